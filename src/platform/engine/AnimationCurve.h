@@ -14,7 +14,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);
     // Keys at the given points with tangents of the straight lines between neighbours.
@@ -24,7 +24,7 @@ public:
     const std::vector<Keyframe>& keys() const { return keys_; }
     bool empty() const { return keys_.empty(); }
 
-private:
+  private:
     std::vector<Keyframe> keys_;  // ascending by time
 };
 

@@ -13,7 +13,7 @@ namespace decant::engine {
 // afterwards, a handler added during a raise is first called on the next raise.
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Token = std::uint64_t;
 
@@ -34,7 +34,8 @@ public:
     }
 
     void Clear() {
-        for (auto& entry : *handlers_) *entry.handler = nullptr;
+        for (auto& entry : *handlers_)
+            *entry.handler = nullptr;
         handlers_->clear();
     }
 
@@ -47,7 +48,7 @@ public:
 
     std::size_t size() const { return handlers_->size(); }
 
-private:
+  private:
     struct Entry {
         Token token;
         std::shared_ptr<Handler> handler;
@@ -59,7 +60,7 @@ private:
 // Removes its handler when it goes away: the usual way for a component to subscribe for its own lifetime.
 template <typename... Args>
 class Subscription {
-public:
+  public:
     Subscription() = default;
     Subscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
         : event_(&event), token_(event.Add(std::move(handler))) {}
@@ -81,7 +82,7 @@ public:
     }
     bool active() const { return event_ != nullptr; }
 
-private:
+  private:
     Event<Args...>* event_ = nullptr;
     typename Event<Args...>::Token token_ = 0;
 };

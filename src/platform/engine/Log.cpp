@@ -25,9 +25,15 @@ void Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(message.size()), message.data());
 }
 
-void Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 Sink SetSink(Sink sink) {
     Sink old = std::move(CurrentSink());
@@ -35,6 +41,8 @@ Sink SetSink(Sink sink) {
     return old;
 }
 
-void SetQuiet(bool quiet) { Quiet() = quiet; }
+void SetQuiet(bool quiet) {
+    Quiet() = quiet;
+}
 
 }  // namespace decant::engine::Log

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace decant::engine {
+
+// Named float, int and colour parameters of a shader. A renderer holds its own instance.
+class Material {
+  public:
+    Material() = default;
+    explicit Material(std::string shader) : shader_(std::move(shader)) {}
+    const std::string& shader() const { return shader_; }
+
+    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+    float GetFloat(const std::string& name) const;
+    void SetInt(const std::string& name, int v) { ints_[name] = v; }
+    int GetInt(const std::string& name) const;
+    void SetColor(const std::string& name, Color c) { colors_[name] = c; }
+    Color GetColor(const std::string& name) const;
+    bool HasFloat(const std::string& name) const { return floats_.count(name) != 0; }
+    bool HasInt(const std::string& name) const { return ints_.count(name) != 0; }
+    bool HasColor(const std::string& name) const { return colors_.count(name) != 0; }
+    const std::map<std::string, float>& floats() const { return floats_; }
+    const std::map<std::string, int>& ints() const { return ints_; }
+    const std::map<std::string, Color>& colors() const { return colors_; }
+
+  private:
+    std::string shader_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, int> ints_;
+    std::map<std::string, Color> colors_;
+};
+
+// A picture in the world. `sprite` names a procedural picture the front end draws; `size` is in
+// world units. Higher sorting orders draw on top (sortingLayer first, then sortingOrder).
+class SpriteRenderer : public Component {
+  public:
+    std::string sprite;
+    Color color = Color::White();
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    Vector2 size{1, 1};
+    bool flipX = false;
+    // Set for renderers whose shader reads parameters (the bottle liquid); shared by nobody else.
+    std::shared_ptr<Material> material;
+    Material& EnsureMaterial(const std::string& shader);
+};
+
+// A polyline in the world (the pour stream).
+class LineRenderer : public Component {
+  public:
+    std::vector<Vector3> positions;
+    Color startColor = Color::White();
+    Color endColor = Color::White();
+    float startWidth = 0.1f;
+    float endWidth = 0.1f;
+    int sortingOrder = 0;
+    void SetPosition(int index, Vector3 p);
+    void setPositionCount(int n) { positions.resize(static_cast<size_t>(n < 0 ? 0 : n)); }
+    int positionCount() const { return static_cast<int>(positions.size()); }
+};
+
+// A particle effect: the front end animates it while it plays.
+class ParticleHolder : public Component {
+  public:
+    std::string effect;
+    Color startColor = Color::White();
+    int sortingOrder = 0;
+    void Play();
+    void Stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+    int playCount() const { return playCount_; }
+    double startedAt() const { return startedAt_; }
+
+  private:
+    bool playing_ = false;
+    int playCount_ = 0;
+    double startedAt_ = 0;
+};
+
+// Text drawn in the world (level labels over the board).
+class TextLabel : public Component {
+  public:
+    std::string text;
+    Color color = Color::White();
+    float fontSize = 0.5f;  // world units
+    int sortingOrder = 0;
+};
+
+// An animation controller: records what the code asks for, so the front end can animate it and
+// tests can see it. Flags set with SetBool stay until changed; triggers are kept for the frame in
+// which they were set (consumed by the front end) and appended to `triggerHistory`.
+class Animator : public Component {
+  public:
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name) { pendingTriggers_.erase(name); }
+    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+    bool GetBool(const std::string& name) const;
+    void SetFloat(const std::string& name, float value) { floats_[name] = value; }
+    void Play(const std::string& state);
+    const std::string& lastState() const { return lastState_; }
+    double lastStateTime() const { return lastStateTime_; }
+    bool TriggerPending(const std::string& name) const { return pendingTriggers_.count(name) != 0; }
+    void ConsumeTriggers() { pendingTriggers_.clear(); }
+    const std::vector<std::string>& triggerHistory() const { return triggerHistory_; }
+    const std::map<std::string, bool>& bools() const { return bools_; }
+    float speed = 1;
+
+  private:
+    std::set<std::string> pendingTriggers_;
+    std::vector<std::string> triggerHistory_;
+    std::map<std::string, bool> bools_;
+    std::map<std::string, float> floats_;
+    std::string lastState_;
+    double lastStateTime_ = 0;
+};
+
+// A sound emitter. The front end plays what it asks for; headless runs only record it.
+class AudioSource : public Component {
+  public:
+    std::string clip;
+    float volume = 1;
+    bool loop = false;
+    bool mute = false;
+    void Play();
+    void PlayOneShot(const std::string& oneShotClip, float volumeScale = 1);
+    void Pause() { playing_ = false; }
+    void UnPause() { playing_ = !clip.empty(); }
+    void Stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+    struct Played {
+        std::string clip;
+        float volume;
+        double time;
+    };
+    const std::vector<Played>& played() const { return played_; }
+    // Sounds started since the front end last looked.
+    std::vector<Played> TakeNewSounds();
+
+  private:
+    void Record(const std::string& what, float vol);
+    bool playing_ = false;
+    std::vector<Played> played_;
+    size_t taken_ = 0;
+};
+
+}  // namespace decant::engine

@@ -1,0 +1,130 @@
+#include "platform/engine/UI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/World.h"
+
+namespace decant::engine {
+
+namespace {
+// A press that moves further than this (design pixels) is a drag, not a click.
+constexpr float kDragThreshold = 18.0f;
+
+bool IsRaycastTarget(GameObject& o) {
+    if (!o.GetComponent<UIRect>()) return false;
+    if (auto* img = o.GetComponent<Image>(); img && img->enabled() && img->raycastTarget) return true;
+    if (auto* txt = o.GetComponent<Text>(); txt && txt->enabled() && txt->raycastTarget) return true;
+    return false;
+}
+
+void Walk(GameObject& o, std::vector<GameObject*>& out) {
+    if (o.destroyed() || !o.activeSelf()) return;
+    out.push_back(&o);
+    for (Transform* c : o.transform().children())
+        Walk(c->gameObject(), out);
+}
+}  // namespace
+
+Vector2 UIRect::Center() const {
+    Vector3 p = transform().position();
+    return {p.x, p.y};
+}
+
+Vector2 UIRect::ScaledSize() const {
+    Vector3 s = transform().lossyScale();
+    return {size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
+}
+
+bool UIRect::Contains(Vector2 point) const {
+    Vector2 c = Center(), s = ScaledSize();
+    return std::fabs(point.x - c.x) <= s.x * 0.5f && std::fabs(point.y - c.y) <= s.y * 0.5f;
+}
+
+void Slider::SetValue(float v) {
+    v = Clamp(v, minValue, maxValue);
+    if (v == value_) return;
+    value_ = v;
+    onValueChanged.Raise(v);
+}
+
+float ScrollView::MaxOffset() const {
+    auto* rect = gameObject()->GetComponent<UIRect>();
+    float view = rect ? rect->size.y : 0;
+    return std::max(0.0f, contentHeight - view);
+}
+
+void ScrollView::ScrollTo(float offset) {
+    if (!content) return;
+    if (!contentStartKnown_) {
+        contentStartY_ = content->localPosition().y;
+        contentStartKnown_ = true;
+    }
+    offset_ = Clamp(offset, 0, MaxOffset());
+    Vector3 p = content->localPosition();
+    p.y = contentStartY_ - offset_;
+    content->setLocalPosition(p);
+}
+
+void UI::CollectInDrawOrder(World& world, std::vector<GameObject*>& out) {
+    std::vector<std::pair<int, GameObject*>> canvases;
+    for (auto& o : world.objects()) {
+        if (o->destroyed() || o->transform().parent()) continue;
+        if (auto* canvas = o->GetComponent<Canvas>()) canvases.push_back({canvas->sortingOrder, o.get()});
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [order, root] : canvases)
+        Walk(*root, out);
+}
+
+GameObject* UI::Raycast(World& world, Vector2 point) {
+    std::vector<GameObject*> ordered;
+    CollectInDrawOrder(world, ordered);
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+        GameObject* o = *it;
+        if (!IsRaycastTarget(*o)) continue;
+        if (o->GetComponent<UIRect>()->Contains(point)) return o;
+    }
+    return nullptr;
+}
+
+bool UI::IsPointerOverUIObject(World& world) {
+    return Raycast(world, world.input().position) != nullptr;
+}
+
+void UI::DispatchPointer(World& world) {
+    InputState& in = world.input();
+    auto& st = world.uiPointer;
+    if (in.pressBegan) {
+        st = {};
+        st.last = in.position;
+        if (GameObject* hit = Raycast(world, in.position)) {
+            if (auto* button = hit->GetComponentInParent<Button>(); button && button->interactable) {
+                button->pressed_ = true;
+                st.pressedButton = button->gameObject();
+            }
+            if (auto* scroll = hit->GetComponentInParent<ScrollView>()) st.scrolling = scroll->gameObject();
+        }
+    }
+    if (in.held || in.released) {
+        Vector2 d = in.position - in.pressPosition;
+        if (std::fabs(d.x) > kDragThreshold || std::fabs(d.y) > kDragThreshold) st.dragged = true;
+        if (GameObject* so = st.scrolling.get(); so && st.dragged) {
+            if (auto* scroll = so->GetComponent<ScrollView>())
+                scroll->ScrollTo(scroll->scrollOffset() - (in.position.y - st.last.y));
+        }
+        st.last = in.position;
+    }
+    if (in.released) {
+        GameObject* bo = st.pressedButton.get();
+        Button* button = bo ? bo->GetComponent<Button>() : nullptr;
+        if (button) button->pressed_ = false;
+        if (button && !st.dragged && bo->activeInHierarchy() && button->enabled()) {
+            GameObject* hit = Raycast(world, in.position);
+            if (hit && hit->GetComponentInParent<Button>() == button) button->Click();
+        }
+        st = {};
+    }
+}
+
+}  // namespace decant::engine

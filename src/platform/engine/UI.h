@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Math.h"
+
+namespace decant::engine {
+
+class World;
+
+// UI lives under a Canvas. A UI object's transform position is its centre in design pixels
+// (720 x 1280, origin top left, y down); its UIRect gives its size. Canvases draw by sortingOrder,
+// and inside a canvas later objects in the hierarchy draw on top of earlier ones.
+class Canvas : public Component {
+  public:
+    int sortingOrder = 0;
+};
+
+class UIRect : public Component {
+  public:
+    Vector2 size{100, 100};  // design pixels, before the object's scale
+    // Screen rectangle: centre and full size, scaled by the object's scale.
+    Vector2 Center() const;
+    Vector2 ScaledSize() const;
+    bool Contains(Vector2 screenPoint) const;
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+class Image : public Component {
+  public:
+    std::string sprite;  // a procedural picture; empty draws a plain rectangle of `color`
+    Color color = Color::White();
+    float fillAmount = 1;  // 0..1
+    FillMethod fillMethod = FillMethod::None;
+    bool raycastTarget = true;
+    float cornerRadius = 0;  // design pixels
+};
+
+class Text : public Component {
+  public:
+    std::string text;
+    float fontSize = 36;  // design pixels
+    Color color = Color::White();
+    enum class Align { Left, Center, Right } alignment = Align::Center;
+    bool bold = false;
+    bool raycastTarget = false;
+};
+
+// A clickable control: clicks on release over the same button after a press on it that did not
+// turn into a drag.
+class Button : public Component {
+  public:
+    Event<> onClick;
+    bool interactable = true;
+    bool pressed() const { return pressed_; }
+    void Click() {
+        if (interactable) onClick.Raise();
+    }
+
+  private:
+    friend struct UI;
+    bool pressed_ = false;
+};
+
+class Slider : public Component {
+  public:
+    float minValue = 0, maxValue = 1;
+    float value() const { return value_; }
+    void SetValue(float v);
+    Event<float> onValueChanged;
+    bool interactable = true;
+
+  private:
+    float value_ = 0;
+};
+
+// A vertical scroll view: dragging inside it moves `content` (a child object) up and down.
+class ScrollView : public Component {
+  public:
+    Transform* content = nullptr;
+    float contentHeight = 0;  // design pixels
+    float scrollOffset() const { return offset_; }
+    void ScrollTo(float offset);  // 0 = top; clamped to the content
+    float MaxOffset() const;
+
+  private:
+    friend struct UI;
+    float offset_ = 0;
+    float contentStartY_ = 0;
+    bool contentStartKnown_ = false;
+};
+
+// The UI event step of the frame loop, and the raycast it shares with the game.
+struct UI {
+    // The topmost active raycast target under the point, or nullptr.
+    static GameObject* Raycast(World& world, Vector2 screenPoint);
+    static bool IsPointerOverUIObject(World& world);
+    static void DispatchPointer(World& world);
+    // Draw order key of a UI object: canvas order, then position in a depth-first walk.
+    static void CollectInDrawOrder(World& world, std::vector<GameObject*>& out);
+};
+
+}  // namespace decant::engine

@@ -1,0 +1,327 @@
+#include "platform/engine/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/UI.h"
+
+namespace decant::engine {
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+// Records every hook it sees into a shared log.
+struct Recorder : Component {
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    void Say(const std::string& what) {
+        if (log) log->push_back(tag + ":" + what);
+    }
+    void Awake() override { Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void OnDisable() override { Say("OnDisable"); }
+    void Start() override { Say("Start"); }
+    void Update() override { Say("Update"); }
+    void LateUpdate() override { Say("LateUpdate"); }
+    void OnDestroy() override { Say("OnDestroy"); }
+};
+
+struct Stepper : Component {
+    std::vector<std::string> log;
+    int ticks = 0;
+    Sequence Waits(double seconds) {
+        log.push_back("before");
+        co_await Wait(seconds);
+        log.push_back("after");
+    }
+    Sequence Frames() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+    Sequence EndFrames(std::vector<std::string>* order) {
+        order->push_back("first");
+        co_await EndOfFrame();
+        order->push_back("end-of-frame");
+    }
+    void Ping() { log.push_back("ping"); }
+    void Pong() { log.push_back("pong"); }
+};
+
+TEST(World, HooksRunInFrameOrder) {
+    World world;
+    std::vector<std::string> log;
+    world.BeginBuild();
+    auto* r = world.CreateObject("a")->AddComponent<Recorder>();
+    r->log = &log;  // wired before Awake, as a scene builder does
+    r->tag = "a";
+    world.EndBuild();
+    world.onRender = [&] { log.push_back("render"); };
+    world.Frame(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate",
+                                             "render"}));
+}
+
+TEST(World, SequenceFirstPartRunsInsideStartCall) {
+    World world;
+    auto* s = world.CreateObject("s")->AddComponent<Stepper>();
+    s->StartSequence(s->Waits(0.5));
+    EXPECT_EQ(s->log, (std::vector<std::string>{"before"}));
+}
+
+TEST(World, WaitFollowsTimeScaleAndEndsOnTheExpectedFrame) {
+    struct Case {
+        float scale;
+        double wait;
+        int framesUntilDone;
+    };
+    for (Case c : {Case{1.0f, 0.5, 30}, Case{0.5f, 0.5, 60}, Case{2.0f, 0.5, 15}, Case{1.0f, 0.15, 9}}) {
+        World world;
+        world.time().timeScale = c.scale;
+        auto* s = world.CreateObject("s")->AddComponent<Stepper>();
+        s->StartSequence(s->Waits(c.wait));
+        int frames = 0;
+        while (s->log.size() < 2 && frames < 1000) {
+            world.Frame(kStep);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.framesUntilDone) << "scale " << c.scale << " wait " << c.wait;
+    }
+}
+
+TEST(World, TimeScaleZeroHoldsScaledWaits) {
+    World world;
+    world.time().timeScale = 0;
+    auto* s = world.CreateObject("s")->AddComponent<Stepper>();
+    s->StartSequence(s->Waits(0.1));
+    for (int i = 0; i < 100; ++i)
+        world.Frame(kStep);
+    EXPECT_EQ(s->log.size(), 1u);
+    EXPECT_NEAR(world.time().unscaledTime, 100 * kStep, 1e-9);
+}
+
+TEST(World, EndOfFrameResumesAfterRender) {
+    World world;
+    std::vector<std::string> order;
+    auto* s = world.CreateObject("s")->AddComponent<Stepper>();
+    world.onRender = [&] { order.push_back("render"); };
+    s->StartSequence(s->EndFrames(&order));
+    world.Frame(kStep);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "render", "end-of-frame"}));
+}
+
+TEST(World, DestructionAndDeactivationEndSequences) {
+    for (bool destroy : {true, false}) {
+        World world;
+        GameObject* o = world.CreateObject("s");
+        auto* s = o->AddComponent<Stepper>();
+        SequenceHandle h = s->StartSequence(s->Frames());
+        world.Frame(kStep);
+        world.Frame(kStep);
+        EXPECT_EQ(s->ticks, 3);
+        if (destroy) {
+            world.Destroy(o);
+        } else {
+            o->SetActive(false);
+        }
+        world.Frame(kStep);
+        EXPECT_TRUE(h.done());
+        if (!destroy) {
+            o->SetActive(true);
+            world.Frame(kStep);
+            EXPECT_EQ(s->ticks, 3) << "a stopped sequence stays stopped";
+        }
+    }
+}
+
+TEST(World, StoppedHandleEndsOnlyThatSequence) {
+    World world;
+    auto* s = world.CreateObject("s")->AddComponent<Stepper>();
+    SequenceHandle a = s->StartSequence(s->Frames());
+    SequenceHandle b = s->StartSequence(s->Waits(1));
+    a.Stop();
+    for (int i = 0; i < 61; ++i)
+        world.Frame(kStep);
+    EXPECT_TRUE(a.done());
+    EXPECT_EQ(s->log.back(), "after");
+    EXPECT_EQ(world.runningSequenceCount(), 0u);
+}
+
+TEST(World, CancelInvokeCancelsOnlyThatMember) {
+    World world;
+    auto* s = world.CreateObject("s")->AddComponent<Stepper>();
+    s->Invoke(&Stepper::Ping, 0.1);
+    s->InvokeRepeating(&Stepper::Pong, 0.1, 0.1);
+    EXPECT_TRUE(s->IsInvoking(&Stepper::Ping));
+    s->CancelInvoke(&Stepper::Ping);
+    EXPECT_FALSE(s->IsInvoking(&Stepper::Ping));
+    for (int i = 0; i < 24; ++i)
+        world.Frame(kStep);  // 0.4 s
+    EXPECT_EQ(s->log, (std::vector<std::string>{"pong", "pong", "pong", "pong"}));
+    s->CancelInvoke(&Stepper::Pong);
+    for (int i = 0; i < 24; ++i)
+        world.Frame(kStep);
+    EXPECT_EQ(s->log.size(), 4u);
+}
+
+TEST(World, DestroyHappensAtFrameEndChildrenFirst) {
+    World world;
+    std::vector<std::string> log;
+    GameObject* parent = world.CreateObject("parent");
+    GameObject* child = world.CreateObject("child", &parent->transform());
+    auto* rp = parent->AddComponent<Recorder>();
+    rp->log = &log;
+    rp->tag = "parent";
+    auto* rc = child->AddComponent<Recorder>();
+    rc->log = &log;
+    rc->tag = "child";
+    Weak<GameObject> weakChild(child);
+    world.Frame(kStep);
+    log.clear();
+    world.Destroy(parent);
+    EXPECT_TRUE(weakChild);  // still there until the frame ends
+    world.Frame(kStep);
+    EXPECT_FALSE(weakChild);
+    // A marked object gets no more per-frame hooks; it goes at the frame's end, children first.
+    std::vector<std::string> expected{"child:OnDisable", "child:OnDestroy", "parent:OnDisable",
+                                      "parent:OnDestroy"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(world.Find("child"), nullptr);
+}
+
+TEST(World, SceneLoadKeepsSurvivorsAndReplacesTheRest) {
+    World world;
+    int builtOne = 0;
+    world.RegisterScene(0, [](World& w) { w.CreateObject("zero"); });
+    world.RegisterScene(1, [&](World& w) {
+        ++builtOne;
+        w.CreateObject("one");
+    });
+    world.LoadSceneNow(0);
+    GameObject* keeper = world.CreateObject("keeper");
+    world.CreateObject("keeperChild", &keeper->transform());
+    world.DontDestroyOnLoad(keeper);
+    world.LoadScene(1);
+    EXPECT_NE(world.Find("zero"), nullptr);  // replaced only at the end of the frame
+    world.Frame(kStep);
+    EXPECT_EQ(world.Find("zero"), nullptr);
+    EXPECT_NE(world.Find("one"), nullptr);
+    EXPECT_NE(world.Find("keeper"), nullptr);
+    EXPECT_NE(world.Find("keeperChild"), nullptr);
+    EXPECT_EQ(world.activeScene(), 1);
+    EXPECT_EQ(builtOne, 1);
+}
+
+TEST(World, AsyncLoadIsDoneWithinTwoFrames) {
+    World world;
+    world.RegisterScene(0, [](World& w) { w.CreateObject("zero"); });
+    world.RegisterScene(2, [](World& w) { w.CreateObject("two"); });
+    world.LoadSceneNow(0);
+    auto op = world.LoadSceneAsync(2);
+    world.Frame(kStep);
+    world.Frame(kStep);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(world.Find("two"), nullptr);
+}
+
+TEST(World, DeactivatedObjectWakesWhenFirstActivated) {
+    World world;
+    std::vector<std::string> log;
+    GameObject* o = world.CreateObject("o");
+    o->SetActive(false);
+    auto* r = o->AddComponent<Recorder>();
+    r->log = &log;
+    r->tag = "o";
+    world.Frame(kStep);
+    EXPECT_TRUE(log.empty());
+    o->SetActive(true);
+    world.Frame(kStep);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"o:Awake", "o:OnEnable", "o:Start", "o:Update", "o:LateUpdate"}));
+}
+
+TEST(World, TransformsComposeAndRotateAroundAPivot) {
+    World world;
+    GameObject* parent = world.CreateObject("p");
+    parent->transform().setLocalPosition({2, 1, 0});
+    GameObject* child = world.CreateObject("c", &parent->transform());
+    child->transform().setLocalPosition({1, 0, 0});
+    EXPECT_NEAR(child->transform().position().x, 3, 1e-6);
+    child->transform().RotateAround({2, 1, 0}, {0, 0, 1}, 90);
+    EXPECT_NEAR(child->transform().position().x, 2, 1e-5);
+    EXPECT_NEAR(child->transform().position().y, 2, 1e-5);
+    EXPECT_NEAR(child->transform().rotationZ(), 90, 1e-5);
+    EXPECT_NEAR(child->transform().rotationQuaternionZ(), std::sin(45 * kDeg2Rad), 1e-6);
+    child->transform().RotateAround({2, 1, 0}, {0, 0, -1}, 90);
+    EXPECT_NEAR(child->transform().position().y, 1, 1e-5);
+}
+
+TEST(World, PostedActionsRunInTheNextFrame) {
+    World world;
+    int ran = 0;
+    world.Post([&] { ++ran; });
+    EXPECT_EQ(ran, 0);
+    world.Frame(kStep);
+    EXPECT_EQ(ran, 1);
+}
+
+// A press is delivered to the topmost UI element only.
+TEST(UI, OverlaySwallowsPressesAndPointerOverUiSeesIt) {
+    World world;
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* buttonObj = world.CreateObject("Claim", &canvas->transform());
+    buttonObj->transform().setLocalPosition({360, 640, 0});
+    buttonObj->AddComponent<UIRect>()->size = {200, 100};
+    buttonObj->AddComponent<Image>();
+    auto* button = buttonObj->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+    auto tap = [&](Vector2 p) {
+        world.QueuePress(p);
+        world.QueueRelease(p);
+        world.Frame(kStep);
+    };
+    tap({360, 640});
+    EXPECT_EQ(clicks, 1);
+    tap({10, 10});
+    EXPECT_EQ(clicks, 1);
+
+    GameObject* overlay = world.CreateObject("Blocked", &canvas->transform());
+    overlay->transform().setLocalPosition({360, 640, 0});
+    overlay->AddComponent<UIRect>()->size = {720, 1280};
+    overlay->AddComponent<Image>();
+    tap({360, 640});
+    EXPECT_EQ(clicks, 1) << "the overlay on top swallows the press";
+    world.input().position = {50, 50};
+    EXPECT_TRUE(UI::IsPointerOverUIObject(world));
+    overlay->SetActive(false);
+    EXPECT_FALSE(UI::IsPointerOverUIObject(world));
+    button->interactable = false;
+    tap({360, 640});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Physics2D, CameraAndOverlapPointFindTheColliderUnderATap) {
+    World world;
+    GameObject* cam = world.CreateObject("Main Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = 8;
+    GameObject* b = world.CreateObject("bottle");
+    b->transform().setPosition({-2, 1, 0});
+    b->AddComponent<BoxCollider2D>()->size = {1, 3};
+    Vector2 screen = camera->WorldToScreenPoint({-2, 1, 0});
+    Vector3 back = camera->ScreenToWorldPoint(screen);
+    EXPECT_NEAR(back.x, -2, 1e-4);
+    EXPECT_NEAR(back.y, 1, 1e-4);
+    EXPECT_NE(Physics2D::OverlapPoint(world, {back.x, back.y + 1.4f}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint(world, {back.x, back.y + 1.6f}), nullptr);
+}
+
+}  // namespace
+}  // namespace decant::engine
