@@ -87,7 +87,11 @@ void World::Destroy(GameObject* object, double delay) {
         delayedDestroys_.push_back({Weak<GameObject>(object), time_.time + delay});
         return;
     }
-    object->destroyed_ = true;
+    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+        o->destroyed_ = true;
+        for (Transform* c : o->transform().children()) mark(&c->gameObject());
+    };
+    mark(object);
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -266,7 +270,7 @@ void World::Frame(double unscaledDelta) {
     // 9. destruction, then a pending scene load
     for (auto& d : delayedDestroys_) {
         if (d.time <= time_.time + kTimeEpsilon) {
-            if (GameObject* o = d.object.get()) o->destroyed_ = true;
+            if (GameObject* o = d.object.get()) Destroy(o);
             d.time = -1;
         }
     }
