@@ -1,0 +1,55 @@
+#pragma once
+
+// `decant levels ...`: level authoring and checks from the command line.
+//
+//   verify [--catalogue FILE] [--data DIR] [--max-states N]
+//       proves every level of a catalogue solvable and checks its content; prints a table; exit 1 on any
+//       failure
+//   solve [--level N [--catalogue FILE]] [--data DIR] [--max-states N] [--json]
+//       solves one level of the catalogue, or one level object read from standard input; exit 1 when not
+//       solvable
+//
+// Exit code 2: bad arguments or a data file the loader refuses.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "levels/ExactSolver.h"
+#include "levels/LevelData.h"
+
+namespace decant::app {
+
+struct LevelCheck {
+    int levelNumber = 0;
+    int colours = 0;
+    int bottles = 0;
+    levels::SolveStatus status = levels::SolveStatus::GaveUp;
+    std::vector<levels::Move> solution;  // the solver's
+    std::int64_t statesExplored = 0;
+    double milliseconds = 0;
+    std::vector<std::string> failures;  // empty when the level passed
+
+    bool ok() const { return failures.empty(); }
+};
+
+// Checks one catalogue level: every colour exactly four times, no bottle complete at the start, a fill target
+// that the colours can reach, proven solvable with the bottles it has (the extra slot is not counted), and
+// its stored solution, if any, replayed.
+LevelCheck VerifyLevel(const levels::Level& level, int levelNumber, const levels::SolveOptions& options = {});
+
+// Plays moves through the game's pour rule and answers what went wrong, or nothing when they win the level.
+// On a hidden level the layers hidden at the start never join a top run, so a move whose run reaches into
+// them is played as several pours between the same two bottles.
+std::optional<std::string> ReplaySolution(const levels::Level& level, const std::vector<levels::Move>& moves,
+                                          bool hidden);
+
+// args are the words after `levels`, e.g. {"verify", "--catalogue", "my.json"}. Standard input is read only
+// by `solve` without --level.
+int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunLevelsCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                     std::ostream& err);
+
+}  // namespace decant::app

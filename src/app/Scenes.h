@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+
+#include "levels/DataLoader.h"
+#include "platform/engine/World.h"
+
+namespace decant::app {
+
+// Build indices of the game's scenes.
+inline constexpr int kStartupScene = 0;
+inline constexpr int kTutorialScene = 1;
+inline constexpr int kGameScene = 2;
+inline constexpr int kAuthoringScene = 3;
+
+// What the scene builders wire into the scenes they build: the authored data (read-only, shared by
+// every scene) and the run's folders. It outlives the World.
+struct SceneContext {
+    const levels::GameData* data = nullptr;
+    std::filesystem::path dataDir;     // persistent data folder of this run
+    std::filesystem::path contentDir;  // the authored data folder (data/)
+};
+
+void BuildStartupScene(engine::World& world, const SceneContext& context);
+void BuildTutorialScene(engine::World& world, const SceneContext& context);
+void BuildGameScene(engine::World& world, const SceneContext& context);
+
+// Registers the builders above under their build indices.
+void RegisterScenes(engine::World& world, const SceneContext& context);
+
+}  // namespace decant::app
