@@ -1,0 +1,68 @@
+#pragma once
+
+// Reads the authored data files (levels.json, tutorial_levels.json, game_settings.json, layouts.json) and
+// refuses content that breaks the rules the game relies on. A refusal is one message naming the file, the
+// JSON path and what was expected; nothing is thrown.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "levels/LevelData.h"
+
+namespace decant::levels {
+
+struct LoadError {
+    std::string file;     // file name as read, e.g. "levels.json"
+    std::string path;     // JSON pointer, e.g. "/game_levels/12/numberOfBottlesOnlevel/3/bottleColors/2"
+    std::string message;  // what was expected, and what was found
+
+    // "levels.json: /game_levels/12/...: expected ..."
+    std::string ToString() const;
+};
+
+struct GameData {
+    GameLevelSettings levels;
+    TutorialsLevel tutorial;
+    GeneralGameSettings settings;
+    LayoutSet layouts;
+};
+
+inline constexpr std::string_view kLevelsFile = "levels.json";
+inline constexpr std::string_view kTutorialFile = "tutorial_levels.json";
+inline constexpr std::string_view kSettingsFile = "game_settings.json";
+inline constexpr std::string_view kLayoutsFile = "layouts.json";
+
+// Loads the four files of dataDir; levelsOverride, when given, is read in place of dataDir/levels.json.
+// The files are checked one by one, then against each other.
+std::variant<GameData, LoadError> LoadGameData(
+    const std::filesystem::path& dataDir, const std::optional<std::filesystem::path>& levelsOverride = {});
+
+// Each file on its own, from its text; fileName is only used in messages.
+std::variant<GameLevelSettings, LoadError> ParseLevelCatalogue(std::string_view text,
+                                                               std::string_view fileName = kLevelsFile);
+std::variant<TutorialsLevel, LoadError> ParseTutorialLevels(std::string_view text,
+                                                            std::string_view fileName = kTutorialFile);
+std::variant<GeneralGameSettings, LoadError> ParseGameSettings(std::string_view text,
+                                                               std::string_view fileName = kSettingsFile);
+std::variant<LayoutSet, LoadError> ParseLayouts(std::string_view text,
+                                                std::string_view fileName = kLayoutsFile);
+// One level object, as found in game_levels.
+std::variant<Level, LoadError> ParseLevel(std::string_view text, std::string_view fileName);
+
+// The rules between files: a layout for every level's bottle count (and one more for the extra slot from
+// level 7 on), and every liquid colour in the palette TopBaseColor at an entry above 0. Schedule levels
+// beyond the catalogue are only logged: they are never reached.
+std::optional<LoadError> CheckConsistency(const GameData& data,
+                                          std::string_view levelsFileName = kLevelsFile);
+
+// A level catalogue in the levels.json format, one bottle a line, the same bytes for the same levels.
+std::string WriteLevelCatalogue(const std::vector<Level>& game_levels);
+
+// The first level number that gets the extra bottle slot.
+inline constexpr int kFirstLevelWithExtraSlot = 7;
+
+}  // namespace decant::levels

@@ -1,0 +1,63 @@
+#pragma once
+
+// An exact solver for the pour rule, for level authoring, checks and the bot. It sees every layer (hidden
+// layers included) and proves a board solvable or not. It is not the in-game stalemate check, which answers a
+// different, bounded question.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "levels/LevelData.h"
+
+namespace decant::levels {
+
+using ColorCode = std::uint8_t;                               // 0 = no liquid; liquid colours are 1..255
+using SolverBottle = std::array<ColorCode, kBottleCapacity>;  // bottom first, 0 at and above the layer count
+
+struct SolverBoard {
+    std::vector<SolverBottle> bottles;
+    int filledToWin = 0;  // complete bottles the level needs
+};
+
+// Codes a level's bottles, numbering liquid colours (red, green, blue) from 1 in order of first appearance.
+// A level with more than 255 colours cannot be coded; its extra colours share code 255.
+SolverBoard BoardFromLevel(const Level& level);
+
+int LayerCount(const SolverBottle& bottle);
+// Four layers of one colour. A complete bottle is corked: it is never poured from again.
+bool IsComplete(const SolverBottle& bottle);
+// Every bottle empty or complete, and at least filledToWin complete bottles.
+bool IsSolved(const SolverBoard& board);
+
+// The pour rule: the source's top run moves, as many layers as the target has room for, into an empty target
+// or one whose top colour is the same. Answers the layers moved, 0 when the pour is not allowed (same bottle,
+// index out of range, empty or complete source, full target, other top colour).
+int PourAmount(const SolverBoard& board, int from, int to);
+// Makes the pour when it is allowed; answers the layers moved as above.
+int Pour(SolverBoard& board, int from, int to);
+
+enum class SolveStatus {
+    Solvable,    // solution holds the moves
+    Unsolvable,  // every reachable state was explored
+    GaveUp,      // the state budget ran out first
+};
+
+struct SolveOptions {
+    std::int64_t maxStates = 4'000'000;  // distinct states kept before giving up
+};
+
+struct SolveResult {
+    SolveStatus status = SolveStatus::GaveUp;
+    std::vector<Move> solution;       // on the board's own bottle indices
+    std::int64_t statesExplored = 0;  // distinct states reached
+};
+
+// Depth-first search over canonical states (the bottles as a sorted multiset) with a transposition table,
+// trying the moves that complete a bottle or pour onto the same colour first. The solution found is a valid
+// one, not necessarily the shortest.
+SolveResult Solve(const SolverBoard& board, const SolveOptions& options = {});
+
+const char* SolveStatusName(SolveStatus status);
+
+}  // namespace decant::levels

@@ -1,0 +1,87 @@
+#include "levels/LevelData.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+
+namespace decant::levels {
+
+namespace {
+constexpr std::array<std::string_view, 7> kBonusTypeNames = {
+    "EmptyBottle", "MixColor", "Restart", "Return", "NewBottle", "NewBackground", "NewCork"};
+
+std::uint32_t ToByte(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 1.0f) return 255;
+    return static_cast<std::uint32_t>(std::lround(v * 255.0f));
+}
+}  // namespace
+
+int BonusKindFor(NumberBonus::BonusType type) {
+    const int value = static_cast<int>(type);
+    if (type == NumberBonus::BonusType::NewCork) return 7;
+    if (value < 1 || value > 6) return 0;
+    return value;
+}
+
+std::string_view BonusTypeName(NumberBonus::BonusType type) {
+    const auto value = static_cast<std::size_t>(type);
+    return value < kBonusTypeNames.size() ? kBonusTypeNames[value] : std::string_view("EmptyBottle");
+}
+
+std::optional<NumberBonus::BonusType> BonusTypeFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kBonusTypeNames.size(); ++i) {
+        if (kBonusTypeNames[i] == name) return static_cast<NumberBonus::BonusType>(i);
+    }
+    return std::nullopt;
+}
+
+const std::vector<engine::Vector2>* LayoutSet::SlotsFor(int bottleCount) const {
+    const int k = bottleCount - 2;
+    if (k < 0 || k >= static_cast<int>(bottlesPositionsHolder.size())) return nullptr;
+    return &bottlesPositionsHolder[static_cast<std::size_t>(k)];
+}
+
+Level WorkingCopy(const Level& level) {
+    Level copy;
+    copy.level_name = level.level_name;
+    copy.Numberofbottles_FilledToWin = level.Numberofbottles_FilledToWin;
+    copy.numberOfBottlesOnlevel.reserve(level.numberOfBottlesOnlevel.size());
+    for (const Bottle& source : level.numberOfBottlesOnlevel) {
+        Bottle bottle;
+        bottle.Bottlename = source.Bottlename;
+        bottle.bottleColors = source.bottleColors;  // a new array holding copies of the four colours
+        bottle.numberOfColorsInBottle = source.numberOfColorsInBottle;
+        copy.numberOfBottlesOnlevel.push_back(std::move(bottle));
+    }
+    return copy;
+}
+
+int ClampLevelNumber(int levelNumber, int levelCount) {
+    const int last = std::max(levelCount, 1);
+    if (levelNumber >= 1 && levelNumber <= last) return levelNumber;
+    const int clamped = std::clamp(levelNumber, 1, last);
+    engine::Log::Warning("level number " + std::to_string(levelNumber) + " is outside 1.." +
+                         std::to_string(last) + "; using level " + std::to_string(clamped));
+    return clamped;
+}
+
+const Level& LevelByNumber(const std::vector<Level>& game_levels, int levelNumber) {
+    const int n = ClampLevelNumber(levelNumber, static_cast<int>(game_levels.size()));
+    return game_levels[static_cast<std::size_t>(n - 1)];
+}
+
+bool IsHiddenLevelNumber(int levelNumber) {
+    return levelNumber >= 12 && levelNumber <= 996 && levelNumber % 4 == 0;
+}
+
+int LiquidLayers(const Bottle& bottle) {
+    return std::clamp(bottle.numberOfColorsInBottle, 0, kBottleCapacity);
+}
+
+std::uint32_t LiquidKey(const Color& color) {
+    return (ToByte(color.r) << 16) | (ToByte(color.g) << 8) | ToByte(color.b);
+}
+
+}  // namespace decant::levels
