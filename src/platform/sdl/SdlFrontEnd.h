@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace decant::engine {
+class World;
+}
+
+namespace decant::sdl {
+
+struct FrontEndOptions {
+    bool headless = false;          // SDL offscreen video + dummy audio (or disk audio when audioDriver says so)
+    int width = 450, height = 800;  // window size in pixels; the 720x1280 design space is fitted, letter-boxed
+    bool vsync = true;
+    bool audio = true;
+    std::string audioDriver;  // empty: SDL's default (headless: "dummy"); "disk" for tests
+    std::string fontPath;     // empty: find a DejaVu font on the system (fc-match or the usual /usr/share/fonts paths)
+};
+
+class SdlFrontEnd {
+  public:
+    // nullptr and *error set when SDL cannot start (no display, no font): the caller falls back to
+    // headless-without-SDL.
+    static std::unique_ptr<SdlFrontEnd> Create(engine::World& world, const FrontEndOptions& options,
+                                               std::string* error);
+    ~SdlFrontEnd();
+    SdlFrontEnd(const SdlFrontEnd&) = delete;
+    SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
+
+    // Polls window/input events: mouse and touch become the primary pointer (world.QueuePress/QueueMove/
+    // QueueRelease in design pixels), focus lost/gained -> world.Pause(true/false); answers false once the
+    // window was closed.
+    bool PumpEvents();
+    // Draws the world's scene graph into the back buffer (install as world.onRender) and plays new sounds.
+    void Render();
+    // Draws the current state without taking new sounds (the driver's screenshot outside a frame).
+    void RenderNow();
+    void Present();
+    // PNG of the last drawn frame.
+    bool SaveScreenshot(const std::filesystem::path& path);
+
+    // The SDL renderer in use ("software", "opengl", ...), for logs and benchmarks.
+    std::string rendererName() const;
+
+    struct Impl;
+
+  private:
+    explicit SdlFrontEnd(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace decant::sdl
