@@ -1,0 +1,398 @@
+#include "platform/store/PrefStore.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/store/AtomicFile.h"
+
+namespace decant::store {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr std::string_view kIntsMember = "ints";
+constexpr std::string_view kFloatsMember = "floats";
+constexpr std::string_view kNaN = "NaN";
+constexpr std::string_view kInfinity = "Infinity";
+constexpr std::string_view kMinusInfinity = "-Infinity";
+
+// Log lines stay on one line and in printable ASCII, whatever bytes a broken file or a key holds.
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        out += (u >= 0x20 && u < 0x7f) ? c : '?';
+    }
+    return out;
+}
+
+std::string Quoted(const fs::path& path) {
+    return "\"" + Printable(path.string()) + "\"";
+}
+
+const char* TypeName(const json& value) {
+    switch (value.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a fraction";
+        case json::value_t::string:
+            return "a text";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "something else";
+    }
+}
+
+std::optional<std::int32_t> AsInt32(const json& value) {
+    if (value.is_number_unsigned()) {
+        auto u = value.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            return static_cast<std::int32_t>(u);
+        }
+        return std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        auto i = value.get<std::int64_t>();
+        if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max()) {
+            return static_cast<std::int32_t>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<float> AsFloat(const json& value) {
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text == kNaN) return std::numeric_limits<float>::quiet_NaN();
+        if (text == kInfinity) return std::numeric_limits<float>::infinity();
+        if (text == kMinusInfinity) return -std::numeric_limits<float>::infinity();
+        return std::nullopt;
+    }
+    if (!value.is_number()) return std::nullopt;
+    const double d = value.get<double>();
+    // Everything below FLT_MAX plus half a unit in its last place rounds to a finite float (the shortest text
+    // of FLT_MAX itself, 3.4028235e+38, lies above FLT_MAX).
+    static const double limit = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+    if (!std::isfinite(d) || std::fabs(d) >= limit) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+void AppendKey(std::string& out, const std::string& key) {
+    bool plain = true;  // printable ASCII needing no escape: every key the game uses
+    for (char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7f || c == '"' || c == '\\') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        out += '"';
+        out += key;
+        out += '"';
+        return;
+    }
+    // Invalid UTF-8 in a key is replaced (U+FFFD) rather than making the file unreadable.
+    out += json(key).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void AppendFloat(std::string& out, float value) {
+    if (std::isnan(value)) {
+        out += '"';
+        out += kNaN;
+        out += '"';
+        return;
+    }
+    if (std::isinf(value)) {
+        out += '"';
+        out += value > 0 ? kInfinity : kMinusInfinity;
+        out += '"';
+        return;
+    }
+    char buffer[64];
+    // The shortest text that gives this float back. The reader goes through double, so check that the double
+    // rounds to the same float; where it would not, write the double's own shortest text, which always does.
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double back = 0;
+    std::from_chars(buffer, end, back);
+    const float again = static_cast<float>(back);
+    if (ec != std::errc() || std::memcmp(&again, &value, sizeof value) != 0) {
+        end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value)).ptr;
+    }
+    out.append(buffer, end);
+    // "1" would read back as an integer and "-0" as plain 0: a float always shows a point or an exponent.
+    if (std::string_view(buffer, static_cast<std::size_t>(end - buffer)).find_first_of(".e") ==
+        std::string_view::npos) {
+        out += ".0";
+    }
+}
+
+void AppendInt(std::string& out, std::int32_t value) {
+    char buffer[16];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
+template <typename Map, typename Append>
+void AppendSection(std::string& out, std::string_view name, const Map& map, Append append) {
+    out += "  \"";
+    out += name;
+    out += "\": {";
+    bool first = true;
+    for (const auto& [key, value] : map) {
+        out += first ? "\n    " : ",\n    ";
+        first = false;
+        AppendKey(out, key);
+        out += ": ";
+        append(out, value);
+    }
+    out += first ? "}" : "\n  }";
+}
+
+}  // namespace
+
+PrefStore::PrefStore(const fs::path& file) {
+    Open(file);
+}
+
+LoadOutcome PrefStore::Open(const fs::path& file) {
+    path_ = file;
+    ints_.clear();
+    floats_.clear();
+    dirty_ = false;
+    lastFlushFailed_ = false;
+    lastLoad_ = LoadOutcome::Fresh;
+    if (file.empty()) return lastLoad_;
+
+    RemoveStaleTemporaries(file);
+
+    std::error_code ec;
+    const auto status = fs::symlink_status(file, ec);
+    if (status.type() == fs::file_type::not_found) return lastLoad_;
+
+    // Anything that makes the whole file unusable ends here: one line, the file kept aside, the store empty.
+    auto setAside = [&](const std::string& why) {
+        std::string asideError;
+        const bool moved = KeepAside(file, ".corrupt", &asideError);
+        engine::Log::Warning("preferences: " + Quoted(file) + " " + Printable(why) + "; " +
+                             (moved ? "kept aside as " + Quoted(AsidePath(file)) + "; "
+                                    : "could not keep it aside (" + Printable(asideError) + "); ") +
+                             "starting with defaults");
+        lastLoad_ = LoadOutcome::SetAside;
+        return lastLoad_;
+    };
+
+    std::string readError;
+    const std::optional<std::string> text = ReadFile(file, &readError);
+    if (!text) return setAside("cannot be read: " + readError);
+
+    json root;
+    try {
+        root = json::parse(*text);
+    } catch (const json::exception& e) {
+        return setAside(std::string("is not valid JSON: ") + e.what());
+    }
+    const char* shape = "is not shaped as {\"ints\":{...},\"floats\":{...}}";
+    if (!root.is_object()) return setAside(std::string(shape) + ": the top is " + TypeName(root));
+    const auto intsIt = root.find(kIntsMember);
+    const auto floatsIt = root.find(kFloatsMember);
+    if (intsIt != root.end() && !intsIt->is_object()) {
+        return setAside(std::string(shape) + ": \"ints\" is " + TypeName(*intsIt));
+    }
+    if (floatsIt != root.end() && !floatsIt->is_object()) {
+        return setAside(std::string(shape) + ": \"floats\" is " + TypeName(*floatsIt));
+    }
+
+    // The shape is sound: keep every good entry, drop the bad ones.
+    std::vector<std::string> dropped;
+    auto drop = [&](std::string_view section, const std::string& key, std::string what) {
+        dropped.push_back(std::string(section) + "." +
+                          json(key).dump(-1, ' ', true, json::error_handler_t::replace) + " (" +
+                          std::move(what) + ")");
+    };
+    if (intsIt != root.end()) {
+        for (const auto& [key, value] : intsIt->items()) {
+            if (auto i = AsInt32(value)) {
+                ints_.emplace(key, *i);
+            } else {
+                drop(kIntsMember, key, std::string("expected a 32-bit integer, found ") + TypeName(value));
+            }
+        }
+    }
+    if (floatsIt != root.end()) {
+        for (const auto& [key, value] : floatsIt->items()) {
+            if (ints_.count(key) != 0) {
+                drop(kFloatsMember, key, "the key is also an int; the int is kept");
+            } else if (auto f = AsFloat(value)) {
+                floats_.emplace(key, *f);
+            } else {
+                drop(kFloatsMember, key, std::string("expected a 32-bit float, found ") + TypeName(value));
+            }
+        }
+    }
+    if (dropped.empty()) {
+        lastLoad_ = LoadOutcome::Loaded;
+        return lastLoad_;
+    }
+
+    std::string list;
+    constexpr std::size_t kShown = 5;
+    for (std::size_t i = 0; i < dropped.size() && i < kShown; ++i)
+        list += (i ? ", " : "") + dropped[i];
+    if (dropped.size() > kShown) list += ", and " + std::to_string(dropped.size() - kShown) + " more";
+    std::string copyError;
+    const fs::path aside = AsidePath(file);
+    const bool copied = WriteFileAtomic(aside, *text, &copyError);
+    engine::Log::Warning("preferences: " + Quoted(file) + ": dropped " + std::to_string(dropped.size()) +
+                         " bad entr" + (dropped.size() == 1 ? "y" : "ies") + ": " + Printable(list) +
+                         "; kept " + std::to_string(ints_.size() + floats_.size()) + " good ones; " +
+                         (copied ? "the file as found is in " + Quoted(aside)
+                                 : "could not copy the file as found (" + Printable(copyError) + ")"));
+    dirty_ = true;  // the next flush writes the cleaned file
+    lastLoad_ = LoadOutcome::DroppedEntries;
+    return lastLoad_;
+}
+
+std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t def) const {
+    auto it = ints_.find(key);
+    return it == ints_.end() ? def : it->second;
+}
+
+void PrefStore::SetInt(std::string_view key, std::int32_t value) {
+    if (auto f = floats_.find(key); f != floats_.end()) {
+        floats_.erase(f);
+        dirty_ = true;
+    }
+    auto it = ints_.find(key);
+    if (it == ints_.end()) {
+        ints_.emplace(std::string(key), value);
+        dirty_ = true;
+    } else if (it->second != value) {
+        it->second = value;
+        dirty_ = true;
+    }
+}
+
+float PrefStore::GetFloat(std::string_view key, float def) const {
+    auto it = floats_.find(key);
+    return it == floats_.end() ? def : it->second;
+}
+
+void PrefStore::SetFloat(std::string_view key, float value) {
+    if (auto i = ints_.find(key); i != ints_.end()) {
+        ints_.erase(i);
+        dirty_ = true;
+    }
+    auto it = floats_.find(key);
+    if (it == floats_.end()) {
+        floats_.emplace(std::string(key), value);
+        dirty_ = true;
+    } else if (std::memcmp(&it->second, &value, sizeof value) != 0) {  // bitwise: -0 and NaN are changes too
+        it->second = value;
+        dirty_ = true;
+    }
+}
+
+bool PrefStore::HasKey(std::string_view key) const {
+    return ints_.find(key) != ints_.end() || floats_.find(key) != floats_.end();
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+    if (auto i = ints_.find(key); i != ints_.end()) {
+        ints_.erase(i);
+        dirty_ = true;
+    }
+    if (auto f = floats_.find(key); f != floats_.end()) {
+        floats_.erase(f);
+        dirty_ = true;
+    }
+}
+
+void PrefStore::DeleteAll() {
+    if (ints_.empty() && floats_.empty()) return;
+    ints_.clear();
+    floats_.clear();
+    dirty_ = true;
+}
+
+std::string PrefStore::ToText() const {
+    std::string out;
+    out.reserve(64 + 40 * (ints_.size() + floats_.size()));
+    out += "{\n";
+    AppendSection(out, kIntsMember, ints_, AppendInt);
+    out += ",\n";
+    AppendSection(out, kFloatsMember, floats_, AppendFloat);
+    out += "\n}\n";
+    return out;
+}
+
+bool PrefStore::Flush() {
+    if (!dirty_) return true;
+    if (path_.empty()) {
+        dirty_ = false;
+        return true;
+    }
+    std::string error;
+    if (!WriteFileAtomic(path_, ToText(), &error)) {
+        if (!lastFlushFailed_) {
+            engine::Log::Warning("preferences: " + Printable(error) +
+                                 "; the changes stay in memory and every later flush tries again "
+                                 "(further failures are not logged)");
+        }
+        lastFlushFailed_ = true;
+        return false;
+    }
+    if (lastFlushFailed_)
+        engine::Log::Info("preferences: " + Quoted(path_) + " written again after failures");
+    lastFlushFailed_ = false;
+    dirty_ = false;
+    ++writes_;
+    return true;
+}
+
+// ---- Prefs
+// -------------------------------------------------------------------------------------------------------
+
+namespace {
+PrefStore*& Installed() {
+    static PrefStore* installed = nullptr;
+    return installed;
+}
+}  // namespace
+
+PrefStore& Prefs::BuiltIn() {
+    static PrefStore builtIn;
+    return builtIn;
+}
+
+PrefStore* Prefs::Install(PrefStore* store) {
+    PrefStore* previous = Installed();
+    Installed() = store;
+    return previous;
+}
+
+PrefStore& Prefs::Store() {
+    PrefStore* installed = Installed();
+    return installed ? *installed : BuiltIn();
+}
+
+}  // namespace decant::store

@@ -1,0 +1,576 @@
+#include "platform/store/PrefStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "StoreTestSupport.h"
+#include "platform/store/AtomicFile.h"
+#include "shell/PrefKeys.h"
+
+namespace decant::store {
+namespace {
+
+namespace fs = std::filesystem;
+namespace keys = shell::keys;
+using testing::LogCapture;
+using testing::TempDir;
+
+void WriteRaw(const fs::path& path, std::string_view contents) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+}
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// ---- In memory
+// ---------------------------------------------------------------------------------------------------
+
+TEST(PrefStore, FreshStoreAnswersTheCallersDefaults) {
+    PrefStore store;
+    EXPECT_EQ(store.GetInt(keys::current_Level_Index), 0);
+    EXPECT_EQ(store.GetInt(keys::current_Level_Index, 1), 1);
+    EXPECT_EQ(store.GetInt(keys::Next_Bonus_Gift, 13), 13);
+    EXPECT_EQ(store.GetFloat(keys::Filled), 0.f);
+    EXPECT_EQ(store.GetFloat(keys::Timer, -1.5f), -1.5f);
+    EXPECT_FALSE(store.HasKey(keys::GDRP));
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(store.lastLoad(), LoadOutcome::Fresh);
+}
+
+TEST(PrefStore, SetGetHasDelete) {
+    PrefStore store;
+    store.SetInt("Coins", 120);
+    store.SetFloat("Filled", 0.25f);
+    EXPECT_EQ(store.GetInt("Coins"), 120);
+    EXPECT_EQ(store.GetFloat("Filled"), 0.25f);
+    EXPECT_TRUE(store.HasKey("Coins"));
+    EXPECT_TRUE(store.HasKey("Filled"));
+    EXPECT_FALSE(store.HasKey("coins"));  // case-sensitive
+    store.DeleteKey("Coins");
+    EXPECT_FALSE(store.HasKey("Coins"));
+    EXPECT_EQ(store.GetInt("Coins", 7), 7);
+    store.DeleteKey("never there");
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("Filled"));
+    EXPECT_TRUE(store.ints().empty());
+    EXPECT_TRUE(store.floats().empty());
+}
+
+TEST(PrefStore, BonusCountsNeverClamp) {
+    PrefStore store;
+    store.SetInt(keys::BonusKey(3), 0);
+    store.SetInt(keys::BonusKey(3), store.GetInt(keys::BonusKey(3)) - 1);
+    EXPECT_EQ(store.GetInt(keys::Bonus_3), -1);
+}
+
+TEST(PrefStore, OneTypePerKey) {
+    PrefStore store;
+    store.SetInt("k", 5);
+    store.SetFloat("k", 2.5f);  // replaces the int
+    EXPECT_EQ(store.GetFloat("k"), 2.5f);
+    EXPECT_EQ(store.GetInt("k", -1), -1);  // the int is gone: the reader's default
+    EXPECT_EQ(store.ints().count("k"), 0u);
+    store.SetInt("k", 9);  // and back
+    EXPECT_EQ(store.GetInt("k"), 9);
+    EXPECT_EQ(store.GetFloat("k", -1.f), -1.f);
+    EXPECT_EQ(store.floats().count("k"), 0u);
+    EXPECT_TRUE(store.HasKey("k"));
+}
+
+TEST(PrefStore, DirtyOnlyWhenSomethingChanged) {
+    PrefStore store;
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.dirty());
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.dirty());
+
+    store.SetInt("a", 1);  // same value
+    store.DeleteKey("b");  // nothing to delete
+    EXPECT_FALSE(store.dirty());
+    store.SetFloat("a", 1.f);  // same number, other type: a change
+    EXPECT_TRUE(store.dirty());
+    store.Flush();
+    store.SetFloat("a", 1.f);
+    EXPECT_FALSE(store.dirty());
+    store.SetFloat("a", -0.f);
+    store.Flush();
+    store.SetFloat("a", 0.f);  // +0 after -0 is a change
+    EXPECT_TRUE(store.dirty());
+    store.Flush();
+    store.DeleteAll();
+    EXPECT_TRUE(store.dirty());
+    store.Flush();
+    store.DeleteAll();
+    EXPECT_FALSE(store.dirty());
+}
+
+// ---- Through a file
+// ----------------------------------------------------------------------------------------------
+
+TEST(PrefStore, MissingFileIsAFreshStoreWithoutALogLine) {
+    TempDir dir;
+    LogCapture log;
+    PrefStore store(dir / "prefs.json");
+    EXPECT_EQ(store.lastLoad(), LoadOutcome::Fresh);
+    EXPECT_TRUE(store.ints().empty());
+    EXPECT_EQ(log.lines.size(), 0u);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.writes(), 0u);  // nothing changed, nothing written
+    EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+}
+
+TEST(PrefStore, IntsRoundTripThroughTheFile) {
+    TempDir dir;
+    const std::vector<std::pair<std::string, std::int32_t>> cases = {
+        {"zero", 0},
+        {"Coins", 120},
+        {"negative", -1},
+        {"max", std::numeric_limits<std::int32_t>::max()},
+        {"min", std::numeric_limits<std::int32_t>::min()},
+        {"", 4},                          // the empty key
+        {"quote\"back\\slash", 5},        // characters JSON escapes
+        {"tab\tnew\nline\x01", 6},        // control characters
+        {"caf\xc3\xa9 \xe2\x98\x95", 7},  // UTF-8
+    };
+    {
+        PrefStore store(dir / "prefs.json");
+        for (const auto& [key, value] : cases)
+            store.SetInt(key, value);
+        ASSERT_TRUE(store.Flush());
+    }
+    LogCapture log;
+    PrefStore back(dir / "prefs.json");
+    EXPECT_EQ(back.lastLoad(), LoadOutcome::Loaded);
+    EXPECT_EQ(log.lines.size(), 0u) << log.All();
+    EXPECT_EQ(back.ints().size(), cases.size());
+    for (const auto& [key, value] : cases)
+        EXPECT_EQ(back.GetInt(key, 42), value) << key;
+}
+
+TEST(PrefStore, FloatsRoundTripExactly) {
+    TempDir dir;
+    const std::vector<float> cases = {
+        0.f,
+        -0.f,
+        0.1f,
+        1.f / 3.f,
+        2.f / 3.f,
+        0.4f,
+        1.f,
+        -1.5f,
+        123456.789f,
+        16777216.f,
+        16777215.f,
+        3.14159265f,
+        1e10f,
+        1e-10f,
+        FLT_MIN,
+        FLT_MIN / 3.f,  // subnormal
+        std::numeric_limits<float>::denorm_min(),
+        FLT_MAX,
+        -FLT_MAX,
+        std::nextafter(1.f, 2.f),
+        std::nextafter(0.1f, 1.f),
+        std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(),
+    };
+    {
+        PrefStore store(dir / "prefs.json");
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            store.SetFloat("f" + std::to_string(i), cases[i]);
+        store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        ASSERT_TRUE(store.Flush());
+    }
+    LogCapture log;
+    PrefStore back(dir / "prefs.json");
+    EXPECT_EQ(back.lastLoad(), LoadOutcome::Loaded) << log.All();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const float got = back.GetFloat("f" + std::to_string(i), 42.f);
+        EXPECT_TRUE(SameBits(got, cases[i])) << "case " << i << ": wrote " << cases[i] << ", read " << got;
+    }
+    EXPECT_TRUE(std::isnan(back.GetFloat("nan")));
+}
+
+// Every float of a broad sweep of bit patterns comes back bit for bit.
+TEST(PrefStore, FloatSweepRoundTripsExactly) {
+    PrefStore store;
+    std::uint32_t bits = 1;
+    int count = 0;
+    for (; count < 20000; ++count) {
+        bits = bits * 1664525u + 1013904223u;  // a fixed pseudo-random walk over the bit patterns
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (!std::isfinite(f)) continue;
+        store.SetFloat("f" + std::to_string(count), f);
+    }
+    TempDir dir;
+    WriteRaw(dir / "p.json", store.ToText());
+    PrefStore back(dir / "p.json");
+    ASSERT_EQ(back.lastLoad(), LoadOutcome::Loaded);
+    ASSERT_EQ(back.floats().size(), store.floats().size());
+    for (const auto& [key, value] : store.floats()) {
+        ASSERT_TRUE(SameBits(back.GetFloat(key), value)) << key << " " << value;
+    }
+}
+
+TEST(PrefStore, KeyWithInvalidUtf8StillGivesAReadableFile) {
+    TempDir dir;
+    PrefStore store(dir / "prefs.json");
+    store.SetInt("Coins", 3);
+    store.SetInt("bad\xff", 1);  // not UTF-8: written with a replacement character, not as a broken file
+    ASSERT_TRUE(store.Flush());
+    PrefStore back(dir / "prefs.json");
+    EXPECT_EQ(back.lastLoad(), LoadOutcome::Loaded);
+    EXPECT_EQ(back.GetInt("Coins"), 3);
+    EXPECT_EQ(back.GetInt("bad\xef\xbf\xbd"), 1);
+}
+
+TEST(PrefStore, FileFormatIsTheDocumentedOne) {
+    PrefStore store;
+    store.SetInt("Coins", 120);
+    store.SetInt("Bonus_3", 3);
+    store.SetFloat("Filled", 0.4f);
+    const auto parsed = nlohmann::json::parse(store.ToText());
+    EXPECT_EQ(parsed, nlohmann::json::parse(R"({"ints":{"Bonus_3":3,"Coins":120},"floats":{"Filled":0.4}})"));
+    // Short texts for floats, not the double's seventeen digits.
+    EXPECT_NE(store.ToText().find("\"Filled\": 0.4\n"), std::string::npos) << store.ToText();
+    store.SetFloat("One", 1.f);  // a whole float keeps a point, so it reads back as a float
+    EXPECT_NE(store.ToText().find("\"One\": 1.0\n"), std::string::npos) << store.ToText();
+    EXPECT_EQ(PrefStore().ToText(), "{\n  \"ints\": {},\n  \"floats\": {}\n}\n");
+}
+
+TEST(PrefStore, FlushWritesOnlyWhenDirtyAndOnceForManyChanges) {
+    TempDir dir;
+    PrefStore store(dir / "prefs.json");
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.writes(), 0u);
+
+    // One frame with many writes: one file write at its end.
+    for (int i = 0; i < 50; ++i)
+        store.SetInt("Coins", i);
+    store.SetFloat("Filled", 0.5f);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.writes(), 1u);
+    // Frames without changes write nothing.
+    for (int frame = 0; frame < 10; ++frame)
+        EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.writes(), 1u);
+    // A write of the value already there is no change.
+    store.SetInt("Coins", 49);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.writes(), 1u);
+    store.DeleteKey("Coins");
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.writes(), 2u);
+}
+
+// The process dies between frames: what the last flush wrote is what the next run reads; later writes are
+// lost.
+TEST(PrefStore, NextRunReadsWhatTheLastFlushWrote) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    PrefStore first(file);
+    first.SetInt(keys::Coins, 300);
+    first.SetInt(keys::current_Level_Index, 12);
+    first.SetFloat(keys::Filled_Gift, 0.75f);
+    ASSERT_TRUE(first.Flush());      // end of frame
+    first.SetInt(keys::Coins, 999);  // the next frame's writes, never flushed: the process dies here
+    first.SetInt(keys::GDRP, 1);
+
+    PrefStore next(file);  // the next run
+    EXPECT_EQ(next.lastLoad(), LoadOutcome::Loaded);
+    EXPECT_EQ(next.GetInt(keys::Coins), 300);
+    EXPECT_EQ(next.GetInt(keys::current_Level_Index), 12);
+    EXPECT_EQ(next.GetFloat(keys::Filled_Gift), 0.75f);
+    EXPECT_FALSE(next.HasKey(keys::GDRP));
+    EXPECT_FALSE(next.dirty());
+}
+
+// The process killed outright, at random moments, while it writes and flushes as fast as it can: the file
+// read afterwards is always a whole one (the last flushed before the kill, or the one before that).
+TEST(PrefStore, KilledWhileFlushingNeverLeavesATornFile) {
+    const int rounds = std::getenv("DECANT_LONG") ? 200 : 12;
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    for (int round = 0; round < rounds; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PrefStore store(file);
+            for (std::int32_t i = store.GetInt("counter");; ++i) {
+                store.SetInt("counter", i);
+                for (int k = 0; k < 40; ++k)
+                    store.SetInt("key" + std::to_string(k), i);
+                store.SetFloat("fraction", static_cast<float>(i) / 7.f);
+                store.Flush();
+            }
+        }
+        ::usleep(static_cast<useconds_t>(2000 + (round * 7919) % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        LogCapture log;
+        PrefStore back(file);
+        ASSERT_NE(back.lastLoad(), LoadOutcome::SetAside) << "round " << round << ": " << log.All();
+        ASSERT_NE(back.lastLoad(), LoadOutcome::DroppedEntries) << "round " << round << ": " << log.All();
+        if (back.lastLoad() == LoadOutcome::Loaded) {
+            const std::int32_t counter = back.GetInt("counter");
+            for (int k = 0; k < 40; ++k)
+                ASSERT_EQ(back.GetInt("key" + std::to_string(k)), counter);
+            ASSERT_EQ(back.GetFloat("fraction"), static_cast<float>(counter) / 7.f);
+        }
+    }
+}
+
+// ---- Damaged files
+// -----------------------------------------------------------------------------------------------
+
+struct DamagedCase {
+    const char* name;
+    std::string contents;
+};
+
+std::string Truncated() {
+    PrefStore store;
+    store.SetInt("Coins", 120);
+    store.SetFloat("Filled", 0.5f);
+    const std::string whole = store.ToText();
+    return whole.substr(0, whole.size() / 2);
+}
+
+class DamagedFile : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedFile, GivesDefaultsOneLogLineAndACorruptFile) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    WriteRaw(file, GetParam().contents);
+    LogCapture log;
+    PrefStore store(file);
+    EXPECT_EQ(store.lastLoad(), LoadOutcome::SetAside);
+    EXPECT_EQ(log.lines.size(), 1u) << log.All();
+    EXPECT_EQ(log.Warnings(), 1u);
+    EXPECT_NE(log.All().find("prefs.json.corrupt"), std::string::npos) << log.All();
+    EXPECT_EQ(log.All().find('\n'), log.All().size() - 1) << "one line: " << log.All();
+    EXPECT_TRUE(store.ints().empty());
+    EXPECT_TRUE(store.floats().empty());
+    EXPECT_EQ(store.GetInt(keys::current_Level_Index, 1), 1);
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), GetParam().contents);
+    EXPECT_FALSE(fs::exists(file));
+
+    // The game goes on: its next flush writes a sound file.
+    store.SetInt(keys::Coins, 5);
+    ASSERT_TRUE(store.Flush());
+    PrefStore back(file);
+    EXPECT_EQ(back.lastLoad(), LoadOutcome::Loaded);
+    EXPECT_EQ(back.GetInt(keys::Coins), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefStore, DamagedFile,
+    ::testing::Values(DamagedCase{"Empty", ""}, DamagedCase{"Truncated", Truncated()},
+                      DamagedCase{"CutInsideANumber", R"({"ints":{"Coins":12)"},
+                      DamagedCase{"BinaryGarbage", std::string("\x00\x01\xfe\xff\x89PNG\r\n\x1a\n\xc3", 13)},
+                      DamagedCase{"ZerosFromALostWrite", std::string(512, '\0')},
+                      DamagedCase{"TrailingGarbage", R"({"ints":{},"floats":{}} extra)"},
+                      DamagedCase{"InvalidUtf8InAKey", "{\"ints\":{\"a\xff\":1}}"},
+                      DamagedCase{"TopIsAnArray", R"([{"ints":{}}])"}, DamagedCase{"TopIsANumber", "42"},
+                      DamagedCase{"TopIsNull", "null"},
+                      DamagedCase{"IntsIsAnArray", R"({"ints":[1,2,3],"floats":{}})"},
+                      DamagedCase{"FloatsIsAText", R"({"ints":{"Coins":1},"floats":"0.5"})"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST(PrefStore, UnreadableFileIsSetAside) {
+    TempDir dir;
+    fs::create_directories(dir / "prefs.json/inside");  // a folder where the file should be
+    LogCapture log;
+    PrefStore store(dir / "prefs.json");
+    EXPECT_EQ(store.lastLoad(), LoadOutcome::SetAside);
+    EXPECT_EQ(log.lines.size(), 1u) << log.All();
+    EXPECT_TRUE(fs::is_directory(dir / "prefs.json.corrupt/inside"));
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Flush());
+}
+
+TEST(PrefStore, OlderCorruptFileIsReplaced) {
+    TempDir dir;
+    WriteRaw(dir / "prefs.json.corrupt", "from an older run");
+    WriteRaw(dir / "prefs.json", "{ torn");
+    LogCapture log;
+    PrefStore store(dir / "prefs.json");
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), "{ torn");
+}
+
+// A sound file with some bad entries keeps the player's other progress: the bad entries are dropped with one
+// log line, the file as found is copied aside, and the next flush writes the cleaned file.
+struct BadEntryCase {
+    const char* name;
+    const char* contents;
+    std::vector<std::string> droppedKeys;
+};
+
+class BadEntries : public ::testing::TestWithParam<BadEntryCase> {};
+
+TEST_P(BadEntries, AreDroppedAndTheRestIsKept) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    WriteRaw(file, GetParam().contents);
+    LogCapture log;
+    PrefStore store(file);
+    EXPECT_EQ(store.lastLoad(), LoadOutcome::DroppedEntries);
+    ASSERT_EQ(log.lines.size(), 1u) << log.All();
+    for (const auto& key : GetParam().droppedKeys) {
+        EXPECT_NE(log.All().find(key), std::string::npos) << key << " not named in: " << log.All();
+    }
+    // The good entries every case carries.
+    EXPECT_EQ(store.GetInt("Coins"), 120);
+    EXPECT_EQ(store.GetFloat("Filled"), 0.5f);
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), std::string(GetParam().contents));
+    EXPECT_TRUE(store.dirty());
+
+    ASSERT_TRUE(store.Flush());
+    LogCapture quiet;
+    PrefStore back(file);
+    EXPECT_EQ(back.lastLoad(), LoadOutcome::Loaded);
+    EXPECT_EQ(quiet.lines.size(), 0u) << quiet.All();
+    EXPECT_EQ(back.ints(), store.ints());
+    EXPECT_EQ(back.floats(), store.floats());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefStore, BadEntries,
+    ::testing::Values(
+        BadEntryCase{
+            "IntAsText", R"({"ints":{"Coins":120,"Bonus_3":"3"},"floats":{"Filled":0.5}})", {"Bonus_3"}},
+        BadEntryCase{
+            "IntAsFraction", R"({"ints":{"Coins":120,"Rate":1.5},"floats":{"Filled":0.5}})", {"Rate"}},
+        BadEntryCase{
+            "IntTooLarge", R"({"ints":{"Coins":120,"big":2147483648},"floats":{"Filled":0.5}})", {"big"}},
+        BadEntryCase{"IntTooSmall",
+                     R"({"ints":{"Coins":120,"small":-2147483649},"floats":{"Filled":0.5}})",
+                     {"small"}},
+        BadEntryCase{"IntAsNull", R"({"ints":{"Coins":120,"n":null},"floats":{"Filled":0.5}})", {"\"n\""}},
+        BadEntryCase{
+            "FloatAsBoolean", R"({"ints":{"Coins":120},"floats":{"Filled":0.5,"Timer":true}})", {"Timer"}},
+        BadEntryCase{"FloatAsOtherText",
+                     R"({"ints":{"Coins":120},"floats":{"Filled":0.5,"Timer":"soon"}})",
+                     {"Timer"}},
+        BadEntryCase{
+            "FloatBeyondRange", R"({"ints":{"Coins":120},"floats":{"Filled":0.5,"huge":1e39}})", {"huge"}},
+        BadEntryCase{
+            "FloatAsObject", R"({"ints":{"Coins":120},"floats":{"Filled":0.5,"o":{"x":1}}})", {"\"o\""}},
+        BadEntryCase{"KeyInBothSections",
+                     R"({"ints":{"Coins":120,"k":1},"floats":{"Filled":0.5,"k":2.5}})",
+                     {"\"k\""}},
+        BadEntryCase{"SeveralBad",
+                     R"({"ints":{"Coins":120,"a":"x","b":[],"c":1.25},"floats":{"Filled":0.5,"d":null}})",
+                     {"\"a\"", "\"b\"", "\"c\"", "\"d\""}}),
+    [](const ::testing::TestParamInfo<BadEntryCase>& info) { return std::string(info.param.name); });
+
+TEST(PrefStore, IntegersAreFloatsAndUnknownMembersAreIgnored) {
+    TempDir dir;
+    WriteRaw(dir / "p.json", R"({"version":2,"floats":{"Filled":1,"Timer":-3}})");
+    LogCapture log;
+    PrefStore store(dir / "p.json");
+    EXPECT_EQ(store.lastLoad(), LoadOutcome::Loaded);
+    EXPECT_EQ(log.lines.size(), 0u) << log.All();
+    EXPECT_EQ(store.GetFloat("Filled"), 1.f);
+    EXPECT_EQ(store.GetFloat("Timer"), -3.f);
+    EXPECT_TRUE(store.ints().empty());
+}
+
+TEST(PrefStore, OpenRemovesLeftoverTemporaries) {
+    TempDir dir;
+    WriteRaw(dir / "prefs.json.tmp-999-3", "half");
+    PrefStore store(dir / "prefs.json");
+    EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(PrefStore, FailingFlushStaysDirtyRetriesAndLogsOnce) {
+    TempDir dir;
+    PrefStore store(dir / "sub" / "prefs.json");
+    WriteRaw(dir / "sub", "a file where the folder should be");
+    LogCapture log;
+    store.SetInt("Coins", 1);
+    for (int frame = 0; frame < 30; ++frame)
+        EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.dirty());
+    EXPECT_EQ(log.Warnings(), 1u) << log.All();
+    EXPECT_EQ(store.writes(), 0u);
+
+    fs::remove(dir / "sub");  // the disk recovers
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(store.writes(), 1u);
+    EXPECT_EQ(PrefStore(dir / "sub" / "prefs.json").GetInt("Coins"), 1);
+}
+
+TEST(PrefStore, OpenDiscardsUnflushedChangesAndSwitchesFile) {
+    TempDir dir;
+    PrefStore a(dir / "a.json");
+    a.SetInt("x", 1);
+    a.Flush();
+    PrefStore store;
+    store.SetInt("y", 2);
+    EXPECT_EQ(store.Open(dir / "a.json"), LoadOutcome::Loaded);
+    EXPECT_FALSE(store.HasKey("y"));
+    EXPECT_EQ(store.GetInt("x"), 1);
+    EXPECT_EQ(store.path(), dir / "a.json");
+    EXPECT_FALSE(store.dirty());
+}
+
+// ---- The process-wide store
+// --------------------------------------------------------------------------------------
+
+TEST(Prefs, BuiltInStoreAnswersWhenNoneIsInstalled) {
+    ASSERT_EQ(Prefs::Install(nullptr), nullptr);
+    EXPECT_EQ(&Prefs::Store(), &Prefs::BuiltIn());
+    Prefs::SetInt("Prefs.BuiltIn.Test", 3);
+    EXPECT_EQ(Prefs::BuiltIn().GetInt("Prefs.BuiltIn.Test"), 3);
+    Prefs::DeleteKey("Prefs.BuiltIn.Test");
+    EXPECT_FALSE(Prefs::HasKey("Prefs.BuiltIn.Test"));
+}
+
+TEST(Prefs, ForwardsToTheInstalledStore) {
+    PrefStore mine;
+    PrefStore* previous = Prefs::Install(&mine);
+    Prefs::SetInt(keys::Coins, 40);
+    Prefs::SetFloat(keys::Filled, 0.5f);
+    EXPECT_EQ(mine.GetInt(keys::Coins), 40);
+    EXPECT_EQ(Prefs::GetInt(keys::Coins), 40);
+    EXPECT_EQ(Prefs::GetFloat(keys::Filled), 0.5f);
+    EXPECT_EQ(Prefs::GetInt(keys::Next_Bonus, 3), 3);
+    EXPECT_TRUE(Prefs::HasKey(keys::Coins));
+    EXPECT_FALSE(Prefs::BuiltIn().HasKey(keys::Coins));
+    Prefs::DeleteKey(keys::Coins);
+    EXPECT_FALSE(mine.HasKey(keys::Coins));
+    EXPECT_EQ(Prefs::Install(previous), &mine);
+}
+
+TEST(Prefs, ScopedStoreIsEmptyAndPutsBackThePrevious) {
+    PrefStore* before = &Prefs::Store();
+    {
+        ScopedPrefStore scoped;
+        EXPECT_NE(&Prefs::Store(), before);
+        EXPECT_TRUE(scoped.store().ints().empty());
+        Prefs::SetInt("x", 1);
+        EXPECT_EQ(scoped.store().GetInt("x"), 1);
+    }
+    EXPECT_EQ(&Prefs::Store(), before);
+    EXPECT_FALSE(Prefs::HasKey("x"));
+}
+
+}  // namespace
+}  // namespace decant::store
