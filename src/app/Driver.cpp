@@ -1,0 +1,207 @@
+#include "app/Driver.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "app/BoardState.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/UI.h"
+
+namespace decant::app {
+
+namespace {
+using nlohmann::json;
+
+json Fail(const std::string& error) {
+    return {{"ok", false}, {"error", error}};
+}
+
+// A whole number argument, or nothing when missing or of the wrong type.
+std::optional<long long> IntArg(const json& cmd, const char* name) {
+    auto it = cmd.find(name);
+    if (it == cmd.end() || !it->is_number_integer()) return std::nullopt;
+    return it->get<long long>();
+}
+std::optional<double> NumberArg(const json& cmd, const char* name) {
+    auto it = cmd.find(name);
+    if (it == cmd.end() || !it->is_number()) return std::nullopt;
+    double v = it->get<double>();
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+std::optional<std::string> TextArg(const json& cmd, const char* name) {
+    auto it = cmd.find(name);
+    if (it == cmd.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+// The most frames one command may run: an hour of play at 60 frames a second.
+constexpr long long kMaxFrames = 60LL * 60 * 60;
+}  // namespace
+
+json Driver::Frames(long long n) {
+    for (long long i = 0; i < n; ++i)
+        app_.Frame(app_.options().step);
+    auto& t = app_.world().time();
+    return {{"ok", true}, {"frame", t.frameCount}, {"time", t.time}};
+}
+
+json Driver::Tap(engine::Vector2 screen) {
+    app_.world().QueuePress(screen);
+    app_.world().QueueRelease(screen);
+    app_.Frame(app_.options().step);
+    return {{"ok", true}, {"frame", app_.world().time().frameCount}};
+}
+
+json Driver::Handle(const std::string& line) {
+    json cmd = json::parse(line, nullptr, false);
+    if (cmd.is_discarded() || !cmd.is_object()) return Fail("not a JSON object");
+    auto op = TextArg(cmd, "op");
+    if (!op) return Fail("missing \"op\"");
+    engine::World& world = app_.world();
+
+    if (*op == "advance") {
+        auto s = NumberArg(cmd, "seconds");
+        if (!s || *s < 0) return Fail("advance needs \"seconds\" (a number, 0 or more)");
+        double frames = std::ceil(*s / app_.options().step - 1e-9);
+        if (frames > static_cast<double>(kMaxFrames)) return Fail("advance: at most one hour at a time");
+        return Frames(static_cast<long long>(frames));
+    }
+    if (*op == "frames") {
+        auto n = IntArg(cmd, "n");
+        if (!n || *n < 0 || *n > kMaxFrames) return Fail("frames needs \"n\" (a whole number, 0 or more)");
+        return Frames(*n);
+    }
+    if (*op == "tap") {
+        auto x = NumberArg(cmd, "x"), y = NumberArg(cmd, "y");
+        if (!x || !y) return Fail("tap needs \"x\" and \"y\" (screen pixels)");
+        return Tap({static_cast<float>(*x), static_cast<float>(*y)});
+    }
+    if (*op == "tap_bottle") {
+        auto index = IntArg(cmd, "index");
+        if (!index) return Fail("tap_bottle needs \"index\" (a whole number)");
+        engine::Vector3 centre;
+        if (*index < 0 || *index > 1000 || !BottleCentre(world, static_cast<int>(*index), centre))
+            return Fail("tap_bottle: no bottle " + std::to_string(*index) + " in this scene");
+        auto* camera = engine::Camera::main();
+        if (!camera) return Fail("tap_bottle: the scene has no camera");
+        return Tap(camera->WorldToScreenPoint(centre));
+    }
+    if (*op == "click") {
+        auto name = TextArg(cmd, "name");
+        if (!name) return Fail("click needs \"name\"");
+        engine::GameObject* o = world.Find(*name);
+        if (!o) return Fail("click: no object named \"" + *name + "\"");
+        auto* rect = o->GetComponent<engine::UIRect>();
+        if (!rect) return Fail("click: \"" + *name + "\" is not a UI element");
+        if (!o->activeInHierarchy()) return Fail("click: \"" + *name + "\" is not shown");
+        return Tap(rect->Center());
+    }
+    if (*op == "state") return app_.State();
+    if (*op == "find") {
+        auto name = TextArg(cmd, "name");
+        if (!name) return Fail("find needs \"name\"");
+        json answer = {{"ok", true},      {"found", false},  {"active", nullptr},
+                       {"text", nullptr}, {"fill", nullptr}, {"interactable", nullptr}};
+        engine::GameObject* o = world.Find(*name);
+        if (!o) return answer;
+        answer["found"] = true;
+        answer["active"] = o->activeInHierarchy();
+        if (auto* t = o->GetComponent<engine::Text>()) answer["text"] = t->text;
+        if (auto* t = o->GetComponent<engine::TextLabel>()) answer["text"] = t->text;
+        if (auto* i = o->GetComponent<engine::Image>()) answer["fill"] = i->fillAmount;
+        if (auto* b = o->GetComponent<engine::Button>()) answer["interactable"] = b->interactable;
+        return answer;
+    }
+    if (*op == "prefs") {
+        json ints = json::object(), floats = json::object();
+        for (auto& [k, v] : app_.prefs().ints())
+            ints[k] = v;
+        for (auto& [k, v] : app_.prefs().floats())
+            floats[k] = v;
+        return {{"ok", true}, {"ints", ints}, {"floats", floats}};
+    }
+    if (*op == "set_pref") {
+        auto key = TextArg(cmd, "key");
+        if (!key || key->empty()) return Fail("set_pref needs \"key\"");
+        if (cmd.contains("int")) {
+            auto v = IntArg(cmd, "int");
+            if (!v || *v < INT32_MIN || *v > INT32_MAX)
+                return Fail("set_pref: \"int\" must be a 32-bit whole number");
+            app_.prefs().SetInt(*key, static_cast<std::int32_t>(*v));
+        } else if (cmd.contains("float")) {
+            auto v = NumberArg(cmd, "float");
+            if (!v) return Fail("set_pref: \"float\" must be a finite number");
+            app_.prefs().SetFloat(*key, static_cast<float>(*v));
+        } else {
+            return Fail("set_pref needs \"int\" or \"float\"");
+        }
+        return {{"ok", true}};
+    }
+    if (*op == "delete_pref") {
+        auto key = TextArg(cmd, "key");
+        if (!key) return Fail("delete_pref needs \"key\"");
+        app_.prefs().DeleteKey(*key);
+        return {{"ok", true}};
+    }
+    if (*op == "events") {
+        long long since = 0;
+        if (cmd.contains("since")) {
+            auto s = IntArg(cmd, "since");
+            if (!s || *s < 0) return Fail("events: \"since\" must be a whole number, 0 or more");
+            since = *s;
+        }
+        if (!events) return {{"ok", true}, {"events", json::array()}, {"next", since}};
+        json answer = events(since);
+        answer["ok"] = true;
+        return answer;
+    }
+    if (*op == "screenshot") {
+        auto path = TextArg(cmd, "path");
+        if (!path || path->empty()) return Fail("screenshot needs \"path\"");
+        if (!screenshot) return Fail("screenshot: this build has no front end to draw with");
+        std::string error;
+        if (!screenshot(*path, &error)) return Fail("screenshot: " + error);
+        return {{"ok", true}};
+    }
+    if (*op == "load_scene") {
+        auto index = IntArg(cmd, "index");
+        if (!index || !world.HasScene(static_cast<int>(*index)))
+            return Fail("load_scene needs a known scene \"index\"");
+        world.LoadScene(static_cast<int>(*index));
+        app_.Frame(app_.options().step);  // the load happens at the end of this frame
+        app_.Frame(app_.options().step);  // the new scene's Start runs here
+        return {{"ok", true}, {"frame", world.time().frameCount}};
+    }
+    if (*op == "push") {
+        auto it = cmd.find("data");
+        if (it == cmd.end() || !it->is_object()) return Fail("push needs \"data\" (an object of texts)");
+        for (auto& [k, v] : it->items())
+            if (!v.is_string()) return Fail("push: \"data\" member \"" + k + "\" is not a text");
+        if (!push) return Fail("push: this build has no push messaging");
+        std::string error;
+        if (!push(*it, &error)) return Fail("push: " + error);
+        return {{"ok", true}};
+    }
+    if (*op == "quit") {
+        app_.Quit();
+        quit_ = true;
+        return {{"ok", true}};
+    }
+    return Fail("unknown op \"" + *op + "\"");
+}
+
+int Driver::Run(std::istream& in, std::ostream& out) {
+    std::string line;
+    while (!quit_ && std::getline(in, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << Handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
+            << std::flush;
+    }
+    app_.Quit();
+    return 0;
+}
+
+}  // namespace decant::app

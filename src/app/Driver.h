@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameApp.h"
+
+namespace decant::app {
+
+// The automation driver: one JSON command a line in, one JSON answer a line out, the game running
+// headless at the fixed step between commands. A bad line answers {"ok":false,"error":...} and the
+// driver goes on.
+class Driver {
+  public:
+    explicit Driver(GameApp& app) : app_(app) {}
+
+    // Answers one command line. Sets quit() after the `quit` operation.
+    nlohmann::json Handle(const std::string& line);
+    bool quit() const { return quit_; }
+
+    // Reads commands until end of input or `quit`; answers 0.
+    int Run(std::istream& in, std::ostream& out);
+
+    // The front end's screenshot, when there is one: draws the current frame and writes the PNG.
+    std::function<bool(const std::string& path, std::string* error)> screenshot;
+    // Hooks that the services fill: analytics events since an index, and push delivery.
+    std::function<nlohmann::json(long long since)> events;
+    std::function<bool(const nlohmann::json& data, std::string* error)> push;
+
+  private:
+    nlohmann::json Frames(long long n);
+    nlohmann::json Tap(engine::Vector2 screen);
+    GameApp& app_;
+    bool quit_ = false;
+};
+
+}  // namespace decant::app

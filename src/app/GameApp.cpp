@@ -1,0 +1,68 @@
+#include "app/GameApp.h"
+
+#include <cstdlib>
+
+#include "app/BoardState.h"
+#include "platform/engine/Log.h"
+#include "platform/store/DataDir.h"
+
+namespace decant::app {
+
+std::filesystem::path ContentDir(const Options& options) {
+    if (options.content) return *options.content;
+    if (const char* env = std::getenv("DECANT_DATA"); env && *env) return env;
+    return std::filesystem::path(DECANT_SOURCE_DIR) / "data";
+}
+
+std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* error) {
+    std::optional<std::filesystem::path> levelsOverride;
+    if (options.levels) levelsOverride = *options.levels;
+    auto loaded = levels::LoadGameData(ContentDir(options), levelsOverride);
+    if (auto* e = std::get_if<levels::LoadError>(&loaded)) {
+        *error = e->ToString();
+        return nullptr;
+    }
+    SceneContext context;
+    context.dataDir = store::ResolveDataDir(options.dataDir);
+    context.contentDir = ContentDir(options);
+    return std::unique_ptr<GameApp>(
+        new GameApp(options, std::move(std::get<levels::GameData>(loaded)), std::move(context)));
+}
+
+GameApp::GameApp(Options options, levels::GameData data, SceneContext context)
+    : options_(std::move(options)), data_(std::move(data)), context_(std::move(context)) {
+    context_.data = &data_;
+    world_.random().Seed(options_.seed);
+    prefs_.Open(context_.dataDir / "prefs.json");
+    previousPrefs_ = store::Prefs::Install(&prefs_);
+    // The store is flushed at most once a frame, after everything else the frame did.
+    world_.onFrameEnd = [this] { prefs_.Flush(); };
+}
+
+GameApp::~GameApp() {
+    Quit();
+    store::Prefs::Install(previousPrefs_);
+}
+
+void GameApp::Start() {
+    RegisterScenes(world_, context_);
+    world_.LoadSceneNow(options_.scene);
+}
+
+void GameApp::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    world_.Quit();
+    prefs_.Flush();
+}
+
+nlohmann::json GameApp::State() {
+    nlohmann::json s = {{"ok", true},
+                        {"scene", world_.activeScene()},
+                        {"frame", world_.time().frameCount},
+                        {"time", world_.time().time}};
+    DescribeBoard(world_, s);
+    return s;
+}
+
+}  // namespace decant::app

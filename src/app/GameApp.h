@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+#include "app/Scenes.h"
+#include "levels/DataLoader.h"
+#include "platform/engine/World.h"
+#include "platform/store/PrefStore.h"
+
+namespace decant::app {
+
+// One run of the game: the authored data, the World with its scenes, the preference store of the
+// data folder. `decant play`, `decant drive`, the bot and the flow tests all run the game through it.
+class GameApp {
+  public:
+    // Reads the authored data and opens the data folder. On bad data answers nullptr with *error set
+    // to one line naming the file, the JSON path and what was expected.
+    static std::unique_ptr<GameApp> Create(const Options& options, std::string* error);
+    ~GameApp();
+
+    // Loads the first scene (--scene, default 0). Call once, before the first frame.
+    void Start();
+    // One frame of the given length (seconds of unscaled time).
+    void Frame(double seconds) { world_.Frame(seconds); }
+    // Tells the game it is quitting and flushes the store.
+    void Quit();
+
+    engine::World& world() { return world_; }
+    store::PrefStore& prefs() { return prefs_; }
+    const levels::GameData& data() const { return data_; }
+    const Options& options() const { return options_; }
+    const std::filesystem::path& dataDir() const { return context_.dataDir; }
+
+    // The driver's `state` answer for the current frame.
+    nlohmann::json State();
+
+  private:
+    GameApp(Options options, levels::GameData data, SceneContext context);
+    Options options_;
+    levels::GameData data_;
+    SceneContext context_;
+    engine::World world_;
+    store::PrefStore prefs_;
+    store::PrefStore* previousPrefs_ = nullptr;
+    bool quit_ = false;
+};
+
+// The authored data folder of this build: --data, else $DECANT_DATA, else the source tree's data/.
+std::filesystem::path ContentDir(const Options& options);
+
+}  // namespace decant::app

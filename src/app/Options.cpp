@@ -1,0 +1,89 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace decant::app {
+
+const char* const kUsage =
+    "usage: decant play  [--headless] [--bot] [--levels-count N] [--screenshot PNG --frames N] [--state-out "
+    "FILE]\n"
+    "                    [--data-dir DIR] [--levels FILE] [--data DIR] [--sim FILE] [--seed N] [--scene N] "
+    "[--step S]\n"
+    "       decant drive [the same flags]   (one JSON command a line on standard input, one JSON answer a "
+    "line)\n"
+    "       decant levels verify|solve|generate|save|recolor|extend|build-catalogue [...]\n";
+
+namespace {
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
+    Options o;
+    if (args.empty()) {
+        *error = "no command given";
+        return std::nullopt;
+    }
+    o.command = args[0];
+    if (o.command == "levels") {
+        o.rest.assign(args.begin() + 1, args.end());
+        return o;
+    }
+    if (o.command != "play" && o.command != "drive") {
+        *error = "unknown command '" + o.command + "'";
+        return std::nullopt;
+    }
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                *error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--data-dir" || a == "--levels" || a == "--data" || a == "--sim" ||
+                   a == "--screenshot" || a == "--state-out") {
+            if (!value(v)) return std::nullopt;
+            if (a == "--data-dir") o.dataDir = v;
+            if (a == "--levels") o.levels = v;
+            if (a == "--data") o.content = v;
+            if (a == "--sim") o.sim = v;
+            if (a == "--screenshot") o.screenshot = v;
+            if (a == "--state-out") o.stateOut = v;
+        } else if (a == "--seed") {
+            if (!value(v) || !ParseNumber(v, o.seed))
+                return *error = "--seed needs a whole number", std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(v) || !ParseNumber(v, o.scene) || o.scene < 0 || o.scene > 3)
+                return *error = "--scene needs a build index 0..3", std::nullopt;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
+                return *error = "--frames needs a whole number", std::nullopt;
+        } else if (a == "--levels-count") {
+            if (!value(v) || !ParseNumber(v, o.levelsCount) || o.levelsCount < 0)
+                return *error = "--levels-count needs a whole number", std::nullopt;
+        } else if (a == "--step") {
+            double s = 0;
+            if (!value(v) || !ParseNumber(v, s) || !(s > 0) || s > 1 || !std::isfinite(s))
+                return *error = "--step needs seconds above 0 and at most 1", std::nullopt;
+            o.step = s;
+        } else {
+            *error = "unknown flag '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace decant::app

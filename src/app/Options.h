@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace decant::app {
+
+// The command line of `decant play` and `decant drive`.
+struct Options {
+    std::string command;                    // "play", "drive", "levels"
+    std::optional<std::string> dataDir;     // --data-dir: the persistent data folder
+    std::optional<std::string> levels;      // --levels: a level catalogue in place of data/levels.json
+    std::optional<std::string> content;     // --data: the authored data folder in place of the shipped one
+    std::optional<std::string> sim;         // --sim: simulated SDK behaviour in place of data/sim.json
+    std::optional<std::string> screenshot;  // --screenshot: PNG of frame --frames, then quit
+    std::optional<std::string> stateOut;    // --state-out: the driver's state answer written at quit
+    unsigned long long seed = 1;
+    int scene = 0;
+    bool headless = false;
+    bool bot = false;
+    double step = 1.0 / 60.0;       // fixed step of headless runs, seconds
+    long long frames = -1;          // --frames: stop after this many frames
+    int levelsCount = -1;           // --levels-count: the bot stops after winning this many levels
+    std::vector<std::string> rest;  // arguments of `decant levels`
+};
+
+// Parses argv; on a bad command line answers nothing and sets *error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
+
+extern const char* const kUsage;
+
+}  // namespace decant::app
