@@ -1,0 +1,141 @@
+#include "app/Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "app/GameApp.h"
+#include "platform/engine/Log.h"
+
+namespace decant::app {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+fs::path FreshDir(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("decant-driver-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct DriverFixture : ::testing::Test {
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<Driver> driver;
+    void SetUp() override {
+        Options o;
+        o.command = "drive";
+        o.scene = 2;
+        o.dataDir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+        std::string error;
+        app = GameApp::Create(o, &error);
+        ASSERT_TRUE(app) << error;
+        app->Start();
+        driver = std::make_unique<Driver>(*app);
+    }
+    json Do(const std::string& line) { return driver->Handle(line); }
+};
+
+TEST_F(DriverFixture, AdvanceRunsCeilOfSecondsOverStepFrames) {
+    json a = Do(R"({"op":"advance","seconds":1})");
+    EXPECT_EQ(a["ok"], true);
+    EXPECT_EQ(a["frame"], 60);
+    EXPECT_NEAR(a["time"].get<double>(), 1.0, 1e-9);
+    a = Do(R"({"op":"advance","seconds":0.01})");
+    EXPECT_EQ(a["frame"], 61);
+    a = Do(R"({"op":"frames","n":5})");
+    EXPECT_EQ(a["frame"], 66);
+}
+
+TEST_F(DriverFixture, BadCommandsAnswerAnErrorAndTheDriverGoesOn) {
+    for (const char* bad :
+         {"not json", "[1,2]", R"({"no":"op"})", R"({"op":"nonsense"})", R"({"op":"advance"})",
+          R"({"op":"advance","seconds":-1})", R"({"op":"advance","seconds":"1"})",
+          R"({"op":"frames","n":1.5})", R"({"op":"tap","x":1})", R"({"op":"tap_bottle","index":99})",
+          R"({"op":"click","name":"NoSuchThing"})", R"({"op":"set_pref","key":"Coins"})",
+          R"({"op":"set_pref","key":"Coins","int":4294967296})", R"({"op":"load_scene","index":42})",
+          R"({"op":"push","data":{"a":1}})", R"({"op":"events","since":-3})"}) {
+        json a = Do(bad);
+        EXPECT_EQ(a["ok"], false) << bad;
+        EXPECT_TRUE(a["error"].is_string()) << bad;
+    }
+    EXPECT_EQ(Do(R"({"op":"state"})")["ok"], true);
+}
+
+TEST_F(DriverFixture, PrefsAreWrittenReadAndDeleted) {
+    EXPECT_EQ(Do(R"({"op":"set_pref","key":"Coins","int":120})")["ok"], true);
+    EXPECT_EQ(Do(R"({"op":"set_pref","key":"Filled","float":0.5})")["ok"], true);
+    json p = Do(R"({"op":"prefs"})");
+    EXPECT_EQ(p["ints"]["Coins"], 120);
+    EXPECT_EQ(p["floats"]["Filled"], 0.5);
+    Do(R"({"op":"delete_pref","key":"Coins"})");
+    EXPECT_FALSE(Do(R"({"op":"prefs"})")["ints"].contains("Coins"));
+}
+
+TEST_F(DriverFixture, FindAndLoadScene) {
+    json f = Do(R"({"op":"find","name":"Main Camera"})");
+    EXPECT_EQ(f["found"], true);
+    EXPECT_EQ(f["active"], true);
+    EXPECT_TRUE(f["text"].is_null());
+    EXPECT_EQ(Do(R"({"op":"find","name":"Nope"})")["found"], false);
+    EXPECT_EQ(Do(R"({"op":"load_scene","index":0})")["ok"], true);
+    EXPECT_EQ(Do(R"({"op":"state"})")["scene"], 0);
+}
+
+TEST_F(DriverFixture, QuitFlushesTheStore) {
+    Do(R"({"op":"set_pref","key":"Coins","int":7})");
+    EXPECT_EQ(Do(R"({"op":"quit"})")["ok"], true);
+    EXPECT_TRUE(driver->quit());
+    store::PrefStore reread(app->dataDir() / "prefs.json");
+    EXPECT_EQ(reread.GetInt("Coins"), 7);
+}
+
+// The binary itself, as a tester runs it.
+TEST(DecantBinary, DriveAnswersOneLinePerCommand) {
+    fs::path dir = FreshDir("binary");
+    std::string cmd = std::string("printf '") +
+                      R"({"op":"state"}\n{"op":"advance","seconds":1}\n{"op":"state"}\n{"op":"nonsense"}\n)" +
+                      "' | " + DECANT_BINARY + " drive --scene 2 --data-dir " + dir.string() + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    ASSERT_TRUE(pipe);
+    std::vector<json> answers;
+    std::array<char, 65536> buf;
+    while (fgets(buf.data(), buf.size(), pipe.get()))
+        answers.push_back(json::parse(buf.data()));
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[0]["ok"], true);
+    EXPECT_EQ(answers[1]["ok"], true);
+    EXPECT_EQ(answers[2]["ok"], true);
+    EXPECT_NEAR(answers[2]["time"].get<double>() - answers[0]["time"].get<double>(), 1.0, 1e-9);
+    EXPECT_EQ(answers[3]["ok"], false);
+    EXPECT_TRUE(answers[3]["error"].is_string());
+}
+
+TEST(DecantBinary, BadDataStopsStartUpWithExitCode2AndAMessage) {
+    fs::path dir = FreshDir("baddata");
+    fs::path levels = dir / "levels.json";
+    std::FILE* f = std::fopen(levels.c_str(), "w");
+    std::fputs(
+        R"({"game_levels":[{"level_name":"x","Numberofbottles_FilledToWin":1,"numberOfBottlesOnlevel":7}]})",
+        f);
+    std::fclose(f);
+    std::string cmd = std::string(DECANT_BINARY) + " drive --levels " + levels.string() + " --data-dir " +
+                      dir.string() + " </dev/null 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buf;
+    while (fgets(buf.data(), buf.size(), pipe.get()))
+        out += buf.data();
+    int status = pclose(pipe.release());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(out.find("levels.json"), std::string::npos) << out;
+    EXPECT_NE(out.find("/game_levels/0/numberOfBottlesOnlevel"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace decant::app
