@@ -1,0 +1,283 @@
+#include "levels/DataLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace decant::levels {
+namespace {
+
+using nlohmann::json;
+
+const std::filesystem::path kData = std::filesystem::path(DECANT_SOURCE_DIR) / "data";
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Seven small levels of three bottles in palette colours, each with a stored solution.
+json SmallCatalogue() {
+    const json level = json::parse(R"({
+        "level_name": "L", "Numberofbottles_FilledToWin": 2,
+        "numberOfBottlesOnlevel": [
+            {"Bottlename": "b0", "bottleColors": ["E53935FF", "43A047FF", "E53935FF", "43A047FF"], "numberOfColorsInBottle": 4},
+            {"Bottlename": "b1", "bottleColors": ["43A047FF", "E53935FF", "43A047FF", "E53935FF"], "numberOfColorsInBottle": 4},
+            {"Bottlename": "e", "bottleColors": ["000000FF", "000000FF", "000000FF", "000000FF"], "numberOfColorsInBottle": 0}
+        ],
+        "solution": [[0, 2]]
+    })");
+    json doc;
+    doc["game_levels"] = json::array();
+    for (int i = 0; i < 7; ++i)
+        doc["game_levels"].push_back(level);
+    return doc;
+}
+
+enum class File { Levels, Settings, Layouts };
+
+std::optional<LoadError> ParseAs(File file, const std::string& text) {
+    switch (file) {
+        case File::Levels: {
+            auto r = ParseLevelCatalogue(text);
+            if (auto* e = std::get_if<LoadError>(&r)) return *e;
+            return std::nullopt;
+        }
+        case File::Settings: {
+            auto r = ParseGameSettings(text);
+            if (auto* e = std::get_if<LoadError>(&r)) return *e;
+            return std::nullopt;
+        }
+        case File::Layouts: {
+            auto r = ParseLayouts(text);
+            if (auto* e = std::get_if<LoadError>(&r)) return *e;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+json Base(File file) {
+    switch (file) {
+        case File::Levels:
+            return SmallCatalogue();
+        case File::Settings:
+            return json::parse(ReadText(kData / kSettingsFile));
+        case File::Layouts:
+            return json::parse(ReadText(kData / kLayoutsFile));
+    }
+    return {};
+}
+
+const char* FileName(File file) {
+    switch (file) {
+        case File::Levels:
+            return "levels.json";
+        case File::Settings:
+            return "game_settings.json";
+        case File::Layouts:
+            return "layouts.json";
+    }
+    return "";
+}
+
+struct BrokenCase {
+    File file;
+    const char* pointer;  // where the base document is changed
+    const char* value;    // the new value as JSON, or nullptr to remove the member
+    const char* wantPath;
+    const char* wantMessage;  // a part of the message
+};
+
+TEST(DataLoader, BrokenInputNamesFilePathAndExpectation) {
+    const BrokenCase cases[] = {
+        {File::Levels, "/game_levels/0/numberOfBottlesOnlevel/1/bottleColors",
+         R"(["E53935FF", "43A047FF", "E53935FF"])", "/game_levels/0/numberOfBottlesOnlevel/1/bottleColors",
+         "exactly 4 colours"},
+        {File::Levels, "/game_levels/1/numberOfBottlesOnlevel/2/bottleColors/2", R"("12345")",
+         "/game_levels/1/numberOfBottlesOnlevel/2/bottleColors/2", "\"RRGGBBAA\""},
+        {File::Levels, "/game_levels/2/numberOfBottlesOnlevel/0/numberOfColorsInBottle", "5",
+         "/game_levels/2/numberOfBottlesOnlevel/0/numberOfColorsInBottle", "from 0 to 4"},
+        {File::Levels, "/game_levels/2/numberOfBottlesOnlevel/0/numberOfColorsInBottle", "2.5",
+         "/game_levels/2/numberOfBottlesOnlevel/0/numberOfColorsInBottle", "whole number"},
+        {File::Levels, "/game_levels/3/numberOfBottlesOnlevel",
+         R"([{"bottleColors": ["E53935FF", "E53935FF", "E53935FF", "E53935FF"], "numberOfColorsInBottle": 4}])",
+         "/game_levels/3/numberOfBottlesOnlevel", "at least 2 bottles"},
+        {File::Levels, "/game_levels/4/Numberofbottles_FilledToWin", nullptr,
+         "/game_levels/4/Numberofbottles_FilledToWin", "expected the member"},
+        {File::Levels, "/game_levels/5/Numberofbottles_FilledToWin", "4",
+         "/game_levels/5/Numberofbottles_FilledToWin", "from 1 to 3"},
+        {File::Levels, "/game_levels/6/solution/0/1", "3", "/game_levels/6/solution/0/1",
+         "bottle index from 0 to 2"},
+        {File::Levels, "/game_levels", "[]", "/game_levels", "at least one level"},
+        {File::Levels, "/game_levels", R"({"level": 1})", "/game_levels", "expected an array"},
+
+        {File::Settings, "/shopTubes/0/objectPrefab/fillamounts", "[0, 0.2, 0.4, 0.6]",
+         "/shopTubes/0/objectPrefab/fillamounts", "5 numbers"},
+        {File::Settings, "/shopTubes/1/objectPrefab/fillamounts/3", "0.1",
+         "/shopTubes/1/objectPrefab/fillamounts/3", "rising"},
+        {File::Settings, "/shopTubes/2/objectPrefab/fillamounts/0", "0.05",
+         "/shopTubes/2/objectPrefab/fillamounts/0", "0 or below"},
+        {File::Settings, "/shopTubes/0/objectPrefab/rotationValues", "[50, 60, 70]",
+         "/shopTubes/0/objectPrefab/rotationValues", "4 numbers"},
+        {File::Settings, "/shopTubes/0/objectPrefab/timeToTotate", "1.5",
+         "/shopTubes/0/objectPrefab/timeToTotate", "below 1.5"},
+        {File::Settings, "/shopTubes/3/objectPrefab/rotationValues/1", "73",
+         "/shopTubes/3/objectPrefab/FillAmountCurve", "to equal fillamounts[2]"},
+        {File::Settings, "/shopTubes/0/objectPrefab/FillAmountCurve/linear/4/1", "0.8",
+         "/shopTubes/0/objectPrefab/FillAmountCurve", "above fillamounts[4]"},
+        {File::Settings, "/shopTubes/4/objectPrefab/RotationSpeedMultiplaier", nullptr,
+         "/shopTubes/4/objectPrefab/RotationSpeedMultiplaier", "expected the member"},
+        {File::Settings, "/shopTubes/5/objectPrefab", nullptr, "/shopTubes/5/objectPrefab",
+         "expected the member"},
+        {File::Settings, "/Number_count/2/N_LevelToOpen", "7", "/Number_count/2/N_LevelToOpen",
+         "strictly ascending"},
+        {File::Settings, "/Number_count/0/SelectedGift", R"("Coins")", "/Number_count/0/SelectedGift",
+         "one of EmptyBottle"},
+        {File::Settings, "/N_LevelToGetCoins/1", "8", "/N_LevelToGetCoins/1", "strictly ascending"},
+        {File::Settings, "/TopElipseColor", R"(["00000000"])", "/TopElipseColor",
+         "as many entries as TopBaseColor"},
+        {File::Settings, "/shopCork/0/N_LevelToOpen", "1", "/shopCork/0/N_LevelToOpen", "default item"},
+        {File::Settings, "/shopBackgrounds", "[]", "/shopBackgrounds", "at least one item"},
+        {File::Settings, "/curveWheel/keys/1/time", "0", "/curveWheel/keys/1", "ascending"},
+        {File::Settings, "/CoinReward", "[10, 20, 30]", "/CoinReward", "4 coin amounts"},
+        {File::Settings, "/NumberGift", "0", "/NumberGift", "from 2 to 360"},
+
+        {File::Layouts, "/bottlesPositionsHolder/1/slots", "[[0, 0], [2, 0]]",
+         "/bottlesPositionsHolder/1/slots", "expected 3 slots"},
+        {File::Layouts, "/bottlesPositionsHolder/0/slots/1", "[4.8, 0]", "/bottlesPositionsHolder/0/slots/1",
+         "on screen"},
+        {File::Layouts, "/bottlesPositionsHolder/0/slots/1", "[-0.5, 1.0]",
+         "/bottlesPositionsHolder/0/slots/1", "room to tap"},
+        {File::Layouts, "/bottlesPositionsHolder/0/bottles", "3", "/bottlesPositionsHolder/0/bottles",
+         "for 2 bottles"},
+    };
+    for (const BrokenCase& c : cases) {
+        json doc = Base(c.file);
+        ASSERT_FALSE(ParseAs(c.file, doc.dump()).has_value()) << "the base document of " << FileName(c.file);
+        const json::json_pointer at(c.pointer);
+        if (c.value == nullptr) {
+            doc[at.parent_pointer()].erase(at.back());
+        } else {
+            doc[at] = json::parse(c.value);
+        }
+        const auto e = ParseAs(c.file, doc.dump());
+        ASSERT_TRUE(e.has_value()) << c.pointer;
+        EXPECT_EQ(e->file, FileName(c.file)) << c.pointer;
+        EXPECT_EQ(e->path, c.wantPath) << c.pointer << ": " << e->message;
+        EXPECT_NE(e->message.find(c.wantMessage), std::string::npos) << c.pointer << ": " << e->message;
+        EXPECT_EQ(e->ToString(), e->file + ": " + e->path + ": " + e->message);
+    }
+}
+
+TEST(DataLoader, TornFileIsRefusedWithItsPosition) {
+    std::string text = SmallCatalogue().dump();
+    text.resize(text.size() / 2);
+    const auto r = ParseLevelCatalogue(text, "mine.json");
+    ASSERT_TRUE(std::holds_alternative<LoadError>(r));
+    const LoadError& e = std::get<LoadError>(r);
+    EXPECT_EQ(e.file, "mine.json");
+    EXPECT_EQ(e.path, "/");
+    EXPECT_NE(e.message.find("expected a JSON document"), std::string::npos) << e.message;
+    EXPECT_NE(e.message.find("column"), std::string::npos) << e.message;
+}
+
+TEST(DataLoader, ReadsLevelsWithTheirExtras) {
+    const auto r = ParseLevelCatalogue(SmallCatalogue().dump());
+    ASSERT_TRUE(std::holds_alternative<GameLevelSettings>(r));
+    const Level& level = std::get<GameLevelSettings>(r).game_levels[0];
+    EXPECT_EQ(level.Numberofbottles_FilledToWin, 2);
+    ASSERT_EQ(level.numberOfBottlesOnlevel.size(), 3u);
+    EXPECT_EQ(level.numberOfBottlesOnlevel[0].bottleColors[0].ToHex(), "E53935FF");
+    EXPECT_EQ(level.numberOfBottlesOnlevel[2].numberOfColorsInBottle, 0);
+    ASSERT_TRUE(level.solution.has_value());
+    EXPECT_EQ(*level.solution, (std::vector<Move>{{0, 2}}));
+    EXPECT_FALSE(level.difficulty.has_value());
+}
+
+TEST(DataLoader, WrittenCatalogueReadsBackTheSame) {
+    auto first = std::get<GameLevelSettings>(ParseLevelCatalogue(ReadText(kData / kLevelsFile)));
+    const std::string written = WriteLevelCatalogue(first.game_levels);
+    auto second = std::get<GameLevelSettings>(ParseLevelCatalogue(written));
+    EXPECT_EQ(WriteLevelCatalogue(second.game_levels), written);
+    EXPECT_EQ(written, ReadText(kData / kLevelsFile));  // the shipped file is in the written format
+}
+
+// [SECTION] Rules between files
+
+GameData SmallGame() {
+    GameData data;
+    data.levels = std::get<GameLevelSettings>(ParseLevelCatalogue(SmallCatalogue().dump()));
+    data.tutorial.game_levels = {data.levels.game_levels[0]};
+    data.settings = std::get<GeneralGameSettings>(ParseGameSettings(ReadText(kData / kSettingsFile)));
+    data.layouts = std::get<LayoutSet>(ParseLayouts(ReadText(kData / kLayoutsFile)));
+    return data;
+}
+
+TEST(DataLoader, ConsistentSmallGamePasses) {
+    EXPECT_FALSE(CheckConsistency(SmallGame()).has_value());
+}
+
+TEST(DataLoader, ExtraSlotFromLevelSevenNeedsALayout) {
+    GameData data = SmallGame();
+    data.layouts.bottlesPositionsHolder.resize(2);  // holders for 2 and 3 bottles only
+    const auto e = CheckConsistency(data);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->file, "levels.json");
+    EXPECT_EQ(e->path, "/game_levels/6/numberOfBottlesOnlevel");  // levels 1 to 6 have no extra slot
+    EXPECT_NE(e->message.find("extra slot"), std::string::npos) << e->message;
+}
+
+TEST(DataLoader, LiquidColourMustBeInThePaletteAboveEntryZero) {
+    GameData data = SmallGame();
+    data.levels.game_levels[3].numberOfBottlesOnlevel[1].bottleColors[2] = *Color::FromHex("123456FF");
+    auto e = CheckConsistency(data);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->path, "/game_levels/3/numberOfBottlesOnlevel/1/bottleColors/2");
+    EXPECT_NE(e->message.find("123456FF"), std::string::npos) << e->message;
+
+    data = SmallGame();
+    data.settings.TopBaseColor[0] = *Color::FromHex("E53935FF");  // code 0 would read the red liquid as empty
+    e = CheckConsistency(data);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->path, "/game_levels/0/numberOfBottlesOnlevel/0/bottleColors/0");
+    EXPECT_NE(e->message.find("entry 0"), std::string::npos) << e->message;
+}
+
+TEST(DataLoader, LoadGameDataNamesTheFileThatFails) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("decant-levels-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (auto name : {kSettingsFile, kLayoutsFile})
+        std::filesystem::copy_file(kData / name, dir / name);
+    std::ofstream(dir / kLevelsFile) << SmallCatalogue().dump();
+
+    auto r = LoadGameData(dir);
+    ASSERT_TRUE(std::holds_alternative<LoadError>(r));
+    EXPECT_EQ(std::get<LoadError>(r).file, "tutorial_levels.json");
+
+    std::ofstream(dir / kTutorialFile) << SmallCatalogue().dump();
+    r = LoadGameData(dir);
+    ASSERT_TRUE(std::holds_alternative<GameData>(r)) << std::get<LoadError>(r).ToString();
+    EXPECT_EQ(std::get<GameData>(r).levels.game_levels.size(), 7u);
+
+    // A catalogue brought with --levels replaces levels.json, and its own name is in the message.
+    const auto mine = dir / "mine.json";
+    json broken = SmallCatalogue();
+    broken["game_levels"][0]["numberOfBottlesOnlevel"][0]["bottleColors"][1] = "nope";
+    std::ofstream(mine) << broken.dump();
+    r = LoadGameData(dir, mine);
+    ASSERT_TRUE(std::holds_alternative<LoadError>(r));
+    EXPECT_EQ(std::get<LoadError>(r).file, mine.string());
+    EXPECT_EQ(std::get<LoadError>(r).path, "/game_levels/0/numberOfBottlesOnlevel/0/bottleColors/1");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace decant::levels

@@ -1,0 +1,194 @@
+#include "levels/ExactSolver.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+
+namespace decant::levels {
+namespace {
+
+// Boards written as one string per bottle, bottom first: "ABB" is A at the bottom under two B.
+SolverBoard Board(std::vector<std::string> bottles, int filledToWin) {
+    SolverBoard board;
+    board.filledToWin = filledToWin;
+    for (const std::string& s : bottles) {
+        SolverBottle b{};
+        for (std::size_t i = 0; i < s.size(); ++i)
+            b[i] = static_cast<ColorCode>(s[i] - 'A' + 1);
+        board.bottles.push_back(b);
+    }
+    return board;
+}
+
+// Plays the moves with the pour rule; true when each is allowed and the board ends solved.
+bool Replays(SolverBoard board, const std::vector<Move>& moves) {
+    for (const Move& m : moves) {
+        if (Pour(board, m.from, m.to) == 0) return false;
+    }
+    return IsSolved(board);
+}
+
+// A plain breadth-first search over raw states: no canonical form, no pruning, no move order.
+bool ReferenceSolvable(const SolverBoard& start) {
+    std::set<std::vector<SolverBottle>> seen{start.bottles};
+    std::vector<SolverBoard> frontier{start};
+    while (!frontier.empty()) {
+        std::vector<SolverBoard> next;
+        for (const SolverBoard& b : frontier) {
+            if (IsSolved(b)) return true;
+            for (int s = 0; s < static_cast<int>(b.bottles.size()); ++s) {
+                for (int t = 0; t < static_cast<int>(b.bottles.size()); ++t) {
+                    SolverBoard c = b;
+                    if (Pour(c, s, t) == 0) continue;
+                    if (seen.insert(c.bottles).second) next.push_back(c);
+                }
+            }
+        }
+        frontier = std::move(next);
+    }
+    return false;
+}
+
+struct PourCase {
+    const char* name;
+    std::vector<std::string> bottles;
+    int from, to;
+    int moved;
+};
+
+TEST(ExactSolver, PourRule) {
+    const PourCase cases[] = {
+        {"whole top run into an empty bottle", {"ABBB", ""}, 0, 1, 3},
+        {"all four of a uniform bottle that is not complete", {"AAA", ""}, 0, 1, 3},
+        {"only as many as the target has room for", {"ABBB", "CCB"}, 0, 1, 1},
+        {"onto the same colour", {"AB", "BB"}, 0, 1, 1},
+        {"not onto another colour", {"AB", "BA"}, 0, 1, 0},
+        {"not into a full bottle", {"AB", "ABAB"}, 0, 1, 0},
+        {"not from an empty bottle", {"", "A"}, 0, 1, 0},
+        {"not from a complete (corked) bottle", {"AAAA", ""}, 0, 1, 0},
+        {"not into itself", {"AB", ""}, 0, 0, 0},
+        {"not to a bottle out of range", {"AB", ""}, 0, 2, 0},
+    };
+    for (const PourCase& c : cases) {
+        SolverBoard board = Board(c.bottles, 0);
+        const SolverBoard before = board;
+        EXPECT_EQ(PourAmount(board, c.from, c.to), c.moved) << c.name;
+        EXPECT_EQ(Pour(board, c.from, c.to), c.moved) << c.name;
+        if (c.moved == 0) {
+            EXPECT_EQ(board.bottles, before.bottles) << c.name << ": a refused pour changes nothing";
+        } else {
+            EXPECT_EQ(LayerCount(board.bottles[static_cast<std::size_t>(c.to)]),
+                      LayerCount(before.bottles[static_cast<std::size_t>(c.to)]) + c.moved)
+                << c.name;
+        }
+    }
+}
+
+struct SolveCase {
+    const char* name;
+    std::vector<std::string> bottles;
+    int filledToWin;
+    SolveStatus want;
+};
+
+TEST(ExactSolver, KnownBoards) {
+    const SolveCase cases[] = {
+        {"already solved", {"AAAA", "", "BBBB"}, 2, SolveStatus::Solvable},
+        {"one pour completes", {"AAA", "A"}, 1, SolveStatus::Solvable},
+        {"swap through an empty bottle", {"BBAA", "AABB", ""}, 2, SolveStatus::Solvable},
+        {"runs onto the same colour", {"ABBB", "BAA", "A"}, 2, SolveStatus::Solvable},
+        {"three colours, two empties", {"ABCA", "BCAB", "CABC", "", ""}, 3, SolveStatus::Solvable},
+        {"full and mixed, no room", {"ABAB", "BABA"}, 2, SolveStatus::Unsolvable},
+        {"one empty is not enough", {"AABC", "BCBA", "ACCB", ""}, 3, SolveStatus::Unsolvable},
+        {"one empty is enough", {"ABAB", "BABA", ""}, 2, SolveStatus::Solvable},
+        {"a colour without four layers", {"AA", "A", ""}, 1, SolveStatus::Unsolvable},
+        {"asks for more full bottles than colours", {"AAA", "A", ""}, 2, SolveStatus::Unsolvable},
+    };
+    for (const SolveCase& c : cases) {
+        const SolverBoard board = Board(c.bottles, c.filledToWin);
+        const SolveResult r = Solve(board);
+        EXPECT_EQ(r.status, c.want) << c.name;
+        EXPECT_EQ(ReferenceSolvable(board), c.want == SolveStatus::Solvable) << c.name << " (reference)";
+        EXPECT_GE(r.statesExplored, 1) << c.name;
+        if (r.status == SolveStatus::Solvable) {
+            EXPECT_TRUE(Replays(board, r.solution)) << c.name;
+        } else {
+            EXPECT_TRUE(r.solution.empty()) << c.name;
+        }
+    }
+}
+
+// The pruning (corked bottles, uniform bottles into empties, one empty target) and the canonical states must
+// never turn a solvable board unsolvable: compare with the plain search on many small random boards.
+TEST(ExactSolver, AgreesWithPlainSearchOnRandomBoards) {
+    std::mt19937 rng(7);
+    int solvable = 0, unsolvable = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int colours = 2 + static_cast<int>(rng() % 2);
+        const int empties = 1 + static_cast<int>(rng() % 2);
+        std::string pool;
+        for (int c = 0; c < colours; ++c)
+            pool += std::string(4, static_cast<char>('A' + c));
+        std::shuffle(pool.begin(), pool.end(), rng);
+        std::vector<std::string> bottles;
+        for (int b = 0; b < colours; ++b)
+            bottles.push_back(pool.substr(static_cast<std::size_t>(4 * b), 4));
+        for (int e = 0; e < empties; ++e)
+            bottles.emplace_back();
+        const SolverBoard board = Board(bottles, colours);
+        const SolveResult r = Solve(board);
+        const bool reference = ReferenceSolvable(board);
+        ASSERT_NE(r.status, SolveStatus::GaveUp);
+        ASSERT_EQ(r.status == SolveStatus::Solvable, reference) << "round " << round;
+        if (reference) {
+            ++solvable;
+            ASSERT_TRUE(Replays(board, r.solution)) << "round " << round;
+        } else {
+            ++unsolvable;
+        }
+    }
+    EXPECT_GT(solvable, 0);
+    EXPECT_GT(unsolvable, 0);  // the table exercises both answers
+}
+
+TEST(ExactSolver, SolutionUsesTheBoardsOwnBottleOrder) {
+    // The same board with its bottles in another order: the moves name the bottles of each board.
+    const SolverBoard a = Board({"", "BBAA", "AABB"}, 2);
+    const SolverBoard b = Board({"AABB", "BBAA", ""}, 2);
+    const SolveResult ra = Solve(a), rb = Solve(b);
+    ASSERT_EQ(ra.status, SolveStatus::Solvable);
+    ASSERT_EQ(rb.status, SolveStatus::Solvable);
+    EXPECT_TRUE(Replays(a, ra.solution));
+    EXPECT_TRUE(Replays(b, rb.solution));
+}
+
+TEST(ExactSolver, GivesUpWhenTheStateBudgetRunsOut) {
+    const SolverBoard board = Board({"ABCD", "BCDA", "CDAB", "DABC", "", ""}, 4);
+    SolveOptions options;
+    options.maxStates = 3;
+    const SolveResult r = Solve(board, options);
+    EXPECT_EQ(r.status, SolveStatus::GaveUp);
+    EXPECT_LE(r.statesExplored, 3);
+    EXPECT_EQ(Solve(board).status, SolveStatus::Solvable);
+}
+
+TEST(ExactSolver, BoardFromLevelCodesColoursAndIgnoresSlotsAboveTheLiquid) {
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    Level level("test", 2,
+                {Bottle{"a", {red, blue, red, blue}, 2},  // slots 2 and 3 are stale
+                 Bottle{"b", {blue, blue, red, red}, 4}, Bottle{"c", {red, red, red, red}, 0}});
+    const SolverBoard board = BoardFromLevel(level);
+    ASSERT_EQ(board.bottles.size(), 3u);
+    EXPECT_EQ(board.filledToWin, 2);
+    EXPECT_EQ(board.bottles[0], (SolverBottle{1, 2, 0, 0}));
+    EXPECT_EQ(board.bottles[1], (SolverBottle{2, 2, 1, 1}));
+    EXPECT_EQ(board.bottles[2], (SolverBottle{0, 0, 0, 0}));
+    // Alpha does not tell liquids apart (the board forces it on).
+    level.numberOfBottlesOnlevel[1].bottleColors[0].a = 0.5f;
+    EXPECT_EQ(BoardFromLevel(level).bottles[1], (SolverBottle{2, 2, 1, 1}));
+}
+
+}  // namespace
+}  // namespace decant::levels

@@ -1,0 +1,98 @@
+// The data the game ships with: it loads, every level can be won, and the tutorial's scripted taps win steps
+// 1 and 2.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/LevelsCommand.h"
+#include "levels/DataLoader.h"
+
+namespace decant::levels {
+namespace {
+
+const GameData& Shipped() {
+    static const GameData data = [] {
+        auto r = LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
+        if (auto* e = std::get_if<LoadError>(&r)) {
+            ADD_FAILURE() << e->ToString();
+            return GameData{};
+        }
+        return std::get<GameData>(r);
+    }();
+    return data;
+}
+
+TEST(ShippedContent, EveryLevelIsVerified) {
+    const auto& levels = Shipped().levels.game_levels;
+    ASSERT_FALSE(levels.empty());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const app::LevelCheck c = app::VerifyLevel(levels[i], static_cast<int>(i) + 1);
+        EXPECT_TRUE(c.ok()) << "level " << i + 1 << ": " << (c.failures.empty() ? "" : c.failures[0]);
+        EXPECT_TRUE(levels[i].solution.has_value()) << "level " << i + 1 << " has no stored solution";
+        EXPECT_TRUE(levels[i].difficulty.has_value()) << "level " << i + 1 << " has no difficulty figure";
+        EXPECT_EQ(levels[i].Numberofbottles_FilledToWin, c.colours) << "level " << i + 1;
+    }
+}
+
+TEST(ShippedContent, TutorialTapsWinStepsOneAndTwo) {
+    const auto& steps = Shipped().tutorial.game_levels;
+    ASSERT_EQ(steps.size(), 3u);
+    // Step 1: b0 into b1 wins.
+    EXPECT_EQ(app::ReplaySolution(steps[0], {{0, 1}}, false), std::nullopt);
+    // Step 2: b0 into b2, then b0 into b1 wins; b1 is no target for b0's first pour.
+    EXPECT_EQ(app::ReplaySolution(steps[1], {{0, 2}, {0, 1}}, false), std::nullopt);
+    EXPECT_NE(app::ReplaySolution(steps[1], {{0, 1}}, false), std::nullopt);
+    // Step 3: a free level of three colours.
+    const app::LevelCheck free = app::VerifyLevel(steps[2], 3);
+    EXPECT_TRUE(free.ok()) << (free.failures.empty() ? "" : free.failures[0]);
+    EXPECT_EQ(free.colours, 3);
+}
+
+TEST(ShippedContent, ShopListsUnlockOneItemAtATime) {
+    const GeneralGameSettings& s = Shipped().settings;
+    for (const auto* list : {&s.shopTubes, &s.shopCork, &s.shopBackgrounds}) {
+        ASSERT_GE(list->size(), 6u);
+        for (std::size_t i = 0; i < list->size(); ++i)
+            EXPECT_EQ((*list)[i].N_LevelToOpen, static_cast<int>(i));
+    }
+    for (const TubeBack& tube : s.shopTubes)
+        EXPECT_TRUE(tube.objectPrefab.has_value());
+}
+
+TEST(ShippedContent, AwardSchedulesFitTheCatalogue) {
+    const GeneralGameSettings& s = Shipped().settings;
+    const int length = static_cast<int>(Shipped().levels.game_levels.size());
+    ASSERT_GE(s.Number_count.size(), 3u);
+    EXPECT_EQ(s.Number_count[0].N_LevelToOpen, 3);
+    EXPECT_EQ(s.Number_count[1].N_LevelToOpen, 7);
+    EXPECT_EQ(s.Number_count[2].N_LevelToOpen, 12);
+    std::set<int> types;
+    for (const NumberBonus& b : s.Number_count) {
+        types.insert(static_cast<int>(b.SelectedGift));
+        EXPECT_LE(b.N_LevelToOpen, length);
+    }
+    EXPECT_EQ(types.size(), 7u) << "every BonusType is awarded somewhere";
+    ASSERT_GE(s.N_LevelToGetCoins.size(), 3u);
+    EXPECT_EQ(std::vector<int>(s.N_LevelToGetCoins.begin(), s.N_LevelToGetCoins.begin() + 3),
+              (std::vector<int>{8, 13, 20}));
+    EXPECT_LE(s.N_LevelToGetCoins.back(), length);
+    EXPECT_EQ(s.NumberGift, 8);
+}
+
+TEST(ShippedContent, LayoutsCoverEveryBottleCountFromTwo) {
+    const GameData& d = Shipped();
+    int largest = 0;
+    for (const Level& l : d.levels.game_levels) {
+        largest = std::max(largest, static_cast<int>(l.numberOfBottlesOnlevel.size()));
+    }
+    for (int n = 2; n <= largest + 1; ++n) {
+        ASSERT_NE(d.layouts.SlotsFor(n), nullptr) << n;
+        EXPECT_EQ(d.layouts.SlotsFor(n)->size(), static_cast<std::size_t>(n));
+    }
+    // Room for the largest boards the catalogue may grow to: 14 colours, 2 empty bottles, the extra slot.
+    EXPECT_GE(d.layouts.LargestBottleCount(), 17);
+}
+
+}  // namespace
+}  // namespace decant::levels
