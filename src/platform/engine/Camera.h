@@ -10,7 +10,9 @@ namespace decant::engine {
 // screen (origin top left, y down); world y points up.
 class Camera : public Component {
   public:
+    bool orthographic = true;
     float orthographicSize = 5;  // half the visible height, world units
+    float fieldOfView = 60;      // vertical, degrees; used when not orthographic
     Color backgroundColor{0.1f, 0.1f, 0.15f, 1};
     Vector3 ScreenToWorldPoint(Vector2 screen) const;
     Vector2 WorldToScreenPoint(Vector3 world) const;
