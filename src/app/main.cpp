@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Bot.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "app/LevelsCommand.h"
@@ -62,6 +63,11 @@ int Play(GameApp& app) {
         return 1;
     }
     app.Start();
+    std::unique_ptr<decant::app::Bot> bot;
+    if (o.bot) {
+        bot = std::make_unique<decant::app::Bot>(app);
+        bot->report = [](const std::string& line) { std::cout << line << std::endl; };
+    }
 #ifdef DECANT_FRONT_END
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -82,6 +88,10 @@ int Play(GameApp& app) {
 #ifdef DECANT_FRONT_END
         if (fe) fe->Present();
 #endif
+        if (bot) {
+            bot->Tick();
+            if (o.levelsCount >= 0 && bot->levelsWon() >= o.levelsCount) break;
+        }
     }
 #ifdef DECANT_FRONT_END
     if (o.screenshot) {

@@ -1,0 +1,153 @@
+#include "app/Bot.h"
+
+#include <map>
+
+#include "app/BoardState.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/UI.h"
+
+namespace decant::app {
+
+namespace {
+using nlohmann::json;
+// The pour's completion step runs 0.15 s after the return; the bot leaves a little more.
+constexpr double kSettleSeconds = 0.25;
+// Buttons that lead on from the screens around the board, in the order the bot tries them.
+const std::vector<std::string> kLeadOnButtons = {"AdCloseButton", "NextLevelButton", "Claim",   "ClaimReward",
+                                                 "LoseIt",        "Collect",         "Cancle",  "Accept",
+                                                 "StartGame",     "CloseSpin",       "NoThanks"};
+
+bool Flag(const json& bottle, const char* name) {
+    return bottle.contains(name) && bottle[name].get<bool>();
+}
+}  // namespace
+
+levels::SolverBoard SolverBoardFromState(const json& bottles, std::vector<int>& boardIndex) {
+    levels::SolverBoard board;
+    boardIndex.clear();
+    std::map<std::string, levels::ColorCode> codes;
+    for (size_t i = 0; i < bottles.size(); ++i) {
+        const json& b = bottles[i];
+        if (Flag(b, "ItsGhostBonus")) continue;
+        levels::SolverBottle sb{};
+        int n = b.value("numberOfColorsInBottle", 0);
+        for (int k = 0; k < n && k < levels::kBottleCapacity; ++k) {
+            std::string hex = b["bottleColors"][static_cast<size_t>(k)].get<std::string>();
+            auto [it, fresh] = codes.emplace(hex, static_cast<levels::ColorCode>(codes.size() + 1));
+            sb[static_cast<size_t>(k)] = it->second;
+        }
+        board.bottles.push_back(sb);
+        boardIndex.push_back(static_cast<int>(i));
+    }
+    return board;
+}
+
+bool Bot::BoardIdle(const json& bottles) const {
+    for (const json& b : bottles)
+        if (Flag(b, "Active") || Flag(b, "Set")) return false;
+    return true;
+}
+
+bool Bot::Replan(const json& state) {
+    levels::SolverBoard board = SolverBoardFromState(state["bottles"], solverToBoard_);
+    board.filledToWin = state.value("Numberofbottles_FilledToWin", 0);
+    levels::SolveResult result = levels::Solve(board);
+    plan_ = result.solution;
+    next_ = 0;
+    if (result.status != levels::SolveStatus::Solvable) {
+        engine::Log::Warning(std::string("bot: the board is ") + levels::SolveStatusName(result.status));
+        return false;
+    }
+    return true;
+}
+
+void Bot::TapBottle(int index) {
+    engine::Vector3 centre;
+    if (!BottleCentre(app_.world(), index, centre)) return;
+    auto* camera = engine::Camera::main();
+    if (!camera) return;
+    engine::Vector2 p = camera->WorldToScreenPoint(centre);
+    app_.world().QueuePress(p);
+    app_.world().QueueRelease(p);
+}
+
+bool Bot::ClickFirstShown(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        engine::GameObject* o = app_.world().Find(name);
+        if (!o || !o->activeInHierarchy()) continue;
+        auto* rect = o->GetComponent<engine::UIRect>();
+        auto* button = o->GetComponent<engine::Button>();
+        if (!rect || !button || !button->interactable) continue;
+        // Only a button that a tap would reach: nothing shown on top of it.
+        if (engine::UI::Raycast(app_.world(), rect->Center()) != o &&
+            engine::UI::Raycast(app_.world(), rect->Center())->GetComponentInParent<engine::Button>() !=
+                button)
+            continue;
+        app_.world().QueuePress(rect->Center());
+        app_.world().QueueRelease(rect->Center());
+        return true;
+    }
+    return false;
+}
+
+void Bot::Tick() {
+    double now = app_.world().time().time;
+    if (pendingTarget_ >= 0) {
+        TapBottle(pendingTarget_);
+        pendingTarget_ = -1;
+        quietUntil_ = now + kSettleSeconds;
+        return;
+    }
+    if (now < quietUntil_) return;
+    json state = app_.State();
+    if (!state.contains("bottles")) {
+        if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;
+        return;
+    }
+    int level = state.value("level", -1);
+    if (level != level_) {
+        level_ = level;
+        plan_.clear();
+        next_ = 0;
+        moves_ = 0;
+        levelStart_ = now;
+        wonReported_ = false;
+    }
+    int fulled = state.value("bottle_fulled", 0), target = state.value("Numberofbottles_FilledToWin", 0);
+    if (target > 0 && fulled >= target) {
+        if (!wonReported_) {
+            wonReported_ = true;
+            ++levelsWon_;
+            if (report) {
+                char line[160];
+                std::snprintf(line, sizeof line, "level %d won: %d moves, %.2f s, %d coins", level, moves_,
+                              now - levelStart_, store::Prefs::GetInt("Coins"));
+                report(line);
+            }
+        }
+        if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;
+        return;
+    }
+    if (ClickFirstShown({"AdCloseButton"})) {
+        quietUntil_ = now + kSettleSeconds;
+        return;
+    }
+    if (!BoardIdle(state["bottles"])) return;
+    // Follow the plan while its next pour is allowed on the board as it is; otherwise plan afresh.
+    std::vector<int> index;
+    levels::SolverBoard board = SolverBoardFromState(state["bottles"], index);
+    bool planHolds = next_ < plan_.size() && index == solverToBoard_ &&
+                     levels::PourAmount(board, plan_[next_].from, plan_[next_].to) > 0;
+    if (!planHolds && !Replan(state)) {
+        // No way on from here: take the stalemate panel's way out, or wait for the level to change.
+        if (ClickFirstShown({"Restart", "Skip"})) quietUntil_ = now + kSettleSeconds;
+        return;
+    }
+    const levels::Move& m = plan_[next_++];
+    TapBottle(solverToBoard_[static_cast<size_t>(m.from)]);
+    pendingTarget_ = solverToBoard_[static_cast<size_t>(m.to)];
+    ++moves_;
+}
+
+}  // namespace decant::app
