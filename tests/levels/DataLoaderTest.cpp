@@ -1,12 +1,14 @@
 #include "levels/DataLoader.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/engine/Log.h"
 
 namespace decant::levels {
 namespace {
@@ -220,8 +222,17 @@ GameData SmallGame() {
     return data;
 }
 
-TEST(DataLoader, ConsistentSmallGamePasses) {
-    EXPECT_FALSE(CheckConsistency(SmallGame()).has_value());
+TEST(DataLoader, ScheduleBeyondTheCatalogueIsOnlyLogged) {
+    std::vector<std::string> warnings;
+    auto previous = engine::Log::SetSink([&](engine::LogLevel level, std::string_view m) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(m);
+    });
+    const GameData data = SmallGame();  // seven levels against the shipped schedules
+    EXPECT_FALSE(CheckConsistency(data).has_value());
+    engine::Log::SetSink(previous);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("Number_count lists level 12"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("N_LevelToGetCoins lists level 8"), std::string::npos) << warnings[1];
 }
 
 TEST(DataLoader, ExtraSlotFromLevelSevenNeedsALayout) {
@@ -263,7 +274,9 @@ TEST(DataLoader, LoadGameDataNamesTheFileThatFails) {
     EXPECT_EQ(std::get<LoadError>(r).file, "tutorial_levels.json");
 
     std::ofstream(dir / kTutorialFile) << SmallCatalogue().dump();
+    auto previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     r = LoadGameData(dir);
+    engine::Log::SetSink(previous);
     ASSERT_TRUE(std::holds_alternative<GameData>(r)) << std::get<LoadError>(r).ToString();
     EXPECT_EQ(std::get<GameData>(r).levels.game_levels.size(), 7u);
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "levels/DataLoader.h"
+#include "platform/engine/Log.h"
 
 namespace decant::app {
 namespace {
@@ -47,7 +48,10 @@ std::string Row(const std::string& table, int level) {
 }
 
 TEST(LevelsCommand, VerifyChecksEveryLevelAndFailsOnAny) {
+    // The shipped award schedules reach beyond this small catalogue; that is only logged.
+    auto previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     const CommandRun r = Levels({"verify", "--catalogue", kMixed});
+    engine::Log::SetSink(previous);
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_TRUE(Has(Row(r.out, 1), "yes")) << r.out;
     EXPECT_TRUE(Has(Row(r.out, 1), "ok")) << r.out;
