@@ -217,6 +217,13 @@ class Reader {
         if (!Object(*v, at)) return false;
         std::vector<engine::Keyframe> keys;
         const bool linear = v->contains("linear");
+        if (!linear && !v->contains("keys")) {
+            return Fail(
+                at,
+                "expected a curve {\"linear\": [[time, value], ...]} or {\"keys\": [{\"time\", \"value\", "
+                "\"inTangent\", \"outTangent\"}, ...]}, found " +
+                    Found(v));
+        }
         const json* list = Array(*v, at, linear ? "linear" : "keys");
         if (list == nullptr) return false;
         const std::string listAt = Pointer(at, linear ? "linear" : "keys");

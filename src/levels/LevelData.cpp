@@ -45,12 +45,10 @@ const std::vector<engine::Vector2>* LayoutSet::SlotsFor(int bottleCount) const {
 
 Level WorkingCopy(const Level& level) {
     Level copy;
-    copy.level_name = level.level_name;
     copy.Numberofbottles_FilledToWin = level.Numberofbottles_FilledToWin;
     copy.numberOfBottlesOnlevel.reserve(level.numberOfBottlesOnlevel.size());
     for (const Bottle& source : level.numberOfBottlesOnlevel) {
         Bottle bottle;
-        bottle.Bottlename = source.Bottlename;
         bottle.bottleColors = source.bottleColors;  // a new array holding copies of the four colours
         bottle.numberOfColorsInBottle = source.numberOfColorsInBottle;
         copy.numberOfBottlesOnlevel.push_back(std::move(bottle));

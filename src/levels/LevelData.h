@@ -148,7 +148,8 @@ struct LayoutSet {
 };
 
 // The copy a scene plays on: new bottles with new colour arrays, so pouring never alters the catalogue.
-// Our extras (solution, difficulty) are not copied.
+// Only the fill target, the colours and the layer counts are copied: names and our extras (solution,
+// difficulty) are not read at play.
 Level WorkingCopy(const Level& level);
 
 // A level number brought into 1..levelCount; an out-of-range number is logged (it comes from stored data and

@@ -147,6 +147,8 @@ TEST(DataLoader, BrokenInputNamesFilePathAndExpectation) {
          "as many entries as TopBaseColor"},
         {File::Settings, "/shopCork/0/N_LevelToOpen", "1", "/shopCork/0/N_LevelToOpen", "default item"},
         {File::Settings, "/shopBackgrounds", "[]", "/shopBackgrounds", "at least one item"},
+        {File::Settings, "/shopTubes/0/objectPrefab/TopElipseSize", R"({"points": [[0, 1]]})",
+         "/shopTubes/0/objectPrefab/TopElipseSize", "expected a curve"},
         {File::Settings, "/curveWheel/keys/1/time", "0", "/curveWheel/keys/1", "ascending"},
         {File::Settings, "/CoinReward", "[10, 20, 30]", "/CoinReward", "4 coin amounts"},
         {File::Settings, "/NumberGift", "0", "/NumberGift", "from 2 to 360"},
