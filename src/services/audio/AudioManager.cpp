@@ -1,0 +1,115 @@
+#include "services/audio/AudioManager.h"
+
+#include "platform/store/PrefStore.h"
+#include "shell/PrefKeys.h"
+
+namespace decant::services::audio {
+
+using store::Prefs;
+namespace keys = shell::keys;
+
+namespace {
+engine::AudioSource* Channel(engine::GameObject& owner, const char* name) {
+    engine::GameObject* o = owner.world().CreateObject(name, &owner.transform());
+    return o->AddComponent<engine::AudioSource>();
+}
+}  // namespace
+
+void AudioManager::OnAwake() {
+    if (!BG_AS) {
+        BG_AS = Channel(*gameObject(), "BG_AS");
+        BG_AS->loop = true;
+    }
+    if (BG_AS->clip.empty()) BG_AS->clip = musicClip;
+    if (!DefSource) DefSource = Channel(*gameObject(), "DefSource");
+    if (!BonusSource) BonusSource = Channel(*gameObject(), "BonusSource");
+}
+
+void AudioManager::Start() {
+    if (Prefs::HasKey(keys::StartAppAudio)) return;
+    Prefs::SetInt(keys::StartAppAudio, 1);
+    Prefs::SetInt(keys::Audio_set, 1);
+    Prefs::SetInt(keys::Volume_Effects_set, 1);
+    Prefs::SetInt(keys::Vibr_Set, 1);
+}
+
+void AudioManager::PlaySound() {
+    if (Prefs::GetInt(keys::Audio_set) != 1 || !BG_AS) return;
+    if (!BG_AS->isPlaying()) {
+        BG_AS->volume = kMusicVolume;
+        BG_AS->Play();
+    } else if (BG_AS->volume != kMusicVolume) {
+        BG_AS->volume = kMusicVolume;
+    }
+}
+
+void AudioManager::LoverSoundVolume() {
+    if (Prefs::GetInt(keys::Audio_set) != 1 || !BG_AS) return;
+    BG_AS->volume = kLoweredMusicVolume;
+}
+
+void AudioManager::PauseSound() {
+    if (!BG_AS) return;
+    BG_AS->volume = 0;
+    BG_AS->Pause();
+}
+
+void AudioManager::SwitchSound() {
+    if (Prefs::GetInt(keys::Audio_set) == 1) {
+        Prefs::SetInt(keys::Audio_set, 0);
+        if (BG_AS) {
+            BG_AS->volume = 0;
+            BG_AS->Stop();
+        }
+    } else {
+        Prefs::SetInt(keys::Audio_set, 1);
+        if (BG_AS) {
+            BG_AS->volume = kMusicVolume;
+            BG_AS->Stop();
+            BG_AS->Play();
+        }
+    }
+}
+
+void AudioManager::PlaySound(SoundType type, Source source) {
+    if (Prefs::GetInt(keys::Volume_Effects_set) != 1) return;
+    // Each kind has its fixed channel, whatever `source` says.
+    switch (type) {
+        case SoundType::click_sound:
+            if (DefSource) DefSource->clip = Click_sound;
+            break;
+        case SoundType::win_sound:
+            if (BonusSource) BonusSource->clip = winSound;
+            break;
+        case SoundType::full_bottle:
+            if (BonusSource) BonusSource->clip = full_bottle_sound;
+            break;
+        case SoundType::rew_sound:
+            if (BonusSource) BonusSource->clip = Rew_sound;
+            break;
+        case SoundType::add_bottle:
+            if (BonusSource) BonusSource->clip = add_bottle_sound;
+            break;
+        case SoundType::switch_sound:
+            if (BonusSource) BonusSource->clip = switch_sound;
+            break;
+    }
+    engine::AudioSource* channel = source == Source::def ? DefSource : BonusSource;
+    if (channel) channel->Play();
+}
+
+void AudioManager::palyClickSound() {
+    if (Prefs::GetInt(keys::Volume_Effects_set) != 1 || !BonusSource) return;
+    BonusSource->clip = Click_sound;
+    BonusSource->Play();
+}
+
+void AudioManager::SwitchVibration() {
+    Prefs::SetInt(keys::Vibr_Set, Prefs::GetInt(keys::Vibr_Set) != 1 ? 1 : 0);
+}
+
+void AudioManager::SwitchEffects() {
+    Prefs::SetInt(keys::Volume_Effects_set, Prefs::GetInt(keys::Volume_Effects_set) != 1 ? 1 : 0);
+}
+
+}  // namespace decant::services::audio

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/Rendering.h"
+#include "services/Singleton.h"
+
+namespace decant::services::audio {
+
+// The background music and the short effects, and the three player switches (music, effects,
+// vibration) kept in the preference store, where 1 means on and anything else off.
+class AudioManager : public Singleton<AudioManager> {
+  public:
+    static constexpr const char* kTypeName = "AudioManager";
+
+    enum class SoundType : std::int32_t {
+        click_sound = 0,
+        win_sound = 1,
+        full_bottle = 2,
+        rew_sound = 3,
+        add_bottle = 4,
+        switch_sound = 5
+    };
+    enum class Source : std::int32_t { bonus = 0, def = 1 };
+
+    static constexpr float kMusicVolume = 0.17f;
+    static constexpr float kLoweredMusicVolume = 0.1f;
+
+    // Scene set-up; made here (as children) when left unset.
+    engine::AudioSource* BG_AS = nullptr;
+    engine::AudioSource* DefSource = nullptr;
+    engine::AudioSource* BonusSource = nullptr;
+    // Clip names the front end synthesises.
+    std::string musicClip = "music:main";
+    std::string winSound = "sound:win";
+    std::string Click_sound = "sound:click";
+    std::string full_bottle_sound = "sound:full_bottle";
+    std::string Rew_sound = "sound:reward";
+    std::string add_bottle_sound = "sound:add_bottle";
+    std::string switch_sound = "sound:switch";
+
+    void Start() override;
+    void PlaySound();
+    void LoverSoundVolume();
+    void PauseSound();
+    void SwitchSound();
+    void PlaySound(SoundType type, Source source);
+    void palyClickSound();
+    void SwitchVibration();
+    void SwitchEffects();
+
+  protected:
+    void OnAwake() override;
+};
+
+}  // namespace decant::services::audio

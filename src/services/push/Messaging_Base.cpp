@@ -1,0 +1,99 @@
+#include "services/push/Messaging_Base.h"
+
+#include <stdexcept>
+
+#include "platform/device/Device.h"
+#include "platform/sdk/Sdks.h"
+#include "platform/store/PrefStore.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/console/Ad_event_messager.h"
+#include "shell/PrefKeys.h"
+
+namespace decant::services::push {
+
+namespace Log = engine::Log;
+using store::Prefs;
+
+void Messaging_Base::OnAwake() {
+    if (dataText) return;
+    auto* console = console::Ad_event_messager::GetInstance();
+    engine::Transform* canvas = console ? console->testCanvas() : nullptr;
+    if (!canvas) return;
+    engine::GameObject* label = world().CreateObject("dataText", canvas);
+    label->transform().setPosition({600, 300, 0});
+    label->AddComponent<engine::UIRect>()->size = {230, 40};
+    dataText = label->AddComponent<engine::Text>();
+    dataText->fontSize = 18;
+    dataText->alignment = engine::Text::Align::Left;
+}
+
+void Messaging_Base::Start() {
+    Prefs::SetInt(shell::keys::Market, 0);
+}
+
+void Messaging_Base::GetToken() {
+    if (!device::Device::Get().IsNetworkReachable()) {
+        Log::Info("No Internet to getToken");
+        return;
+    }
+    try {
+        sdk::IMessagingSdk* service = sdk::Installed().messaging;
+        if (!service) throw std::runtime_error("no push-messaging service");
+        engine::Weak<Messaging_Base> self(this);
+        messageSubscription_ = engine::Subscription<const sdk::MessageReceivedEvent*>(
+            service->MessageReceived, [self, service](const sdk::MessageReceivedEvent* e) {
+                if (Messaging_Base* m = self.get()) m->OnMessageReceived(service, e);
+            });
+        tokenSubscription_ = engine::Subscription<const sdk::TokenReceivedEvent*>(
+            service->TokenReceived, [self, service](const sdk::TokenReceivedEvent* e) {
+                if (Messaging_Base* m = self.get()) m->OnTokenReceived(service, e);
+            });
+        RequestToken();
+    } catch (const std::exception&) {
+        Log::Info("MessagingToken Error");
+        if (auto* console = console::Ad_event_messager::GetInstance())
+            console->SendToLog("MessagingToken Error");
+    }
+}
+
+void Messaging_Base::RequestToken() {
+    Log::Info("Messaging: requesting the push token");
+    sdk::Installed().messaging->GetTokenAsync(
+        [](const sdk::TaskResult& result, const std::string& /*token*/) {
+            // The token itself stays out of the log.
+            Log::Info(std::string("Messaging: push token request ") +
+                      (result.faulted ? "faulted: " + result.error : std::string("completed")));
+        });
+}
+
+void Messaging_Base::OnTokenReceived(const void* /*sender*/, const sdk::TokenReceivedEvent* token) {
+    if (!token) return;
+    if (Prefs::HasKey(shell::keys::token)) return;
+    tokens = std::map<std::string, std::string>{{"token", token->token}};
+    Prefs::SetInt(shell::keys::token, 1);
+}
+
+std::string Messaging_Base::Payload(const sdk::PushMessage& message) {
+    std::string payload;
+    for (const auto& [key, value] : message.data)
+        if (!value.empty()) payload = value;
+    return payload;
+}
+
+void Messaging_Base::OnMessageReceived(const void* /*sender*/, const sdk::MessageReceivedEvent* message) {
+    if (!message) return;
+    std::string payload = Payload(message->message);
+    if (payload.empty()) return;
+    auto* analytics = analytics::AnalyticsManager::GetInstance();
+    if (payload == "push_n_levels" || payload == "push_new_level" || payload == "push_skip") {
+        if (analytics) analytics->custom_string(payload, payload, "send");
+    } else if (payload == "push_market_start_app") {
+        if (analytics) analytics->custom_string("push_market_start_app", "push_market_start_app", "send");
+        Prefs::SetInt(shell::keys::Market, 1);
+    } else {
+        return;
+    }
+    if (dataText) dataText->text = "Data: " + payload;
+}
+
+}  // namespace decant::services::push

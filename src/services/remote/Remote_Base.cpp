@@ -1,0 +1,200 @@
+#include "services/remote/Remote_Base.h"
+
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+#include "platform/sdk/Sdks.h"
+#include "platform/store/PrefStore.h"
+#include "services/console/Ad_event_messager.h"
+#include "services/keys/KeyCheker.h"
+#include "shell/PrefKeys.h"
+
+namespace decant::services::remote {
+
+namespace Log = engine::Log;
+
+namespace {
+// Longest cool-down a remote value may set: a week. Anything longer, negative or not a number is a bad value.
+constexpr double kMaxSpinTime = 7 * 24 * 3600.0;
+
+const char* Flag(bool value) {
+    return value ? "True" : "False";
+}
+
+std::string Number(double value) {
+    // Whole numbers print without a decimal part, like the service's own text of a double.
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return std::to_string(static_cast<long long>(value));
+    std::string text = std::to_string(value);
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    return text;
+}
+}  // namespace
+
+void Remote_Base::OnAwake() {
+    if (Remote) return;
+    auto* console = console::Ad_event_messager::GetInstance();
+    engine::Transform* canvas = console ? console->testCanvas() : nullptr;
+    if (!canvas) return;
+    engine::GameObject* label = world().CreateObject("Remote", canvas);
+    label->transform().setPosition({600, 200, 0});
+    label->AddComponent<engine::UIRect>()->size = {230, 150};
+    Remote = label->AddComponent<engine::Text>();
+    Remote->fontSize = 18;
+    Remote->alignment = engine::Text::Align::Left;
+}
+
+void Remote_Base::FetchThis() {
+    fetchHasEnd = false;
+    engine::Weak<Remote_Base> self(this);
+    GetStandart([self] {
+        Remote_Base* m = self.get();
+        if (!m) return;
+        Log::Info("<color=cyan>FetchStart</color>");
+        m->FetchDataAsync();
+    });
+}
+
+void Remote_Base::GetStandart(std::function<void()> then) {
+    sdk::IRemoteConfig* service = sdk::Installed().remoteConfig;
+    if (!service) {
+        Log::Error("Remote config: no remote configuration service in this build; the defaults are used");
+        GetData();
+        then();
+        return;
+    }
+    std::map<std::string, sdk::ConfigDefault> defaults = {
+        {"enabled_gyro", sdk::ConfigDefault::Bool(true)},
+        {"restart_is_bonus", sdk::ConfigDefault::Bool(true)},
+        {"spin_time_restart", sdk::ConfigDefault::Int(180)},
+        {"reward_offer_coin_1", sdk::ConfigDefault::Int(50)},
+    };
+    engine::Weak<Remote_Base> self(this);
+    service->SetDefaultsAsync(defaults, [self, then = std::move(then)](const sdk::TaskResult&) {
+        // The continuation belongs on the main thread.
+        if (!engine::World::HasCurrent()) return;
+        engine::World::Current().Post([self, then] {
+            Remote_Base* m = self.get();
+            if (!m) return;
+            m->GetData();
+            Log::Info("<color=cyan>RemoteConfig local data configured and ready!</color>");
+            then();
+        });
+    });
+}
+
+void Remote_Base::FetchDataAsync() {
+    Log::Info("<color=cyan>Fetching data...</color>");
+    sdk::IRemoteConfig* service = sdk::Installed().remoteConfig;
+    if (!service) {
+        fetchHasEnd = true;
+        Log::Info("<color=cyan>Remote config fetch encountered an error</color>");
+        EndFetch();
+        return;
+    }
+    engine::Weak<Remote_Base> self(this);
+    try {
+        service->FetchAsync(0, [self](const sdk::TaskResult& result) {
+            if (Remote_Base* m = self.get()) m->OnFetched(result);
+        });
+    } catch (const std::exception&) {
+        fetchHasEnd = true;
+        Log::Info("<color=cyan>Remote config fetch encountered an error</color>");
+        EndFetch();
+    }
+}
+
+void Remote_Base::OnFetched(const sdk::TaskResult& result) {
+    sdk::IRemoteConfig* service = sdk::Installed().remoteConfig;
+    auto failed = [this] {
+        fetchHasEnd = true;
+        Log::Info("<color=cyan>Remote config fetch encountered an error</color>");
+        EndFetch();
+    };
+    if (result.faulted || !service) {
+        failed();
+        return;
+    }
+    try {
+        sdk::ConfigInfo info = service->Info();
+        switch (info.lastFetchStatus) {
+            case sdk::LastFetchStatus::Success: {
+                engine::Weak<Remote_Base> self(this);
+                service->ActivateAsync([self](const sdk::TaskResult& activated, bool /*changed*/) {
+                    Remote_Base* m = self.get();
+                    if (!m) return;
+                    sdk::IRemoteConfig* s = sdk::Installed().remoteConfig;
+                    if (activated.faulted || !s) {
+                        m->fetchHasEnd = true;
+                        Log::Info("<color=cyan>Remote config fetch encountered an error</color>");
+                        m->EndFetch();
+                        return;
+                    }
+                    Log::Info("<color=cyan>Remote data loaded and ready (last fetch time " +
+                              s->Info().fetchTime + ").</color>");
+                    m->fetchHasEnd = true;
+                    m->EndFetch();
+                });
+                return;
+            }
+            case sdk::LastFetchStatus::Failure:
+                switch (info.lastFetchFailureReason) {
+                    case sdk::FetchFailureReason::Throttled:
+                        Log::Info("<color=cyan>Fetch throttled until " + info.throttledEndTime + "</color>");
+                        break;
+                    case sdk::FetchFailureReason::Error:
+                        Log::Info("F<color=cyan>etch failed for unknown reason</color>");
+                        break;
+                    default:
+                        break;
+                }
+                fetchHasEnd = true;
+                break;
+            case sdk::LastFetchStatus::Pending:
+                Log::Info("<color=cyan>Latest Fetch call still pending.</color>");
+                fetchHasEnd = true;
+                break;
+            default:
+                fetchHasEnd = true;
+                break;
+        }
+    } catch (const std::exception&) {
+        failed();
+        return;
+    }
+    EndFetch();
+}
+
+void Remote_Base::EndFetch() {
+    if (!store::Prefs::HasKey(shell::keys::GetKey)) {
+        if (auto* keys = keys::KeyCheker::GetInstance()) keys->Check();
+        store::Prefs::SetInt(shell::keys::GetKey, 1);
+    }
+    GetData();
+}
+
+void Remote_Base::GetData() {
+    sdk::IRemoteConfig* service = sdk::Installed().remoteConfig;
+    bool gyro = true;
+    if (service) {
+        gyro = service->GetValue("enabled_gyro").BooleanValue();
+        sdk::ConfigValue spin = service->GetValue("spin_time_restart");
+        double seconds = spin.DoubleValue();
+        if (seconds < 0 || seconds > kMaxSpinTime ||
+            (seconds == 0 && spin.text.find_first_not_of(" 0.") != std::string::npos)) {
+            Log::Warning("Remote config: spin_time_restart is not a cool-down in seconds; " +
+                         Number(kDefaultSpinTime) + " is used");
+            seconds = kDefaultSpinTime;
+        }
+        spin_time_restart = seconds;
+        panel_result_v2 = service->GetValue("panel_result_v3").BooleanValue();
+        restart_is_bonus = service->GetValue("restart_is_bonus").BooleanValue();
+    }
+    labelText_ = "Test\ngyro " + std::string(Flag(gyro)) + "\nspin_time " + Number(spin_time_restart) +
+                 "\npanel_result_v3" + Flag(panel_result_v2) + "\nrestart_is_bonus" + Flag(restart_is_bonus);
+    if (Remote) Remote->text = labelText_;
+}
+
+}  // namespace decant::services::remote
