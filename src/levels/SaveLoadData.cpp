@@ -1,0 +1,343 @@
+#include "levels/SaveLoadData.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/engine/Log.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/store/PrefStore.h"
+#include "shell/PrefKeys.h"
+
+namespace decant::levels {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using json = nlohmann::json;
+using ordered_json = nlohmann::ordered_json;
+
+namespace {
+
+// The one list of each record's members, in the file's order, for writing and reading alike.
+template <typename B, typename F>
+void BottleMembers(B& b, F&& f) {
+    f("colorBack1", b.colorBack1);
+    f("colorBack2", b.colorBack2);
+    f("colorBack3", b.colorBack3);
+    f("colorBack4", b.colorBack4);
+    f("topColor", b.topColor);
+    f("Full", b.Full);
+    f("isHidden", b.isHidden);
+    f("ItsGhostBonus", b.ItsGhostBonus);
+    f("unlockedColor", b.unlockedColor);
+    f("numberColors", b.numberColors);
+    f("fillAmount", b.fillAmount);
+    f("numberOfTopColorLayers", b.numberOfTopColorLayers);
+}
+
+template <typename S, typename F>
+void SaverMembers(S& s, F&& f) {
+    f("bottle_fulled_temp", s.bottle_fulled_temp);
+    f("BootleIsUsed", s.BootleIsUsed);
+    f("colorBackArr", s.colorBackArr);
+}
+
+// ---- Writing
+
+// The shortest decimal that reads back as this float, carried as a double so the JSON text shows it as is
+// (0.3f is written "0.3", not "0.30000001192092896"). A non-finite fill has no JSON form; it is written 0.
+double FloatForJson(float value) {
+    if (!std::isfinite(value)) return 0.0;
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    double back = 0;
+    std::from_chars(buffer, end, back);
+    return back;
+}
+
+ordered_json ToValue(const std::string& v) {
+    return v;
+}
+ordered_json ToValue(bool v) {
+    return v;
+}
+ordered_json ToValue(int v) {
+    return v;
+}
+ordered_json ToValue(float v) {
+    return FloatForJson(v);
+}
+ordered_json ToValue(const SaveLoadData::Bottle& bottle) {
+    ordered_json object = ordered_json::object();
+    BottleMembers(bottle, [&](const char* name, const auto& member) { object[name] = ToValue(member); });
+    return object;
+}
+ordered_json ToValue(const std::vector<SaveLoadData::Bottle>& bottles) {
+    ordered_json array = ordered_json::array();
+    for (const auto& bottle : bottles)
+        array.push_back(ToValue(bottle));
+    return array;
+}
+
+// ---- Reading
+
+const char* TypeName(const json& value) {
+    return value.type_name();
+}
+
+// Each answers false, with the reason in `why`, when the value is not of the member's type.
+bool FromValue(const json& value, std::string& out, std::string& why) {
+    if (!value.is_string()) return why = std::string("expected a string, found ") + TypeName(value), false;
+    out = value.get<std::string>();
+    return true;
+}
+bool FromValue(const json& value, bool& out, std::string& why) {
+    if (!value.is_boolean())
+        return why = std::string("expected true or false, found ") + TypeName(value), false;
+    out = value.get<bool>();
+    return true;
+}
+bool FromValue(const json& value, int& out, std::string& why) {
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    const bool fits =
+        (value.is_number_unsigned() && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)) ||
+        (value.is_number_integer() && !value.is_number_unsigned() && value.get<std::int64_t>() >= kMin &&
+         value.get<std::int64_t>() <= kMax);
+    if (!fits) return why = std::string("expected a 32-bit integer, found ") + value.dump(), false;
+    out = static_cast<int>(value.get<std::int64_t>());
+    return true;
+}
+bool FromValue(const json& value, float& out, std::string& why) {
+    if (!value.is_number()) return why = std::string("expected a number, found ") + TypeName(value), false;
+    const float f = static_cast<float>(value.get<double>());
+    if (!std::isfinite(f)) return why = "expected a 32-bit float, found " + value.dump(), false;
+    out = f;
+    return true;
+}
+
+// Reads one record into `bottle`; answers whether it can be applied. Colour texts that do not parse are
+// reported but leave the record usable (the bottle keeps those colours).
+bool ReadBottle(const json& value, SaveLoadData::Bottle& bottle, const std::string& where,
+                std::vector<std::string>& problems) {
+    if (!value.is_object()) {
+        problems.push_back(where + " is " + TypeName(value) + ", not an object");
+        return false;
+    }
+    bool usable = true;
+    BottleMembers(bottle, [&](const char* name, auto& member) {
+        if (!usable) return;
+        const auto it = value.find(name);
+        std::string why;
+        if (it == value.end()) {
+            why = "is missing";
+        } else if (FromValue(*it, member, why)) {
+            return;
+        }
+        problems.push_back(where + ": " + name + " " + why);
+        usable = false;
+    });
+    if (!usable) return false;
+
+    auto inRange = [&](const char* name, int v) {
+        if (v >= 0 && v <= kBottleCapacity) return true;
+        problems.push_back(where + ": " + name + " " + std::to_string(v) + " is outside 0..4");
+        return false;
+    };
+    usable = inRange("numberColors", bottle.numberColors) && inRange("unlockedColor", bottle.unlockedColor);
+    if (!usable) return false;
+
+    const std::pair<const char*, const std::string*> colours[] = {{"colorBack1", &bottle.colorBack1},
+                                                                  {"colorBack2", &bottle.colorBack2},
+                                                                  {"colorBack3", &bottle.colorBack3},
+                                                                  {"colorBack4", &bottle.colorBack4},
+                                                                  {"topColor", &bottle.topColor}};
+    for (const auto& [name, text] : colours) {
+        if (!Color::FromHex(*text))
+            problems.push_back(where + ": " + name + " " + json(*text).dump() + " is not eight hex digits");
+    }
+    return true;
+}
+
+std::string Join(const std::vector<std::string>& parts) {
+    std::string all;
+    for (const auto& part : parts) {
+        if (!all.empty()) all += "; ";
+        all += part;
+    }
+    return all;
+}
+
+void ApplyColor(const std::string& text, Color& colour) {
+    if (auto parsed = Color::FromHex(text)) colour = *parsed;
+}
+
+}  // namespace
+
+std::string ToJson(const BottleSaver& saver) {
+    ordered_json root = ordered_json::object();
+    SaverMembers(saver, [&](const char* name, const auto& member) { root[name] = ToValue(member); });
+    return root.dump();
+}
+
+ParsedSave ParseSave(std::string_view text) {
+    ParsedSave result;
+    json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        result.problems.push_back("it is not JSON (torn or damaged)");
+        return result;
+    }
+    if (!root.is_object()) {
+        result.problems.push_back(std::string("it is ") + TypeName(root) + ", not an object");
+        return result;
+    }
+    BottleSaver saver;
+    std::string why;
+    auto rootMember = [&](const char* name) -> const json* {
+        const auto it = root.find(name);
+        if (it == root.end()) {
+            result.problems.push_back(std::string(name) + " is missing");
+            return nullptr;
+        }
+        return &*it;
+    };
+    const json* fulled = rootMember("bottle_fulled_temp");
+    if (fulled && !FromValue(*fulled, saver.bottle_fulled_temp, why))
+        result.problems.push_back("bottle_fulled_temp " + why);
+    const json* used = rootMember("BootleIsUsed");
+    if (used && !FromValue(*used, saver.BootleIsUsed, why)) result.problems.push_back("BootleIsUsed " + why);
+    const json* records = rootMember("colorBackArr");
+    if (records && !records->is_array())
+        result.problems.push_back(std::string("colorBackArr is ") + TypeName(*records) + ", not an array");
+    if (!result.problems.empty()) return result;
+
+    for (std::size_t i = 0; i < records->size(); ++i) {
+        SaveLoadData::Bottle bottle;
+        result.usable.push_back(
+            ReadBottle((*records)[i], bottle, "record " + std::to_string(i), result.problems));
+        saver.colorBackArr.push_back(std::move(bottle));
+    }
+    result.saver = std::move(saver);
+    return result;
+}
+
+SaveLoadData::Bottle SaveLoadData::RecordOf(const BottleState& state) {
+    Bottle record;
+    record.colorBack1 = state.bottleColors[0].ToHex();
+    record.colorBack2 = state.bottleColors[1].ToHex();
+    record.colorBack3 = state.bottleColors[2].ToHex();
+    record.colorBack4 = state.bottleColors[3].ToHex();
+    record.topColor = state.topColor.ToHex();
+    record.Full = state.Full;
+    record.isHidden = state.HidenMode;
+    record.ItsGhostBonus = state.ItsGhostBonus;
+    record.unlockedColor = state.unlockedColor;
+    record.numberColors = state.numberOfColorsInBottle;
+    record.fillAmount = state.fillAmount;
+    record.numberOfTopColorLayers = state.numberOfTopColorLayers;
+    return record;
+}
+
+void SaveLoadData::ApplyRecord(const Bottle& record, BottleState& state) {
+    ApplyColor(record.colorBack1, state.bottleColors[0]);
+    ApplyColor(record.colorBack2, state.bottleColors[1]);
+    ApplyColor(record.colorBack3, state.bottleColors[2]);
+    ApplyColor(record.colorBack4, state.bottleColors[3]);
+    ApplyColor(record.topColor, state.topColor);
+    state.HidenMode = record.isHidden;
+    state.ItsGhostBonus = record.ItsGhostBonus;
+    state.numberOfColorsInBottle = record.numberColors;
+    state.unlockedColor = record.unlockedColor;
+    state.fillAmount = record.fillAmount;
+    state.numberOfTopColorLayers = record.numberOfTopColorLayers;
+    state.Full = record.Full;
+}
+
+fs::path SaveLoadData::GetFilePath() {
+    path = persistentDataPath / file;
+    return path;
+}
+
+bool SaveLoadData::Save(std::span<const BottleState> bottles, int bottle_fulled, bool Add_bottle_used) {
+    // Levels 7 and 9 introduce a bonus with a guided prompt; they always start from their set-up.
+    const int level = store::Prefs::GetInt(shell::keys::current_Level_Index, 0);
+    if (level == 7 || level == 9) return false;
+    BottleSaver saver;
+    saver.bottle_fulled_temp = bottle_fulled;
+    saver.BootleIsUsed = Add_bottle_used;
+    saver.colorBackArr.reserve(bottles.size());
+    for (const BottleState& bottle : bottles)
+        saver.colorBackArr.push_back(RecordOf(bottle));
+    return SaveToFile(saver);
+}
+
+bool SaveLoadData::SaveToFile(const BottleSaver& saver) {
+    // The flag goes up only once the board is on disk, so it never announces a board that is not there.
+    if (!WriteToFile(ToJson(saver))) return false;
+    store::Prefs::SetInt(shell::keys::DataIsSave, 1);
+    return true;
+}
+
+bool SaveLoadData::WriteToFile(std::string_view text) {
+    return store::WriteFileAtomic(GetFilePath(), text);
+}
+
+std::string SaveLoadData::ReadFromFIle() {
+    const fs::path where = GetFilePath();
+    std::error_code ec;
+    if (!fs::exists(where, ec)) return {};
+    std::string error;
+    std::optional<std::string> text = store::ReadFile(where, &error);
+    if (!text) {
+        engine::Log::Warning("cannot read the save file \"" + where.string() + "\": " + error +
+                             "; the level starts from its set-up");
+        return {};
+    }
+    return std::move(*text);
+}
+
+void SaveLoadData::DelSave() {
+    store::Prefs::SetInt(shell::keys::DataIsSave, 0);
+    WriteToFile("");
+}
+
+std::optional<SaveLoadData::Loaded> SaveLoadData::Load(std::span<BottleState> bottles) {
+    // A write killed before its rename leaves a temporary file; the save file itself is still the old one.
+    store::RemoveStaleTemporaries(GetFilePath());
+    const std::string text = ReadFromFIle();
+    if (text.empty()) return std::nullopt;
+
+    ParsedSave parsed = ParseSave(text);
+    if (!parsed.problems.empty()) {
+        const fs::path aside = store::AsidePath(path);
+        engine::Log::Warning("save file \"" + path.string() + "\": " + Join(parsed.problems) +
+                             (parsed.saver ? "; the rest is applied" : "; nothing is applied") +
+                             "; the file is kept aside as \"" + aside.filename().string() + "\"");
+        store::KeepAside(path);
+        // No save file is left; the next move writes a new one.
+        store::Prefs::SetInt(shell::keys::DataIsSave, 0);
+    }
+    if (!parsed.saver) return std::nullopt;
+
+    const BottleSaver& saver = *parsed.saver;
+    if (saver.colorBackArr.size() > bottles.size()) {
+        engine::Log::Info("save file \"" + path.string() + "\" has " +
+                          std::to_string(saver.colorBackArr.size()) + " bottles for a board of " +
+                          std::to_string(bottles.size()) + "; the extra ones are ignored");
+    }
+    Loaded loaded;
+    loaded.bottle_fulled_temp = saver.bottle_fulled_temp;
+    loaded.BootleIsUsed = saver.BootleIsUsed;
+    loaded.applied.assign(bottles.size(), false);
+    for (std::size_t i = 0; i < bottles.size() && i < saver.colorBackArr.size(); ++i) {
+        if (!parsed.usable[i]) continue;
+        ApplyRecord(saver.colorBackArr[i], bottles[i]);
+        loaded.applied[i] = true;
+    }
+    return loaded;
+}
+
+}  // namespace decant::levels
