@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "levels/LevelData.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/UI.h"
+#include "platform/engine/World.h"
+
+namespace decant::shell {
+
+// Fills the level list panel with one numbered button per catalogue level, the first time the panel is
+// shown, and starts the level chosen. Every level is listed and can be chosen; none is locked.
+class MainLevelListManager : public engine::Component {
+  public:
+    const levels::GameLevelSettings* m_levelSettings = nullptr;  // its length is the number of buttons
+    engine::Transform* buttonsParrent = nullptr;
+    // One button: a text label, a first child holding a second text label, a second child holding a
+    // picture that the list hides.
+    engine::Template levelButtonPrefab;
+    std::vector<engine::Button*> levelListButton;  // in level order
+
+    // The grid the buttons are laid out in, in design pixels, from the container's top edge down.
+    engine::ScrollView* scrollView = nullptr;  // told the content height when set
+    int columns = 5;
+    engine::Vector2 cellSize{130, 130};
+    float topPadding = 20;
+
+    void Start() override;
+
+    void instantiateButtons();
+    void settupTheLivelListButtons(const std::vector<engine::Button*>& buttons);
+    void startLevels(int LevelIndex);
+
+  private:
+    void LayOut();
+};
+
+// The default level button ("startLevels_<n>" is given by the list): a face with its number (shadow)
+// and, as first child "Label", the number on top; second child "Lock", a padlock picture.
+engine::Template LevelButtonTemplate();
+
+struct LevelListPanel {
+    engine::GameObject* panel = nullptr;  // "levelListPanel", hidden; showing it builds the buttons
+    MainLevelListManager* manager = nullptr;
+    engine::ScrollView* scrollView = nullptr;
+    engine::Button* closeButton = nullptr;  // "closeLevelButton"; the builder binds it to hiding the panel
+};
+
+// Builds the hidden level list panel under `canvas` (a root canvas of the game scene). Call inside the
+// scene build.
+LevelListPanel BuildLevelListPanel(engine::World& world, engine::Transform* canvas,
+                                   const levels::GameLevelSettings* catalogue);
+
+}  // namespace decant::shell
