@@ -1,11 +1,115 @@
 #include "app/Scenes.h"
+#include "board/GameController.h"
+#include "economy/BonusBehuvior.h"
+#include "levels/LevleGeneartor.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/UI.h"
 
 namespace decant::app {
 
-// The game scene: a camera until the board arrives.
-void BuildGameScene(engine::World& world, const SceneContext& /*context*/) {
-    world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+namespace {
+constexpr float kDesignWidth = 720;
+constexpr float kDesignHeight = 1280;
+
+engine::GameObject* UiObject(engine::World& world, const std::string& name, engine::Transform* parent,
+                             engine::Vector2 centre, engine::Vector2 size) {
+    engine::GameObject* o = world.CreateObject(name, parent);
+    o->transform().setPosition({centre.x, centre.y, 0});
+    o->AddComponent<engine::UIRect>()->size = size;
+    return o;
+}
+
+engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
+                    engine::Vector2 centre, float fontSize) {
+    auto* text = UiObject(world, name, parent, centre, {200, 60})->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->bold = true;
+    return text;
+}
+}  // namespace
+
+// The game scene: camera and background, the layout holders, the bottles' parent, the pouring line, the input
+// controller, the bonus inventory's surface, the level controller, and the level labels with the progress
+// bar.
+void BuildGameScene(engine::World& world, const SceneContext& context) {
+    const levels::GameData* data = context.data;
+    const float unitsAcross = data ? data->layouts.worldUnitsAcross : 10.0f;
+    const float unitsHigh = unitsAcross * kDesignHeight / kDesignWidth;
+
+    auto* camera = world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    camera->orthographicSize = unitsHigh / 2;
+    if (!data) return;
+
+    auto* background = world.CreateObject("BackgroundImage")->AddComponent<engine::SpriteRenderer>();
+    background->size = {unitsAcross, unitsHigh};
+    background->sortingOrder = -100;
+
+    engine::GameObject* holders = world.CreateObject("bottlesPositionsHolder");
+    std::vector<engine::Transform*> holderList;
+    for (size_t k = 0; k < data->layouts.bottlesPositionsHolder.size(); ++k) {
+        const auto& slots = data->layouts.bottlesPositionsHolder[k];
+        engine::GameObject* holder =
+            world.CreateObject("bottlesPositionsHolder_" + std::to_string(k + 2), &holders->transform());
+        for (size_t i = 0; i < slots.size(); ++i) {
+            engine::GameObject* slot = world.CreateObject("Slot_" + std::to_string(i), &holder->transform());
+            slot->transform().setLocalPosition({slots[i].x, slots[i].y, 0});
+        }
+        holderList.push_back(&holder->transform());
+    }
+    engine::GameObject* bottlesParent = world.CreateObject("parrentRefrence");
+
+    engine::GameObject* lineObject = world.CreateObject("pouringEfectLine");
+    auto* line = lineObject->AddComponent<engine::LineRenderer>();
+    line->setPositionCount(2);
+    line->startWidth = line->endWidth = 0.12f;
+    line->sortingOrder = 20;
+    lineObject->SetActive(false);
+
+    auto* bonus = world.CreateObject("BonusBehuvior")->AddComponent<economy::BonusBehuvior>();
+    auto* game = world.CreateObject("GameController")->AddComponent<board::GameController>();
+    game->bonusBehuvior = bonus;
+    game->lineRenderer = line;
+
+    engine::GameObject* hud = world.CreateObject("Canvas");
+    hud->AddComponent<engine::Canvas>()->sortingOrder = 0;
+    engine::Transform* hudT = &hud->transform();
+    auto* levelNumber = Label(world, "levelNumber", hudT, {150, 120}, 44);
+    auto* levelNumberLast = Label(world, "levelNumberLast", hudT, {570, 120}, 44);
+    auto* barBack = UiObject(world, "FilledBack", hudT, {360, 120}, {300, 26})->AddComponent<engine::Image>();
+    barBack->color = {1, 1, 1, 0.25f};
+    barBack->raycastTarget = false;
+    auto* bar = UiObject(world, "Filled", hudT, {360, 120}, {300, 26})->AddComponent<engine::Image>();
+    bar->fillMethod = engine::FillMethod::Horizontal;
+    bar->fillAmount = 0;
+    bar->raycastTarget = false;
+    engine::Text* winButton = Label(world, "levelNumber_winPanel_button", hudT, {360, 900}, 40);
+    winButton->gameObject()->SetActive(false);  // its panel comes with the win flow
+
+    // Shown from the win until the next level: swallows every press.
+    engine::GameObject* blockCanvas = world.CreateObject("BlockedCanvas");
+    blockCanvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
+    engine::GameObject* blocked =
+        UiObject(world, "Blocked", &blockCanvas->transform(), {kDesignWidth / 2, kDesignHeight / 2},
+                 {kDesignWidth, kDesignHeight});
+    blocked->AddComponent<engine::Image>()->color = engine::Color::Clear();
+    blocked->SetActive(false);
+
+    auto* levle = world.CreateObject("LevleGeneartor")->AddComponent<levels::LevleGeneartor>();
+    levle->bonusBehuvior = bonus;
+    levle->gameController = game;
+    levle->generalGameSettings = &data->settings;
+    levle->levelSettings = &data->levels;
+    levle->TopBaseColor = data->settings.TopBaseColor;
+    levle->BackgroundImage = background;
+    levle->Blocked = blocked;
+    levle->bottlesPositionsHolder = std::move(holderList);
+    levle->parrentRefrence = &bottlesParent->transform();
+    levle->pouringEfectLine = line;
+    levle->levelNumber = levelNumber;
+    levle->levelNumberLast = levelNumberLast;
+    levle->levelNumber_winPanel_button = winButton;
+    levle->Filled = bar;
 }
 
 }  // namespace decant::app

@@ -1,0 +1,188 @@
+#pragma once
+
+// One bottle of the board: its four colour slots and the rules that read and change them, its own pour
+// animation (timed sequences of the source bottle) and the parameters of its liquid material.
+//   BottleController.cpp   the colour model: top run, pour check, transfer, completion, mix, hidden layers
+//   BottlePour.cpp         the pour: move, tilt, tilt-back, return, the completion step and its effects
+//   BottleRendering.cpp    the liquid material, question marks, reveal fade, drawing order, animation flags
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/engine/AnimationCurve.h"
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Rendering.h"
+
+namespace decant::engine {
+class Collider2D;
+}
+namespace decant::levels {
+class LevleGeneartor;
+}
+namespace decant::economy {
+class BonusBehuvior;
+}
+namespace decant::shell {
+class GameScManger;
+}
+
+namespace decant::board {
+
+using engine::AnimationCurve;
+using engine::Color;
+using engine::Vector3;
+
+class GameController;
+
+inline constexpr int kCapacity = 4;  // layers per bottle, everywhere
+
+class BottleController : public engine::Component {
+  public:
+    // [SECTION] Colour model
+    std::array<Color, kCapacity> bottleColorsOwn{};  // the bottle's own slots, used until the level hands it
+                                                     // the working copy's array, and again after a restyle
+    std::span<Color, kCapacity> bottleColors{bottleColorsOwn};  // slot 0 at the bottom
+    int numberOfColorsInBottle = 4;                             // layer count n, 0..4
+    int numberOfTopColorLayers = 1;                             // length of the top run
+    Color topColor{};                                           // colour of the top layer, alpha 255
+    int unlockedColor = 4;  // hidden-layer boundary: slot j is hidden when j < unlockedColor - 1
+    bool HidenMode = false;
+    bool Full = false;
+    bool t_1 = true;             // may still be counted as completed
+    bool notsave = false;        // a pour into it has ended but its completion step has not run yet
+    bool Active = false;         // a source in motion
+    bool Set = false;            // receiving a pour
+    bool ItsFilling = false;     // the stream of an incoming pour is visible
+    bool ItsGhostBonus = false;  // the placeholder of the extra-bottle slot
+    int Pos = 0;
+    BottleController* bottleControllerRef = nullptr;  // partner of the current pour (the target)
+    int numberOfColorsToTransfer = 0;
+    int rotationIndex = 0;
+    std::array<float, 5> fillamounts{};     // liquid level that shows n layers
+    std::array<float, 4> rotationValues{};  // tilt in degrees, by 3 - layers left in the source
+    float timeToTotate = 1;                 // length of the tilt, seconds of the tilt clock
+    float directionMultiplier = 1;
+
+    levels::LevleGeneartor* levleGeneartor = nullptr;
+    GameController* gameController = nullptr;
+    economy::BonusBehuvior* bonusBehuvior = nullptr;
+    shell::GameScManger* gameScManger = nullptr;  // kept, not used
+
+    // [SECTION] Pour
+    engine::Transform* leftRotationPoint = nullptr;
+    engine::Transform* rightRotationPoint = nullptr;
+    engine::Transform* choosenRotationPoint = nullptr;
+    Vector3 SideRotation{0, 0, 1};
+    engine::Transform* RotationObj = nullptr;  // the tilted part; the root only moves
+    Vector3 startposition{};
+    Vector3 endPosition{};
+    Vector3 originalPosition{};  // rest position (local)
+    float rotSpeed = 1;
+    AnimationCurve ScaleAndRotationMultiplierCureve;  // of the signed tilt angle
+    AnimationCurve FillAmountCurve;                   // of the signed tilt angle
+    AnimationCurve RotationSpeedMultiplaier;          // of the signed tilt angle
+    AnimationCurve TopElipseSizeInMove;               // of the signed tilt angle
+    AnimationCurve ParticlePositionY;                 // of the target's liquid level
+    Vector3 positionParticle{};
+    engine::LineRenderer* lineRenderer = nullptr;  // the scene's pouring line
+    engine::AudioSource* audioSource = nullptr;
+    std::string pouringSound = "pour";
+    bool soundbool = false;
+    engine::GameObject* bottleFull_Effects = nullptr;
+
+    // [SECTION] Rendering
+    engine::SpriteRenderer* bottleMaskSR = nullptr;
+    engine::Material* ShaderMat = nullptr;
+    Color HideColor{0.35f, 0.35f, 0.35f, 1};
+    std::vector<Color> TopBaseColor;    // palette colours ...
+    std::vector<Color> TopElipseColor;  // ... and the surface colour for each
+    AnimationCurve TopElipseSize;       // of the liquid level
+    AnimationCurve TopElipseHeight;     // of the liquid level
+    float downSize = 0;
+    Color topColorElipseOne{};
+    engine::GameObject* QuestionSign = nullptr;  // child i sits over slot 3 - i
+    std::vector<engine::SpriteRenderer*> SortingSprite;
+    std::vector<engine::ParticleHolder*> partLayer;
+    engine::GameObject* Particle = nullptr;  // splash at the end of an incoming stream
+    engine::Animator* bottle_Animator = nullptr;
+    engine::GameObject* Cork = nullptr;
+    engine::GameObject* BonusObject = nullptr;  // the extra-slot badge (GhostBottle)
+    engine::Collider2D* collider = nullptr;     // the tap area
+
+    // [SECTION] Operations of the colour model
+    void Init(levels::LevleGeneartor* levle, GameController* game, economy::BonusBehuvior* bonus,
+              shell::GameScManger* manager);
+    void UpdateTop();
+    void UpadateTopColorValues();
+    bool FillbottleCheck(const Color& colorToCheck) const;
+    void startColorTransfer();
+    void CalculateRotationIndex(int numberOfEmptySpaceInSecondBottle);
+    void SaveColor();
+    bool testMuchColors();
+    void is_ref_full();
+    void LateFul();
+    bool CheckSwitcher() const;
+    void ColorSwitcher();
+    void SecondUpdate();
+    void UpdtColor();
+    void Load(int uk);
+    void CancleConfetti();
+    bool IsHiddenSlot(int j) const;
+
+    // Selection feedback (the input controller)
+    void bottleSelected();
+    void bottleInselected();
+    void playNot_mus_anime();
+    void UseBonus();
+
+    // [SECTION] Pour
+    void ChooseRoatationAndDirection();
+    engine::Sequence MoveBottle(BottleController* target);
+    engine::Sequence RotateBottle(BottleController* target);
+    engine::Sequence RotateBottleBack(BottleController* target);
+    engine::Sequence MoveBottleBack(BottleController* target);
+    engine::Sequence Confeti();
+    void FillUp(float fillAmountToAdd);
+    void playpouringSound();
+    void StopPouringSound();
+
+    // [SECTION] Rendering
+    void UpdateColorsOnShader();
+    void CircleEmpty();
+    void SetPos();
+    void QuestionSignHiden();
+    void ColorChangerLerp();
+    void ChangerColor(const std::string& name, Color target);
+    engine::Sequence ClorChanger(std::string name, Color from, Color target);
+    void UpLayer(int layer);
+    void DownLayer(int layer);
+    // Raises a one-frame animation flag ("not_the_same", "full_bottle").
+    void RaiseFlag(const std::string& name);
+    float FillAmount() const;  // the material's "_FillAmount"
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+  private:
+    void LowerUnlockedColor();
+    void UpdateTopMaterial();
+    void SurfaceOf(engine::Material& material) const;
+    void ShowExtraSlot();
+
+    // The completion step belongs to the pour that scheduled it: its target and the pour's serial, so a newer
+    // pour from this bottle (which replaces bottleControllerRef) is neither tested nor cleared by it.
+    int pourSerial_ = 0;
+    int lateFulSerial_ = 0;
+    engine::Weak<BottleController> lateFulTarget_;
+    std::uint64_t flagsRaisedFrame_ = 0;
+    bool flagsRaised_ = false;
+};
+
+}  // namespace decant::board

@@ -1,0 +1,241 @@
+// The pour of a source bottle into its target: four timed sequences of the source, two always side by side
+// (move with tilt, tilt-back with return), stepping once a frame after the frame has been drawn. The counts
+// change at fixed moments: the target's in the first frame of the move, the source's when the tilt ends.
+
+#include <algorithm>
+
+#include "board/BottleController.h"
+#include "board/GameController.h"
+#include "levels/LevleGeneartor.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/World.h"
+#include "platform/store/PrefStore.h"
+#include "shell/PrefKeys.h"
+
+namespace decant::board {
+
+using engine::EndOfFrame;
+
+namespace {
+constexpr float kMoveSpeed = 5.5f;         // move clock per second
+constexpr float kReturnSpeed = 3.0f;       // return clock per second
+constexpr float kTiltBackShare = 4.5f;     // the tilt-back lasts timeToTotate / 4.5
+constexpr double kCompletionDelay = 0.15;  // seconds from the end of the return to the completion step
+constexpr double kEffectsDelay = 0.7;      // seconds from a completion to its effects
+constexpr float kLipSlack = 0.005f;        // the liquid flows once the level has passed the lip by this much
+constexpr float kParticleLift = 0.4f;
+
+// The tilt speed before the liquid flows, by the source's layer count before the pour.
+float RotSpeedFor(int layers) {
+    switch (layers) {
+        case 1:
+            return 5.0f;
+        case 2:
+            return 4.2f;
+        case 3:
+            return 3.8f;
+        default:
+            return 2.3f;
+    }
+}
+
+Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+bool EffectsOn() {
+    return store::Prefs::GetInt(shell::keys::Volume_Effects_set, 0) == 1;
+}
+}  // namespace
+
+void BottleController::ChooseRoatationAndDirection() {
+    BottleController* target = bottleControllerRef;
+    if (target && target->transform().position().x < 0) {
+        choosenRotationPoint = leftRotationPoint;
+        SideRotation = {0, 0, 1};
+    } else {
+        choosenRotationPoint = rightRotationPoint;
+        SideRotation = {0, 0, -1};
+    }
+    directionMultiplier = -1;
+}
+
+engine::Sequence BottleController::MoveBottle(BottleController* target) {
+    Active = true;
+    target->Set = true;
+    if (collider) collider->setEnabled(false);
+    target->numberOfColorsInBottle += numberOfColorsToTransfer;
+    startposition = transform().position();
+    if (ShaderMat) ShaderMat->SetInt("_enable", 1);
+    UpLayer(7);
+    rotSpeed = RotSpeedFor(numberOfColorsInBottle);
+    engine::Transform* anchor =
+        choosenRotationPoint == leftRotationPoint ? target->rightRotationPoint : target->leftRotationPoint;
+    endPosition = anchor ? anchor->position() : target->transform().position();
+    float clock = 0;
+    StartSequence(RotateBottle(target));
+    while (clock <= 1) {
+        target->Set = true;
+        transform().setPosition(Lerp(startposition, endPosition, std::clamp(clock, 0.0f, 1.0f)));
+        clock += engine::Time::deltaTime() * kMoveSpeed;
+        co_await EndOfFrame();
+    }
+    transform().setPosition(endPosition);
+}
+
+engine::Sequence BottleController::RotateBottle(BottleController* target) {
+    const float rotTime = timeToTotate;
+    const float finalAngle = rotationValues[static_cast<size_t>(std::clamp(rotationIndex, 0, 3))];
+    const Vector3 pivotAxis = SideRotation;
+    float tau = 0;
+    float lastAngle = 0;
+    target->UpdateTop();
+    target->topColor = topColor;
+    while (tau < rotTime) {
+        target->Set = true;
+        if (gameController) gameController->is_transform_avilibal = true;
+        const float a = std::clamp(tau / rotTime, 0.0f, 1.0f) * directionMultiplier * finalAngle;
+        if (RotationObj && choosenRotationPoint)
+            RotationObj->RotateAround(choosenRotationPoint->position(), pivotAxis, lastAngle - a);
+        if (ShaderMat) {
+            ShaderMat->SetFloat("_SARM", ScaleAndRotationMultiplierCureve.Evaluate(a));
+            ShaderMat->SetFloat("_elipse_size", TopElipseSizeInMove.Evaluate(a));
+        }
+        const int layers = std::clamp(numberOfColorsInBottle, 0, 4);
+        if (fillamounts[static_cast<size_t>(layers)] > FillAmountCurve.Evaluate(a) + kLipSlack) {
+            rotSpeed = 1;
+            positionParticle = {0, ParticlePositionY.Evaluate(target->FillAmount()), 0};
+            target->CircleEmpty();
+            if (ShaderMat) ShaderMat->SetFloat("_FillAmount", FillAmountCurve.Evaluate(a));
+            if (FillAmount() >= 0)
+                target->FillUp(FillAmountCurve.Evaluate(lastAngle) - FillAmountCurve.Evaluate(a));
+            const Vector3 t = target->transform().position();
+            const Vector3 streamEnd{t.x, t.y + positionParticle.y + kParticleLift, 0};
+            if (target->Particle) target->Particle->transform().setPosition(streamEnd);
+            playpouringSound();
+            if (lineRenderer) {
+                lineRenderer->startColor = topColorElipseOne;
+                lineRenderer->endColor = topColorElipseOne;
+                if (lineRenderer->positionCount() < 2) lineRenderer->setPositionCount(2);
+                lineRenderer->SetPosition(0, choosenRotationPoint ? choosenRotationPoint->position() : t);
+                lineRenderer->SetPosition(1, streamEnd);
+                lineRenderer->gameObject()->SetActive(true);
+            }
+            if (ShaderMat) ShaderMat->SetInt("_Mover", 1);
+            if (target->ShaderMat) target->ShaderMat->SetInt("_Mover", 1);
+            target->ItsFilling = true;
+            if (target->Particle)
+                if (auto* p = target->Particle->GetComponent<engine::ParticleHolder>())
+                    p->startColor = topColorElipseOne;
+        }
+        tau += engine::Time::deltaTime() * rotSpeed * RotationSpeedMultiplaier.Evaluate(a);
+        lastAngle = a;
+        co_await EndOfFrame();
+    }
+    const float a = directionMultiplier * finalAngle;
+    if (ShaderMat) {
+        ShaderMat->SetFloat("_SARM", ScaleAndRotationMultiplierCureve.Evaluate(a));
+        ShaderMat->SetFloat("_FillAmount", FillAmountCurve.Evaluate(a));
+    }
+    numberOfColorsInBottle -= numberOfColorsToTransfer;
+    SecondUpdate();
+    if (audioSource) audioSource->Stop();
+    if (lineRenderer) lineRenderer->gameObject()->SetActive(false);
+    if (ShaderMat) ShaderMat->SetInt("_Mover", 0);
+    if (target->ShaderMat) target->ShaderMat->SetInt("_Mover", 0);
+    target->ItsFilling = false;
+    StartSequence(RotateBottleBack(target));
+    target->SecondUpdate();
+}
+
+void BottleController::FillUp(float fillAmountToAdd) {
+    Set = true;
+    if (!ShaderMat) return;
+    float level = FillAmount();
+    if (level <= 0) level = 0;
+    level += fillAmountToAdd;
+    const int n = std::clamp(numberOfColorsInBottle, 0, 4);
+    if (n >= 1 && level > fillamounts[static_cast<size_t>(n)]) level = fillamounts[static_cast<size_t>(n)];
+    ShaderMat->SetFloat("_FillAmount", level);
+}
+
+engine::Sequence BottleController::RotateBottleBack(BottleController* target) {
+    const float finalAngle =
+        directionMultiplier * rotationValues[static_cast<size_t>(std::clamp(rotationIndex, 0, 3))];
+    const float length = timeToTotate / kTiltBackShare;
+    const Vector3 pivotAxis = SideRotation;
+    float clock = 0;
+    float lastAngle = finalAngle;
+    StartSequence(MoveBottleBack(target));
+    while (clock < length) {
+        target->Set = true;
+        const float a = finalAngle * (1 - std::clamp(clock / length, 0.0f, 1.0f));
+        if (RotationObj && choosenRotationPoint)
+            RotationObj->RotateAround(choosenRotationPoint->position(), pivotAxis, lastAngle - a);
+        if (ShaderMat && FillAmount() > 0)
+            ShaderMat->SetFloat("_SARM", ScaleAndRotationMultiplierCureve.Evaluate(a));
+        lastAngle = a;
+        clock += engine::Time::deltaTime();
+        co_await EndOfFrame();
+    }
+    transform().setLocalRotationZ(0);
+    if (bottleMaskSR && ShaderMat) {
+        ShaderMat->SetFloat("_SARM", ScaleAndRotationMultiplierCureve.Evaluate(0));
+        if (RotationObj) ShaderMat->SetFloat("_rot_angle", RotationObj->rotationQuaternionZ());
+    }
+}
+
+engine::Sequence BottleController::MoveBottleBack(BottleController* target) {
+    target->SecondUpdate();
+    soundbool = false;
+    startposition = transform().localPosition();
+    endPosition = originalPosition;
+    float clock = 0;
+    while (clock <= 1) {
+        transform().setPosition(Lerp(startposition, endPosition, std::clamp(clock, 0.0f, 1.0f)));
+        clock += engine::Time::deltaTime() * kReturnSpeed;
+        co_await EndOfFrame();
+    }
+    if (ShaderMat) ShaderMat->SetInt("_enable", 0);
+    UpadateTopColorValues();
+    CircleEmpty();
+    if (RotationObj) RotationObj->setLocalRotationZ(0);
+    Active = false;
+    if (collider) collider->setEnabled(true);
+    target->Active = false;
+    target->Set = false;
+    DownLayer(7);
+    transform().setLocalPosition(endPosition);
+    if (RotationObj) RotationObj->setLocalPosition({0, 0, 0});
+    target->notsave = true;
+    lateFulTarget_ = target;
+    lateFulSerial_ = pourSerial_;
+    Invoke(&BottleController::LateFul, kCompletionDelay);
+    if (unlockedColor != 0) ColorChangerLerp();
+}
+
+engine::Sequence BottleController::Confeti() {
+    co_await engine::Wait(kEffectsDelay);
+    if (store::Prefs::GetInt(shell::keys::Vibr_Set, 0) == 1) device::Device::Get().Vibrate(300);
+    // The completion sound comes with the audio service.
+    if (bottleFull_Effects) {
+        bottleFull_Effects->SetActive(true);
+        if (auto* p = bottleFull_Effects->GetComponent<engine::ParticleHolder>()) p->Play();
+    }
+}
+
+void BottleController::playpouringSound() {
+    if (soundbool) return;
+    soundbool = true;
+    if (EffectsOn() && audioSource) {
+        audioSource->clip = pouringSound;
+        audioSource->Play();
+    }
+}
+
+void BottleController::StopPouringSound() {
+    if (audioSource) audioSource->Stop();
+}
+
+}  // namespace decant::board

@@ -1,0 +1,32 @@
+#include "board/ColorCompare.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace decant::board {
+
+namespace {
+std::int32_t Thousandths(float v) {
+    const float scaled = v * 1000.0f;
+    // Out-of-range conversions are undefined in C++; give them the value the platform's conversion gave.
+    if (!(scaled > -2147483648.0f && scaled < 2147483648.0f)) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(scaled);
+}
+}  // namespace
+
+bool SameExact(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool SameThousandths(const Color& a, const Color& b) {
+    return Thousandths(a.r) == Thousandths(b.r) && Thousandths(a.g) == Thousandths(b.g) &&
+           Thousandths(a.b) == Thousandths(b.b);
+}
+
+bool SameNear(const Color& a, const Color& b) {
+    const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+    return dr * dr + dg * dg + db * db + da * da < 9.99999944e-11f;
+}
+
+}  // namespace decant::board

@@ -1,0 +1,89 @@
+#include "board/GameController.h"
+
+#include "board/BottleController.h"
+#include "economy/BonusBehuvior.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/UI.h"
+#include "platform/engine/World.h"
+
+namespace decant::board {
+
+bool GameController::IsPointerOverUIObject() const {
+    return engine::UI::IsPointerOverUIObject(world());
+}
+
+bool GameController::MixArmed() const {
+    return bonusBehuvior && bonusBehuvior->BonusActivated;
+}
+
+void GameController::Update() {
+    if (!engine::Input::PressBegan()) return;
+    if (IsPointerOverUIObject()) return;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    const engine::Vector3 point = camera->ScreenToWorldPoint(engine::Input::PointerPosition());
+    engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world(), {point.x, point.y});
+    if (!hit) return;
+    auto* bottle = hit->gameObject()->GetComponent<BottleController>();
+    if (!bottle) {
+        if (MixArmed()) bonusBehuvior->CancelSwitch();
+        return;
+    }
+    if (!FirstBottle) {
+        FirstTap(bottle);
+    } else {
+        SecondTap(bottle);
+    }
+}
+
+void GameController::FirstTap(BottleController* b) {
+    FirstBottle = b;
+    b->lineRenderer = lineRenderer;
+    if (b->ItsGhostBonus) {
+        b->UseBonus();
+        b->bottleInselected();
+    } else if (MixArmed()) {
+        if (b->Active || b->Set) {
+            bonusBehuvior->CancelSwitch();
+        } else {
+            b->ColorSwitcher();
+            b->bottleInselected();
+        }
+    } else if (!b->Active && !b->Set) {
+        b->bottleSelected();
+        if (b->numberOfColorsInBottle >= 1 && !b->Full) return;  // lifted: wait for the second tap
+        b->bottleInselected();  // an empty or full bottle bobs and drops back at once
+    }
+    FirstBottle = nullptr;
+}
+
+void GameController::SecondTap(BottleController* b) {
+    BottleController* f = FirstBottle;
+    if (b == f) {
+        f->bottleInselected();
+        FirstBottle = nullptr;
+        return;
+    }
+    if (!is_transform_avilibal || f->Active) return;
+    SecondBottle = b;
+    f->bottleControllerRef = b;
+    if (b->ItsGhostBonus) {
+        f->playNot_mus_anime();
+        f->bottleInselected();
+    } else {
+        f->UpadateTopColorValues();
+        b->UpadateTopColorValues();
+        if (!b->FillbottleCheck(f->topColor) || b->Active) {
+            f->playNot_mus_anime();
+            f->bottleInselected();
+        } else {
+            f->SaveColor();
+            f->startColorTransfer();
+        }
+    }
+    FirstBottle = nullptr;
+    SecondBottle = nullptr;
+}
+
+}  // namespace decant::board

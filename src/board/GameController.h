@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Rendering.h"
+
+namespace decant::economy {
+class BonusBehuvior;
+}
+
+namespace decant::board {
+
+class BottleController;
+
+// The tap handler of the game scene: once a frame it turns a new press on a bottle into a lift, a put-back,
+// a pour from the lifted bottle into the tapped one, or (with the mix armed) a mix.
+class GameController : public engine::Component {
+  public:
+    economy::BonusBehuvior* bonusBehuvior = nullptr;
+    BottleController* FirstBottle = nullptr;   // the lifted source, from the first tap to the second
+    BottleController* SecondBottle = nullptr;  // the target, only while the second tap is handled
+    engine::LineRenderer* lineRenderer = nullptr;
+    bool is_transform_avilibal = true;  // while false, a second tap on another bottle is ignored
+
+    void setTheAbilityTrans(bool b1) { is_transform_avilibal = b1; }
+    bool IsPointerOverUIObject() const;
+
+    void Update() override;
+
+  private:
+    void FirstTap(BottleController* b);
+    void SecondTap(BottleController* b);
+    bool MixArmed() const;
+};
+
+}  // namespace decant::board

@@ -1,0 +1,414 @@
+#include "levels/LevleGeneartor.h"
+
+#include <algorithm>
+
+#include "board/BottleController.h"
+#include "board/BottleTemplate.h"
+#include "board/GameController.h"
+#include "economy/BonusBehuvior.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/store/PrefStore.h"
+#include "shell/PrefKeys.h"
+
+namespace decant::levels {
+
+using board::BottleController;
+using store::Prefs;
+namespace keys = shell::keys;
+
+namespace {
+constexpr int kLastNumberedLevel = 700;  // the level whose next-level label reads "END"
+constexpr int kOkayOpenLevels = 771;
+constexpr int kOkayLevel = 20;
+constexpr int kLevelAfterLastLevel = 10;
+constexpr float kFallbackSpacing = 1.9f;  // world units between bottles of a fallback layout row
+constexpr int kFallbackRow = 5;
+}  // namespace
+
+// [SECTION] Start-up
+
+void LevleGeneartor::Start() {
+    if (catalogueLength() == 0 || !generalGameSettings) {
+        engine::Log::Error("level controller: no level catalogue or game settings; the board stays empty");
+        return;
+    }
+    const int stored = Prefs::GetInt(keys::current_Level_Index, 1);
+    ClampLevelNumber(stored, catalogueLength());  // one log line when the stored number is out of range
+    CheckHiddenLevel();
+    setupBottlle_back();
+    m_currentLevel = WorkingCopy(levelSettings->game_levels[static_cast<size_t>(getCurrentLevelIndex() - 1)]);
+    current_levelBottlesNumber = static_cast<int>(m_currentLevel.numberOfBottlesOnlevel.size());
+    SetUpPositions(current_levelBottlesNumber);
+    generateLevel(m_currentLevel);
+    updateGameUi(getCurrentLevelIndex());
+    if (Filled) Filled->fillAmount = 0;
+    const int n = Prefs::GetInt(keys::current_Level_Index, 0);
+    if (n > 6) {
+        addAnotherBottle();
+        if (n == 7 && bonusBehuvior) bonusBehuvior->StartTutAdd();
+    }
+    if (Prefs::GetInt(keys::DataIsSave, 0) == 1 && hooks.loadSave) hooks.loadSave();
+}
+
+int LevleGeneartor::catalogueLength() const {
+    return levelSettings ? static_cast<int>(levelSettings->game_levels.size()) : 0;
+}
+
+int LevleGeneartor::getCurrentLevelIndex() const {
+    // A stored number outside the catalogue is played as the nearest level (logged once at start-up).
+    return std::clamp(Prefs::GetInt(keys::current_Level_Index, 1), 1, std::max(catalogueLength(), 1));
+}
+
+void LevleGeneartor::CheckHiddenLevel() {
+    thisHidenLevel = IsHiddenLevelNumber(Prefs::GetInt(keys::current_Level_Index, 0));
+}
+
+const TubeBack* LevleGeneartor::ShopItem(const std::vector<TubeBack>& list, const char* key,
+                                         const char* what) {
+    if (list.empty()) return nullptr;
+    const int index = Prefs::GetInt(key, 0);
+    if (index >= 0 && index < static_cast<int>(list.size())) return &list[static_cast<size_t>(index)];
+    // Log a bad stored value once, not for every bottle that asks.
+    const std::string tag = std::string(key) + "=" + std::to_string(index);
+    if (std::find(loggedBad_.begin(), loggedBad_.end(), tag) == loggedBad_.end()) {
+        loggedBad_.push_back(tag);
+        engine::Log::Warning(std::string("\"") + key + "\" = " + std::to_string(index) + " is outside the " +
+                             what + " list (0.." + std::to_string(list.size() - 1) + "); using 0");
+    }
+    return &list[0];
+}
+
+std::string LevleGeneartor::Picture(const std::string& kind, const std::string& name) {
+    return name.empty() ? std::string() : kind + ":" + name;
+}
+
+std::string LevleGeneartor::CorkPicture() {
+    if (!generalGameSettings) return {};
+    const TubeBack* cork = ShopItem(generalGameSettings->shopCork, keys::Selected_Cork, "cork");
+    return cork ? Picture("cork", cork->prefabSprite) : std::string();
+}
+
+void LevleGeneartor::setupBottlle_back() {
+    if (!generalGameSettings) return;
+    const TubeBack* back = ShopItem(generalGameSettings->shopBackgrounds, keys::Selected_Back, "background");
+    if (BackgroundImage && back) BackgroundImage->sprite = Picture("background", back->prefabSprite);
+    const TubeBack* tube = ShopItem(generalGameSettings->shopTubes, keys::Selected_tube, "bottle style");
+    const BottleStyle style = tube && tube->objectPrefab ? *tube->objectPrefab : BottleStyle{};
+    bottlePrefab = board::MakeBottleTemplate(style, generalGameSettings->TopBaseColor,
+                                             generalGameSettings->TopElipseColor);
+}
+
+void LevleGeneartor::SetUpPositions(int count) {
+    SetUpBottleCounter = count - 2;
+    bottlesPositions.clear();
+    if (SetUpBottleCounter >= 0 && SetUpBottleCounter < static_cast<int>(bottlesPositionsHolder.size()) &&
+        bottlesPositionsHolder[static_cast<size_t>(SetUpBottleCounter)]->childCount() >= count) {
+        engine::Transform* holder = bottlesPositionsHolder[static_cast<size_t>(SetUpBottleCounter)];
+        for (int i = 0; i < count; ++i)
+            bottlesPositions.push_back(holder->GetChild(i));
+        return;
+    }
+    // No holder for this count: rows of five around the centre, so the level still plays.
+    engine::Log::Warning("no bottle layout for " + std::to_string(count) + " bottles; using rows of " +
+                         std::to_string(kFallbackRow));
+    engine::GameObject* holder =
+        world().CreateObject("bottlesPositions_fallback_" + std::to_string(count), parrentRefrence);
+    fallbackHolders_.push_back(holder);
+    const int rows = (count + kFallbackRow - 1) / kFallbackRow;
+    for (int i = 0; i < count; ++i) {
+        const int row = i / kFallbackRow;
+        const int inRow = std::min(kFallbackRow, count - row * kFallbackRow);
+        const float x =
+            (static_cast<float>(i % kFallbackRow) - static_cast<float>(inRow - 1) / 2) * kFallbackSpacing;
+        const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * 3.6f;
+        engine::GameObject* slot = world().CreateObject("Slot_" + std::to_string(i), &holder->transform());
+        slot->transform().setPosition({x, y, 0});
+        bottlesPositions.push_back(&slot->transform());
+    }
+}
+
+BottleController* LevleGeneartor::SpawnBottle(int slot) {
+    const engine::Vector3 at = bottlesPositions[static_cast<size_t>(slot)]->position();
+    engine::GameObject* object = world().Instantiate(bottlePrefab, at, 0, nullptr);
+    object->setName("Bottle_" + std::to_string(slot));
+    auto* bottle = object->GetComponent<BottleController>();
+    if (thisHidenLevel) bottle->HidenMode = true;
+    bottle->Init(this, gameController, bonusBehuvior, gameScManger);
+    object->transform().SetParent(parrentRefrence);
+    return bottle;
+}
+
+void LevleGeneartor::generateBottles(const Level& level) {
+    (void)level;  // the bottles share the colour arrays of the working copy, which is m_currentLevel
+    for (size_t i = 0; i < m_currentLevel.numberOfBottlesOnlevel.size(); ++i) {
+        Bottle& record = m_currentLevel.numberOfBottlesOnlevel[i];
+        BottleController* bottle = SpawnBottle(static_cast<int>(i));
+        bottle->bottleColors = std::span<engine::Color, 4>(record.bottleColors);
+        bottle->Pos = static_cast<int>(i);
+        bottle->lineRenderer = pouringEfectLine;
+        bottle->numberOfColorsInBottle = LiquidLayers(record);
+        bottles.push_back(bottle);
+    }
+    CheckFulled();
+    UpdateTempColorToSwitcBottle();
+}
+
+void LevleGeneartor::updateGameUi(int n) {
+    currentlevelNumberTemp = n;
+    if (levelNumber) levelNumber->text = std::to_string(n);
+    if (levelNumberLast) levelNumberLast->text = n == kLastNumberedLevel ? "END" : std::to_string(n + 1);
+    if (levelNumber_winPanel_button) levelNumber_winPanel_button->text = "Level " + std::to_string(n + 1);
+}
+
+// [SECTION] The extra slot
+
+void LevleGeneartor::addAnotherBottle() {
+    current_levelBottlesNumber += 1;
+    SetUpPositions(current_levelBottlesNumber);
+    SwitchPositionActiveBottles();
+    const int last = current_levelBottlesNumber - 1;
+    BottleController* bottle = SpawnBottle(last);
+    bottle->ItsGhostBonus = true;
+    bottle->Pos = last;
+    bottles.push_back(bottle);
+    bottle->lineRenderer = pouringEfectLine;
+    bottle->numberOfColorsInBottle = 0;
+    for (auto& c : bottle->bottleColors)
+        c = engine::Color{0, 0, 0, 255};
+    if (bottle->ShaderMat) bottle->ShaderMat->SetFloat("_FillAmount", 0);
+    if (bonusBehuvior) bonusBehuvior->BonusEncounter();
+    UpdateTempColorToSwitcBottle();
+}
+
+void LevleGeneartor::SwitchPositionActiveBottles() {
+    for (int i = 0; i + 1 < current_levelBottlesNumber && i < static_cast<int>(bottles.size()); ++i) {
+        BottleController* bottle = bottles[static_cast<size_t>(i)];
+        bottle->transform().setPosition(bottlesPositions[static_cast<size_t>(i)]->position());
+        bottle->originalPosition = bottle->transform().localPosition();
+    }
+}
+
+void LevleGeneartor::AddBottleGhost() {
+    if (current_levelBottlesNumber != static_cast<int>(bottlesPositions.size()) || bottles.empty()) return;
+    Add_bottle_used = true;
+    if (bonusBehuvior) bonusBehuvior->BonusEncounter();
+    // The "Add_Tube" analytics event and the add-bottle sound come with the analytics and audio services.
+    BottleController* last = bottles.back();
+    if (last->bottle_Animator) last->bottle_Animator->SetTrigger("SizeUp");
+    last->ItsGhostBonus = false;
+}
+
+// [SECTION] Snapshot and style change
+
+void LevleGeneartor::UpdateTempColorToSwitcBottle() {
+    ColorSaver saver;
+    for (BottleController* bottle : bottles) {
+        ColorArr entry;
+        entry.Full = bottle->Full;
+        std::copy(bottle->bottleColors.begin(), bottle->bottleColors.end(), entry.colorBack.begin());
+        entry.numberColors = bottle->numberOfColorsInBottle;
+        entry.fillAmount = bottle->FillAmount();
+        entry.ItsGhostBonus = bottle->ItsGhostBonus;
+        saver.colorBackArr.push_back(entry);
+    }
+    _colorTempToSwitchBottle = std::move(saver);
+}
+
+void LevleGeneartor::SwitchBottleInPlay() {
+    UpdateTempColorToSwitcBottle();
+    const ColorSaver snapshot = _colorTempToSwitchBottle;
+    // The snapshot has no reveal count; carry it too, so a restyle never hides layers already revealed.
+    std::vector<int> unlocked;
+    for (BottleController* bottle : bottles)
+        unlocked.push_back(bottle->unlockedColor);
+    const int n = static_cast<int>(bottles.size());
+    for (BottleController* bottle : bottles)
+        world().Destroy(bottle->gameObject());
+    bottles.clear();
+    if (gameController) {
+        gameController->FirstBottle = nullptr;
+        gameController->SecondBottle = nullptr;
+    }
+    setupBottlle_back();
+    const std::string cork = CorkPicture();
+    for (int idx = 0; idx < n && idx < static_cast<int>(bottlesPositions.size()); ++idx) {
+        const ColorArr& entry = snapshot.colorBackArr[static_cast<size_t>(idx)];
+        BottleController* bottle = SpawnBottle(idx);
+        bottle->Pos = idx;
+        bottle->lineRenderer = pouringEfectLine;
+        bottle->numberOfColorsInBottle = entry.numberColors;
+        if (bottle->ShaderMat) bottle->ShaderMat->SetFloat("_FillAmount", entry.fillAmount);
+        bottle->ItsGhostBonus = entry.ItsGhostBonus;
+        if (bottle->Cork)
+            if (auto* sr = bottle->Cork->GetComponent<engine::SpriteRenderer>()) sr->sprite = cork;
+        if (entry.Full) {
+            if (bottle->Cork) bottle->Cork->SetActive(true);
+            if (bottle->collider) bottle->collider->setEnabled(false);
+            bottle->t_1 = false;
+            bottle->Full = true;
+        } else {
+            if (bottle->Cork) bottle->Cork->SetActive(false);
+            if (bottle->bottleFull_Effects) bottle->bottleFull_Effects->SetActive(false);
+            if (bottle->collider) bottle->collider->setEnabled(true);
+            bottle->t_1 = true;
+            bottle->Full = false;
+        }
+        std::copy(entry.colorBack.begin(), entry.colorBack.end(), bottle->bottleColors.begin());
+        if (bottle->HidenMode) bottle->unlockedColor = unlocked[static_cast<size_t>(idx)];
+        bottle->UpdtColor();
+        bottles.push_back(bottle);
+    }
+}
+
+// [SECTION] Counting, progress and the win
+
+void LevleGeneartor::CheckFulled() {
+    bottle_fulled =
+        static_cast<int>(std::count_if(bottles.begin(), bottles.end(), [](auto* b) { return b->Full; }));
+    checkFilled();
+}
+
+void LevleGeneartor::checkFilled() {
+    const int target = m_currentLevel.Numberofbottles_FilledToWin;
+    PercentFilled = target > 0 ? static_cast<float>(bottle_fulled) / static_cast<float>(target) : 0.0f;
+    StartSequence(FilledBar());
+}
+
+engine::Sequence LevleGeneartor::FilledBar() {
+    if (!Filled) co_return;
+    const float start = Filled->fillAmount;
+    float t = 0;
+    for (;;) {
+        t += 2 * engine::Time::deltaTime();
+        Filled->fillAmount = start + std::clamp(t, 0.0f, 1.0f) * (PercentFilled - start);
+        co_await engine::EndOfFrame();
+        Filled->fillAmount = PercentFilled;
+        if (t > 1) co_return;
+    }
+}
+
+void LevleGeneartor::full_abottle() {
+    bottle_fulled += 1;
+    checkFilled();
+    if (bottle_fulled != m_currentLevel.Numberofbottles_FilledToWin) return;
+    DelSave();
+    // The prize wheel's PauseTrigger comes with the prize wheel.
+    if (Blocked) Blocked->SetActive(true);
+    StartSequence(AwaitWin());
+}
+
+engine::Sequence LevleGeneartor::AwaitWin() {
+    co_await engine::Wait(kWinDelay);
+    // The audio service's LoverSoundVolume comes with the audio service.
+    if (getCurrentLevelIndex() < catalogueLength()) {
+        if (hooks.winLevel) hooks.winLevel();
+    } else if (hooks.completeGame) {
+        hooks.completeGame();
+    }
+    DelSave();
+}
+
+// [SECTION] After a move
+
+void LevleGeneartor::Save() {
+    if (hooks.saveBoard) hooks.saveBoard();
+    const auto staleMateShowing = [this] { return StaleMate && StaleMate->activeSelf(); };
+    if (staleMateShowing()) return;
+    for (BottleController* bottle : bottles) {
+        if (!bottle->ItsGhostBonus && (bottle->Active || bottle->Set)) return;
+    }
+    if (!BackColorCheck()) return;
+    if (staleMateShowing() || ShowingNoStep) return;
+    const bool moveLeft = Solver();
+    ShowingNoStep = !moveLeft;
+    if (!moveLeft && StaleMate) StaleMate->SetActive(true);
+}
+
+void LevleGeneartor::DelSave() {
+    if (hooks.deleteSave) hooks.deleteSave();
+}
+
+bool LevleGeneartor::Solver() {
+    return hooks.solver ? hooks.solver() : true;
+}
+
+void LevleGeneartor::AddColor(BottleController* one, BottleController* two) {
+    TwoColorSaver entry;
+    entry.bottle_fulled_temp = bottle_fulled;
+    for (size_t i = 0; i < bottles.size(); ++i) {
+        if (bottles[i] == one) entry.bottleID[0] = static_cast<int>(i);
+        if (bottles[i] == two) entry.bottleID[1] = static_cast<int>(i);
+    }
+    const std::array<BottleController*, 2> pair = {one, two};
+    for (size_t s = 0; s < 2; ++s) {
+        if (!pair[s]) continue;
+        ColorArr& arr = entry.colorBackArr[s];
+        arr.Full = pair[s]->Full;
+        std::copy(pair[s]->bottleColors.begin(), pair[s]->bottleColors.end(), arr.colorBack.begin());
+        arr.numberColors = pair[s]->numberOfColorsInBottle;
+        arr.fillAmount = pair[s]->FillAmount();
+    }
+    _TwoColorSaver.push_back(entry);
+    if (hooks.saveBoard) hooks.saveBoard();
+}
+
+bool LevleGeneartor::BackColorCheck() {
+    for (BottleController* bottle : bottles) {
+        if (bottle->Active || bottle->Set || bottle->notsave) {
+            ChekColorBack = false;
+            return false;
+        }
+    }
+    if (bottle_fulled == m_currentLevel.Numberofbottles_FilledToWin) {
+        ChekColorBack = false;
+        return false;
+    }
+    ChekColorBack = true;
+    return true;
+}
+
+// [SECTION] Going on
+
+void LevleGeneartor::loadNextLevel() {
+    TempLoad();
+    DelSave();
+}
+
+void LevleGeneartor::TempLoad() {
+    if (Blocked) Blocked->SetActive(false);
+    const int n = getCurrentLevelIndex();
+    if (n < catalogueLength()) {
+        Prefs::SetInt(keys::current_Level_Index, n + 1);
+        const bool fadeOnly = hooks.loadAfterReward && hooks.loadAfterReward();
+        if (hooks.loadGameScene) {
+            hooks.loadGameScene(fadeOnly);
+        } else {
+            world().LoadScene(kGameSceneIndex);
+        }
+    } else {
+        Prefs::SetInt(keys::current_Level_Index, kLevelAfterLastLevel);
+        if (hooks.completeGame) hooks.completeGame();
+    }
+}
+
+void LevleGeneartor::Skip_Level() {
+    if (getCurrentLevelIndex() < catalogueLength()) {
+        if (hooks.winLevel) hooks.winLevel();
+    } else if (hooks.completeGame) {
+        hooks.completeGame();
+    }
+    // The "pass_X_reward" analytics event comes with the analytics service.
+}
+
+void LevleGeneartor::Okay() {
+    Prefs::SetInt(keys::openLevels, kOkayOpenLevels);
+    Prefs::SetInt(keys::current_Level_Index, kOkayLevel);
+    if (hooks.loadGameScene) {
+        hooks.loadGameScene(true);
+    } else {
+        world().LoadScene(kGameSceneIndex);
+    }
+}
+
+}  // namespace decant::levels

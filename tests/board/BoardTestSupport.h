@@ -1,0 +1,193 @@
+#pragma once
+
+// A real game scene for flow tests: the shipped settings and layouts with levels made in code, driven frame
+// by frame at the fixed step, with taps through the input path at a bottle's screen point.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Scenes.h"
+#include "board/BottleController.h"
+#include "board/GameController.h"
+#include "economy/BonusBehuvior.h"
+#include "levels/DataLoader.h"
+#include "levels/LevleGeneartor.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/World.h"
+#include "platform/store/PrefStore.h"
+#include "shell/PrefKeys.h"
+
+namespace decant::board::testing {
+
+inline constexpr double kStep = 1.0 / 60.0;
+
+// Palette colours by letter (entries of the shipped palette).
+inline engine::Color Paint(char letter) {
+    const char* hex = "00000000";
+    switch (letter) {
+        case 'R':
+            hex = "E53935FF";
+            break;
+        case 'O':
+            hex = "FB8C00FF";
+            break;
+        case 'Y':
+            hex = "FDD835FF";
+            break;
+        case 'G':
+            hex = "43A047FF";
+            break;
+        case 'B':
+            hex = "1E88E5FF";
+            break;
+        case 'P':
+            hex = "8E24AAFF";
+            break;
+        default:
+            break;
+    }
+    return *engine::Color::FromHex(hex);
+}
+
+// "RBB" is three layers, bottom first; letters after a '.' fill the slots above the layers ("BB.BB": two
+// layers, four blue slots). Unfilled slots are blank (black).
+inline levels::Bottle MakeBottle(std::string_view layout) {
+    levels::Bottle b;
+    b.bottleColors.fill(levels::kEmptySlotColor);
+    int slot = 0;
+    int layers = -1;
+    for (char c : layout) {
+        if (c == '.') {
+            layers = slot;
+            continue;
+        }
+        b.bottleColors[static_cast<size_t>(slot++)] = Paint(c);
+    }
+    b.numberOfColorsInBottle = layers >= 0 ? layers : slot;
+    return b;
+}
+
+inline levels::Level MakeLevel(const std::vector<std::string>& bottles, int toWin) {
+    std::vector<levels::Bottle> list;
+    for (const auto& s : bottles)
+        list.push_back(MakeBottle(s));
+    return levels::Level("test", toWin, std::move(list));
+}
+
+// The shipped settings and layouts (loaded once), with the given catalogue.
+inline levels::GameData DataWith(std::vector<levels::Level> catalogue) {
+    static const levels::GameData shipped = [] {
+        auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
+        if (auto* error = std::get_if<levels::LoadError>(&loaded)) ADD_FAILURE() << error->ToString();
+        return std::get<levels::GameData>(std::move(loaded));
+    }();
+    levels::GameData data = shipped;
+    data.levels.game_levels = std::move(catalogue);
+    return data;
+}
+
+// A catalogue of `length` levels whose level number `number` is `level` (the others are a small filler).
+inline std::vector<levels::Level> CatalogueWith(const levels::Level& level, int number, int length = 0) {
+    if (length < number) length = number;
+    std::vector<levels::Level> catalogue(static_cast<size_t>(length), MakeLevel({"RB", "BR", ""}, 2));
+    catalogue[static_cast<size_t>(number - 1)] = level;
+    return catalogue;
+}
+
+class Board {
+  public:
+    // Plays level number `number` of `data`; `before` runs on the fresh preference store before the scene
+    // loads.
+    Board(levels::GameData gameData, int number, const std::function<void()>& before = {})
+        : data(std::move(gameData)) {
+        previousSink_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+            if (level != engine::LogLevel::Info) warnings.emplace_back(line);
+        });
+        if (number > 0) store::Prefs::SetInt(shell::keys::current_Level_Index, number);
+        if (before) before();
+        context.data = &data;
+        world.RegisterScene(app::kGameScene, [this](engine::World& w) { app::BuildGameScene(w, context); });
+        world.LoadSceneNow(app::kGameScene);
+        levle = world.FindObjectOfType<levels::LevleGeneartor>();
+        game = world.FindObjectOfType<GameController>();
+        bonus = world.FindObjectOfType<economy::BonusBehuvior>();
+        Frames(2);  // the level controller sets up, then the bottles start
+    }
+    // Plays `level` as level number `number` of a catalogue of at least that length.
+    explicit Board(const levels::Level& level, int number = 1, const std::function<void()>& before = {})
+        : Board(DataWith(CatalogueWith(level, number)), number, before) {}
+    ~Board() { engine::Log::SetSink(previousSink_); }
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    BottleController* bottle(int i) const { return levle->bottles.at(static_cast<size_t>(i)); }
+    int count() const { return static_cast<int>(levle->bottles.size()); }
+
+    engine::Vector2 ScreenPointOf(int i) const {
+        return engine::Camera::main()->WorldToScreenPoint(bottle(i)->transform().position());
+    }
+    // A press and release at the bottle's screen point, then one frame.
+    void Tap(int i) { TapAt(ScreenPointOf(i)); }
+    void TapAt(engine::Vector2 screen) {
+        world.QueuePress(screen);
+        world.QueueRelease(screen);
+        Frame();
+    }
+    void Frame() { world.Frame(kStep); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s / kStep + 0.5)); }
+    // Frames until `done` holds (checked after each frame); false when it did not within `limit` seconds.
+    bool RunUntil(const std::function<bool()>& done, double limit = 5) {
+        for (int i = 0; i < static_cast<int>(limit / kStep); ++i) {
+            Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    // Frames until no bottle is moving, receiving or waiting for its completion step.
+    void Settle() {
+        RunUntil([this] {
+            for (auto* b : levle->bottles)
+                if (b->Active || b->Set || b->notsave) return false;
+            return true;
+        });
+    }
+    std::string Colors(int i) const {
+        std::string s;
+        for (int j = 0; j < bottle(i)->numberOfColorsInBottle; ++j)
+            s += LetterOf(bottle(i)->bottleColors[j]);
+        return s;
+    }
+    static char LetterOf(const engine::Color& c) {
+        for (char l : std::string("ROYGBP")) {
+            if (levels::LiquidKey(Paint(l)) == levels::LiquidKey(c)) return l;
+        }
+        return '?';
+    }
+
+    store::ScopedPrefStore prefs;
+    device::ScopedHeadlessDevice device;
+    std::vector<std::string> warnings;
+    engine::World world;
+    levels::GameData data;
+    app::SceneContext context;
+    levels::LevleGeneartor* levle = nullptr;
+    GameController* game = nullptr;
+    economy::BonusBehuvior* bonus = nullptr;
+
+  private:
+    engine::Log::Sink previousSink_;
+};
+
+}  // namespace decant::board::testing
