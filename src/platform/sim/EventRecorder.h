@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace decant::sim {
+
+using TextPairs = std::vector<std::pair<std::string, std::string>>;
+
+// The four analytics receivers' records: one JSON line per call in
+// <data-dir>/analytics/<receiver>.jsonl, {"seq": N, "name": "...", "params": {"name": "text", ...}}.
+// The sequence number is one counter over the four files (continued from what the files already hold), so
+// a reader can merge them back into call order.
+class EventRecorder {
+  public:
+    explicit EventRecorder(std::filesystem::path dataDir);
+    void Record(const std::string& receiver, const std::string& name, const TextPairs& params);
+    std::uint64_t next() const { return next_; }
+
+    static constexpr const char* kReceivers[] = {"primary", "social", "secondary", "revenue"};
+
+  private:
+    std::filesystem::path folder_;
+    std::uint64_t next_ = 0;
+    bool warned_ = false;
+};
+
+struct RecordedEvent {
+    std::uint64_t index = 0;
+    std::string receiver;
+    std::string name;
+    TextPairs params;
+};
+
+struct RecordedEvents {
+    std::vector<RecordedEvent> events;  // in call order
+    std::uint64_t next = 0;             // the index the next call will get
+};
+
+// Every recorded call with an index of `since` or more. Lines that cannot be read are skipped.
+RecordedEvents ReadRecordedEvents(const std::filesystem::path& dataDir, std::uint64_t since);
+
+// The driver's `events` answer: {"events": [{"receiver", "name", "params"}...], "next": N}.
+nlohmann::json EventsAnswer(const std::filesystem::path& dataDir, long long since);
+
+}  // namespace decant::sim

@@ -1,0 +1,302 @@
+#include "platform/sim/SimAds.h"
+
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/UI.h"
+
+namespace decant::sim {
+
+using engine::GameObject;
+using engine::World;
+
+namespace {
+
+GameObject* UiChild(World& w, const std::string& name, engine::Transform* parent, engine::Vector2 centre,
+                    engine::Vector2 size) {
+    GameObject* o = w.CreateObject(name, parent);
+    o->transform().setPosition({centre.x, centre.y, 0});
+    o->AddComponent<engine::UIRect>()->size = size;
+    return o;
+}
+
+engine::Text* Label(World& w, const std::string& name, engine::Transform* parent, engine::Vector2 centre,
+                    engine::Vector2 size, const std::string& text, float fontSize) {
+    auto* t = UiChild(w, name, parent, centre, size)->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    return t;
+}
+
+// The countdown of a showing full-screen ad, in unscaled game time.
+class SimAdOverlay : public engine::Component {
+  public:
+    double remaining = 0;
+    bool rewarded = false;
+    engine::Text* countdown = nullptr;
+    std::function<void()> onCountdownEnd;
+
+    void Update() override {
+        if (done_) return;
+        remaining -= world().time().unscaledDeltaTime;
+        if (remaining <= 1e-6) {
+            done_ = true;
+            if (countdown) countdown->text = rewarded ? "Reward earned" : "You can close the ad";
+            if (onCountdownEnd) onCountdownEnd();
+            return;
+        }
+        if (countdown) {
+            int seconds = static_cast<int>(std::ceil(remaining - 1e-6));
+            countdown->text = (rewarded ? "Reward in " : "Ad ends in ") + std::to_string(seconds);
+        }
+    }
+
+  private:
+    bool done_ = false;
+};
+
+// The shared work of the two full-screen formats.
+template <typename Base>
+class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFullScreenAd<Base>> {
+  public:
+    SimFullScreenAd(SimContext& context, std::string adUnitId, AdUnitBehaviour behaviour, bool rewarded)
+        : context_(context),
+          id_(std::move(adUnitId)),
+          behaviour_(std::move(behaviour)),
+          rewarded_(rewarded) {}
+
+    bool CanShowAd() const override { return !shown_ && !destroyed_; }
+    std::string ToString() const override { return "SimulatedAdapter(" + id_ + ")"; }
+
+  protected:
+    void Present(std::function<void(const sdk::Reward&)> onReward) {
+        auto self = this->shared_from_this();
+        if (!CanShowAd()) {
+            context_.After(0, [self] {
+                self->OnAdFullScreenContentFailed.Raise(sdk::AdError{4, "The ad has already been shown."});
+            });
+            return;
+        }
+        shown_ = true;
+        if (behaviour_.showFails) {
+            sdk::AdError error{behaviour_.showErrorCode, behaviour_.showErrorMessage};
+            context_.After(0, [self, error] { self->OnAdFullScreenContentFailed.Raise(error); });
+            return;
+        }
+        BuildOverlay(std::move(onReward));
+        sdk::AdValue value{behaviour_.paidMicros, behaviour_.precision, behaviour_.currency};
+        context_.After(0, [self, value] {
+            self->OnAdFullScreenContentOpened.Raise();
+            self->OnAdImpressionRecorded.Raise();
+            self->OnAdPaid.Raise(value);
+        });
+    }
+
+    void BuildOverlay(std::function<void(const sdk::Reward&)> onReward) {
+        World& w = context_.world;
+        GameObject* root = w.CreateObject("AdOverlay");
+        w.DontDestroyOnLoad(root);
+        root->AddComponent<engine::Canvas>()->sortingOrder = SimAds::kOverlaySortingOrder;
+        root->transform().setPosition({360, 640, 0});
+        root->AddComponent<engine::UIRect>()->size = {720, 1280};
+        auto* back = root->AddComponent<engine::Image>();
+        back->color = {0.08f, 0.09f, 0.12f, 1};
+        back->raycastTarget = true;
+        std::weak_ptr<SimFullScreenAd> weak = this->shared_from_this();
+        // A press on the ad itself is a click on it.
+        root->AddComponent<engine::Button>()->onClick.Add([weak] {
+            if (auto ad = weak.lock()) ad->OnAdClicked.Raise();
+        });
+        Label(w, "AdTitle", &root->transform(), {360, 560}, {640, 120},
+              rewarded_ ? "Rewarded ad" : "Advertisement", 56);
+        Label(w, "AdUnit", &root->transform(), {360, 650}, {640, 50}, id_, 24);
+        auto* overlay = root->AddComponent<SimAdOverlay>();
+        overlay->remaining = behaviour_.countdown;
+        overlay->rewarded = rewarded_;
+        overlay->countdown = Label(w, "AdCountdown", &root->transform(), {360, 760}, {640, 70}, "", 40);
+        if (rewarded_ && onReward) {
+            overlay->onCountdownEnd = [onReward] { onReward(sdk::Reward{"reward", 1}); };
+        }
+        GameObject* close = UiChild(w, "AdCloseButton", &root->transform(), {650, 70}, {96, 96});
+        auto* closeImage = close->AddComponent<engine::Image>();
+        closeImage->color = {1, 1, 1, 0.85f};
+        closeImage->cornerRadius = 48;
+        Label(w, "AdCloseLabel", &close->transform(), {650, 70}, {96, 96}, "X", 44)->color = {0, 0, 0, 1};
+        engine::Weak<GameObject> overlayObject(root);
+        // The close button holds the ad, so a showing ad lives as long as its overlay.
+        auto self = this->shared_from_this();
+        close->AddComponent<engine::Button>()->onClick.Add([self, overlayObject] {
+            GameObject* o = overlayObject.get();
+            if (!o || o->destroyed()) return;
+            o->world().Destroy(o);
+            self->OnAdFullScreenContentClosed.Raise();
+        });
+    }
+
+    SimContext& context_;
+    std::string id_;
+    AdUnitBehaviour behaviour_;
+    bool rewarded_;
+    bool shown_ = false;
+    bool destroyed_ = false;
+};
+
+class SimInterstitialAd : public SimFullScreenAd<sdk::IInterstitialAd> {
+  public:
+    using SimFullScreenAd::SimFullScreenAd;
+    void Show() override { Present(nullptr); }
+    void Destroy() override { destroyed_ = true; }
+};
+
+class SimRewardedAd : public SimFullScreenAd<sdk::IRewardedAd> {
+  public:
+    using SimFullScreenAd::SimFullScreenAd;
+    void Show(std::function<void(const sdk::Reward&)> onReward) override { Present(std::move(onReward)); }
+};
+
+class SimBannerView : public sdk::IBannerView, public std::enable_shared_from_this<SimBannerView> {
+  public:
+    SimBannerView(SimAds& ads, std::string adUnitId) : ads_(ads), id_(std::move(adUnitId)) {}
+    ~SimBannerView() override { RemoveStrip(); }
+
+    void LoadAd(const sdk::AdRequest& /*request*/) override;
+    void Destroy() override {
+        destroyed_ = true;
+        RemoveStrip();
+    }
+
+  private:
+    void ShowStrip();
+    void RemoveStrip() {
+        if (GameObject* o = strip_.get()) o->world().Destroy(o);
+        strip_ = engine::Weak<GameObject>();
+    }
+    SimAds& ads_;
+    std::string id_;
+    bool destroyed_ = false;
+    engine::Weak<GameObject> strip_;
+};
+
+std::optional<sdk::LoadAdError> Answer(const SimContext& context, const std::string& adUnitId) {
+    if (!context.NetworkReachable()) return sdk::LoadAdError{2, "Network error."};
+    if (adUnitId.empty()) return sdk::LoadAdError{1, "Invalid request: the ad unit id is empty."};
+    const AdUnitBehaviour& unit = context.config.Unit(adUnitId);
+    switch (unit.load) {
+        case AdUnitBehaviour::Load::NoFill:
+            return sdk::LoadAdError{3, "No fill."};
+        case AdUnitBehaviour::Load::Error:
+            return sdk::LoadAdError{unit.errorCode, unit.errorMessage};
+        default:
+            return std::nullopt;
+    }
+}
+
+void SimBannerView::LoadAd(const sdk::AdRequest& /*request*/) {
+    ads_.loads.push_back(id_);
+    SimContext& context = ads_.context();
+    std::weak_ptr<SimBannerView> weak = shared_from_this();
+    std::optional<sdk::LoadAdError> error = Answer(context, id_);
+    const AdUnitBehaviour& unit = context.config.Unit(id_);
+    sdk::AdValue value{unit.paidMicros, unit.precision, unit.currency};
+    context.After(unit.latency, [weak, error, value] {
+        auto self = weak.lock();
+        if (!self || self->destroyed_) return;
+        if (error) {
+            self->OnBannerAdLoadFailed.Raise(*error);
+            return;
+        }
+        self->ShowStrip();
+        self->OnBannerAdLoaded.Raise();
+        self->OnAdImpressionRecorded.Raise();
+        self->OnAdPaid.Raise(value);
+    });
+}
+
+void SimBannerView::ShowStrip() {
+    RemoveStrip();
+    World& w = ads_.context().world;
+    GameObject* root = w.CreateObject("AdBanner");
+    w.DontDestroyOnLoad(root);
+    root->AddComponent<engine::Canvas>()->sortingOrder = SimAds::kBannerSortingOrder;
+    root->transform().setPosition({360, 1280 - 56, 0});
+    root->AddComponent<engine::UIRect>()->size = {720, 112};
+    auto* image = root->AddComponent<engine::Image>();
+    image->color = {0.95f, 0.95f, 0.9f, 1};
+    std::weak_ptr<SimBannerView> weak = shared_from_this();
+    root->AddComponent<engine::Button>()->onClick.Add([weak] {
+        if (auto self = weak.lock()) self->OnAdClicked.Raise();
+    });
+    Label(w, "AdBannerText", &root->transform(), {360, 1280 - 56}, {700, 100}, "Ad  " + id_, 26)->color = {
+        0.2f, 0.2f, 0.2f, 1};
+    strip_ = root;
+}
+
+}  // namespace
+
+void SimAds::SetAdapterConsent(sdk::MediationAdapter adapter, bool consentGiven) {
+    if (adapter == sdk::MediationAdapter::First) consent.first = consentGiven;
+    if (adapter == sdk::MediationAdapter::Second) consent.second = consentGiven;
+}
+
+void SimAds::SetAdapterMetaData(sdk::MediationAdapter adapter, const std::string& key, bool value) {
+    if (adapter != sdk::MediationAdapter::Third) return;
+    consent.thirdKey = key;
+    consent.thirdMetaData = value;
+}
+
+void SimAds::Initialize(std::function<void(const sdk::InitializationStatus&)> onComplete) {
+    sdk::InitializationStatus status = context_.config.adapters;
+    context_.After(context_.config.adsInitLatency,
+                   [onComplete = std::move(onComplete), status] { onComplete(status); });
+}
+
+std::shared_ptr<sdk::IBannerView> SimAds::CreateBannerView(const std::string& adUnitId, sdk::AdSize /*size*/,
+                                                           sdk::AdPosition /*position*/) {
+    return std::make_shared<SimBannerView>(*this, adUnitId);
+}
+
+std::optional<sdk::LoadAdError> SimAds::LoadAnswer(const std::string& adUnitId) const {
+    return Answer(context_, adUnitId);
+}
+
+void SimAds::LoadInterstitial(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
+                              InterstitialLoaded onLoaded) {
+    loads.push_back(adUnitId);
+    std::optional<sdk::LoadAdError> error = LoadAnswer(adUnitId);
+    const AdUnitBehaviour& unit = context_.config.Unit(adUnitId);
+    SimContext* context = &context_;
+    context_.After(unit.latency, [context, adUnitId, unit, error, onLoaded = std::move(onLoaded)] {
+        if (error) {
+            onLoaded(nullptr, &*error);
+            return;
+        }
+        onLoaded(std::make_shared<SimInterstitialAd>(*context, adUnitId, unit, false), nullptr);
+    });
+}
+
+void SimAds::LoadRewarded(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
+                          RewardedLoaded onLoaded) {
+    loads.push_back(adUnitId);
+    std::optional<sdk::LoadAdError> error = LoadAnswer(adUnitId);
+    const AdUnitBehaviour& unit = context_.config.Unit(adUnitId);
+    SimContext* context = &context_;
+    context_.After(unit.latency, [context, adUnitId, unit, error, onLoaded = std::move(onLoaded)] {
+        if (error) {
+            onLoaded(nullptr, &*error);
+            return;
+        }
+        onLoaded(std::make_shared<SimRewardedAd>(*context, adUnitId, unit, true), nullptr);
+    });
+}
+
+void SimAds::OpenAdInspector(std::function<void(const sdk::AdError*)> onClosed) {
+    context_.After(0, [onClosed = std::move(onClosed)] {
+        if (onClosed) onClosed(nullptr);
+    });
+}
+
+void SimAds::PostToMainThread(std::function<void()> action) {
+    context_.world.Post(std::move(action));
+}
+
+}  // namespace decant::sim

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/sdk/AdsSdk.h"
+#include "platform/sim/SimContext.h"
+
+// The simulated ad network. Each ad unit id answers as the configuration says (fill, no fill = code 3,
+// another error, failure to show, latency, paid value). Full-screen ads draw as a root UI overlay
+// "AdOverlay" (a canvas above everything, a full-screen image that swallows presses, a countdown text
+// "AdCountdown" and a close button "AdCloseButton"); a rewarded ad earns its reward when its countdown
+// ends. The banner is a strip "AdBanner" along the bottom of the screen.
+namespace decant::sim {
+
+class SimAds : public sdk::IAdsSdk {
+  public:
+    static constexpr int kOverlaySortingOrder = 32000;
+    static constexpr int kBannerSortingOrder = 31000;
+
+    explicit SimAds(SimContext& context) : context_(context) {}
+
+    void SetAdapterConsent(sdk::MediationAdapter adapter, bool consentGiven) override;
+    void SetAdapterMetaData(sdk::MediationAdapter adapter, const std::string& key, bool value) override;
+    void Initialize(std::function<void(const sdk::InitializationStatus&)> onComplete) override;
+    std::unique_ptr<sdk::AdRequest> CreateAdRequest() override { return std::make_unique<sdk::AdRequest>(); }
+    std::shared_ptr<sdk::IBannerView> CreateBannerView(const std::string& adUnitId, sdk::AdSize size,
+                                                       sdk::AdPosition position) override;
+    void LoadInterstitial(const std::string& adUnitId, const sdk::AdRequest& request,
+                          InterstitialLoaded onLoaded) override;
+    void LoadRewarded(const std::string& adUnitId, const sdk::AdRequest& request,
+                      RewardedLoaded onLoaded) override;
+    void OpenAdInspector(std::function<void(const sdk::AdError*)> onClosed) override;
+    void PostToMainThread(std::function<void()> action) override;
+
+    // What was asked, for tests and tools.
+    struct Consent {
+        bool first = false, second = false, thirdMetaData = false;
+        std::string thirdKey;
+    } consent;
+    std::vector<std::string> loads;  // ad unit ids in request order (banners, interstitials, rewarded)
+
+    SimContext& context() { return context_; }
+
+  private:
+    // The answer of a load for that id: none (fill) or the error.
+    std::optional<sdk::LoadAdError> LoadAnswer(const std::string& adUnitId) const;
+    SimContext& context_;
+};
+
+}  // namespace decant::sim

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/sdk/AdsSdk.h"
+#include "platform/sdk/AnalyticsSdk.h"
+
+// How the simulated SDKs behave: data/sim.json, or the file given with --sim. Every member is optional;
+// a missing one keeps its default, and the defaults fill every ad and make every service work.
+//
+//   {"network": {"reachable": true},
+//    "analytics": {"dependency_status": "available", "latency": 0.2},
+//    "social": {"init_succeeds": true, "latency": 0.2},
+//    "ads": {"init_latency": 0.3,
+//            "adapters": [{"name": "sim-adapter-a", "state": "ready"}, ...],
+//            "defaults": {"load": "fill", "latency": 0.5, "error_code": 0, "error_message": "...",
+//                         "show": "ok", "show_error_code": 0, "show_error_message": "...",
+//                         "countdown": 5, "paid": {"micros": 1500, "precision": "estimated",
+//                                                  "currency": "USD"}},
+//            "units": {"<ad unit id>": {any member of "defaults"}}},
+//    "remote": {"outcome": "success", "latency": 0.3, "throttle_seconds": 3600,
+//               "values": {"panel_result_v3": "true", ...}},
+//    "push": {"token": "...", "latency": 0.2, "inbox_poll_seconds": 0.5}}
+//
+// "load" is "fill", "no_fill" (error code 3) or "error" (error_code / error_message); "show" is "ok" or
+// "fail"; "outcome" is "success", "throttled", "error", "pending" or "exception". Latencies and countdowns
+// are seconds of the game clock.
+namespace decant::sim {
+
+struct AdUnitBehaviour {
+    enum class Load { Fill, NoFill, Error };
+    Load load = Load::Fill;
+    int errorCode = 0;
+    std::string errorMessage = "Internal error.";
+    bool showFails = false;
+    int showErrorCode = 0;
+    std::string showErrorMessage = "The ad could not be shown.";
+    double latency = 0.5;  // seconds from request to answer
+    double countdown = 5;  // seconds an ad runs; a rewarded ad earns its reward when it ends
+    std::int64_t paidMicros = 1500;
+    sdk::PrecisionType precision = sdk::PrecisionType::Estimated;
+    std::string currency = "USD";
+};
+
+enum class FetchOutcome { Success, Throttled, Error, Pending, Exception };
+
+struct SimConfig {
+    bool networkReachable = true;
+
+    sdk::DependencyStatus dependencyStatus = sdk::DependencyStatus::Available;
+    double dependencyLatency = 0.2;
+
+    bool socialInitSucceeds = true;
+    double socialLatency = 0.2;
+
+    double adsInitLatency = 0.3;
+    sdk::InitializationStatus adapters = {{"sim-adapter-a", sdk::AdapterState::Ready},
+                                          {"sim-adapter-b", sdk::AdapterState::Ready},
+                                          {"sim-adapter-c", sdk::AdapterState::Ready}};
+    AdUnitBehaviour adDefaults;
+    std::map<std::string, AdUnitBehaviour> adUnits;
+
+    FetchOutcome fetchOutcome = FetchOutcome::Success;
+    double fetchLatency = 0.3;
+    double throttleSeconds = 3600;
+    std::map<std::string, std::string> remoteValues;
+
+    std::string pushToken = "sim-push-token";
+    double tokenLatency = 0.2;
+    double inboxPollSeconds = 0.5;
+
+    // The behaviour of one ad unit id: its own entry, else the defaults.
+    const AdUnitBehaviour& Unit(const std::string& adUnitId) const;
+};
+
+// Reads the file. A missing or malformed file, or a malformed member, gives one warning line each and
+// the defaults for what could not be read.
+SimConfig LoadSimConfig(const std::filesystem::path& path);
+SimConfig ParseSimConfig(std::string_view text, std::string_view origin);
+
+}  // namespace decant::sim

@@ -1,0 +1,30 @@
+#include "platform/sim/SimulatedSdks.h"
+
+#include "platform/device/Device.h"
+
+namespace decant::sim {
+
+SimulatedSdks::SimulatedSdks(engine::World& world, SimConfig config, std::filesystem::path dataDir)
+    : context(world, std::move(config), std::move(dataDir)),
+      ads(context),
+      analytics(context),
+      social(context),
+      secondary(context),
+      revenue(context),
+      remoteConfig(context),
+      messaging(context) {
+    if (&device::Device::Get() == &device::Device::Headless())
+        device::Device::Headless().SetNetworkReachable(context.config.networkReachable);
+    previous_ = sdk::Install({&ads, &analytics, &social, &secondary, &revenue, &remoteConfig, &messaging});
+}
+
+SimulatedSdks::~SimulatedSdks() {
+    sdk::Install(previous_);
+}
+
+std::unique_ptr<SimulatedSdks> InstallSimulatedSdks(engine::World& world, const SimConfig& config,
+                                                    const std::filesystem::path& dataDir) {
+    return std::make_unique<SimulatedSdks>(world, config, dataDir);
+}
+
+}  // namespace decant::sim
