@@ -256,6 +256,10 @@ void SaveLoadData::ApplyRecord(const Bottle& record, BottleState& state) {
     state.Full = record.Full;
 }
 
+void SaveLoadData::Awake() {
+    if (!persistentDataPath.empty()) store::RemoveStaleTemporaries(GetFilePath());
+}
+
 fs::path SaveLoadData::GetFilePath() {
     path = persistentDataPath / file;
     return path;
@@ -265,6 +269,8 @@ bool SaveLoadData::Save(std::span<const BottleState> bottles, int bottle_fulled,
     // Levels 7 and 9 introduce a bonus with a guided prompt; they always start from their set-up.
     const int level = store::Prefs::GetInt(shell::keys::current_Level_Index, 0);
     if (level == 7 || level == 9) return false;
+    for (const BottleState& bottle : bottles)
+        if (bottle.midPour) return false;
     BottleSaver saver;
     saver.bottle_fulled_temp = bottle_fulled;
     saver.BootleIsUsed = Add_bottle_used;

@@ -50,6 +50,8 @@ class SaveLoadData : public engine::Component {
         int numberOfColorsInBottle = 0;
         float fillAmount = 0;  // "_FillAmount"
         int numberOfTopColorLayers = 0;
+        // Not saved: a running pour is changing this bottle's layer count (the bottle is Active or Set).
+        bool midPour = false;
     };
 
     // What a load gives the level controller beyond the bottles it rewrote.
@@ -65,8 +67,15 @@ class SaveLoadData : public engine::Component {
     std::string file{kFileName};
     std::filesystem::path path;  // the last full path used
 
+    // Clears what a write killed before its rename left behind.
+    void Awake() override;
+
     // Writes the board, unless the level ("current_Level_Index", default 0) is 7 or 9. Raises "DataIsSave"
     // once the file is written. Answers whether the file was written.
+    // While a pour is running (a bottle is midPour) the board is not written: the target already counts the
+    // moving layers and the source still holds them, so a restart would bring them back twice. The file
+    // keeps the last settled board; the save that follows the end of the last running pour writes the new
+    // one.
     bool Save(std::span<const BottleState> bottles, int bottle_fulled, bool Add_bottle_used);
 
     // Rewrites `bottles` (the board as set up from the catalogue) from the file: record i goes to bottle i;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
+#include "platform/engine/World.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/PrefStore.h"
 #include "shell/PrefKeys.h"
@@ -167,6 +168,22 @@ TEST_F(SaveLoadDataTest, LevelsSevenAndNineAreNeverWritten) {
     EXPECT_EQ(DataIsSave(), 1);
 }
 
+// Mid-pour the target already counts the moving layers and the source still holds them: such a board is
+// not written, the file keeps the last settled one.
+TEST_F(SaveLoadDataTest, NoWriteWhileAPourIsRunning) {
+    ASSERT_TRUE(Fresh()->Save(PlayedBoard(), 1, false));
+    const std::string settled = Contents(File());
+    std::vector<State> moving = PlayedBoard();
+    moving[2].numberOfColorsInBottle = 2;
+    moving[0].midPour = true;
+    EXPECT_FALSE(Fresh()->Save(moving, 1, false));
+    EXPECT_EQ(Contents(File()), settled);
+    EXPECT_EQ(DataIsSave(), 1);
+    moving[0].midPour = false;
+    EXPECT_TRUE(Fresh()->Save(moving, 1, false));
+    EXPECT_NE(Contents(File()), settled);
+}
+
 TEST_F(SaveLoadDataTest, DelSaveLeavesAnEmptyFileThatLoadsNothing) {
     ASSERT_TRUE(Fresh()->Save(PlayedBoard(), 1, false));
     Fresh()->DelSave();
@@ -232,6 +249,44 @@ TEST_F(SaveLoadDataTest, WriteKilledBeforeTheRename) {
     ASSERT_TRUE(Fresh()->Load(board));
     ExpectSameBoard(board, played);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"SaveLine.json"});
+}
+
+// A stand-in for the level controller's part in a scene: sets the board up, restores it at start when the
+// flag is raised, and saves it on demand.
+struct BoardStandIn : engine::Component {
+    SaveLoadData* saveLoadData = nullptr;
+    std::vector<State> bottles = SetUpBoard();
+    bool restored = false;
+    void Start() override {
+        if (store::Prefs::GetInt(keys::DataIsSave, 0) == 1)
+            restored = saveLoadData->Load(bottles).has_value();
+    }
+};
+
+// The game scene is loaded afresh for a restart: the new scene's instance brings the board back, and a
+// temporary file that a killed write left is cleared as the scene starts.
+TEST_F(SaveLoadDataTest, ReloadedSceneRestoresTheBoard) {
+    engine::World world;
+    BoardStandIn* board = nullptr;
+    world.RegisterScene(2, [&](engine::World& w) {
+        auto* save = w.CreateObject("saveLoadData")->AddComponent<SaveLoadData>();
+        save->persistentDataPath = dir.path();
+        board = w.CreateObject("levleGeneartor")->AddComponent<BoardStandIn>();
+        board->saveLoadData = save;
+    });
+    world.LoadSceneNow(2);
+    world.Frame(1.0 / 60);
+    EXPECT_FALSE(board->restored);
+    board->bottles = PlayedBoard();
+    ASSERT_TRUE(board->saveLoadData->Save(board->bottles, 1, false));
+    std::ofstream(dir / "SaveLine.json.tmp-99999-3") << "{\"bottle_fulled_temp\":";
+
+    world.LoadScene(2);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"SaveLine.json"});
+    world.Frame(1.0 / 60);
+    EXPECT_TRUE(board->restored);
+    ExpectSameBoard(board->bottles, PlayedBoard());
 }
 
 // [SECTION] Bad files: one log line, what can be applied is applied, the file is kept aside.
