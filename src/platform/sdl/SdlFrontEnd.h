@@ -11,12 +11,14 @@ class World;
 namespace decant::sdl {
 
 struct FrontEndOptions {
-    bool headless = false;          // SDL offscreen video + dummy audio (or disk audio when audioDriver says so)
-    int width = 450, height = 800;  // window size in pixels; the 720x1280 design space is fitted, letter-boxed
+    bool headless = false;  // SDL offscreen video + dummy audio (or disk audio when audioDriver says so)
+    int width = 450,
+        height = 800;  // window size in pixels; the 720x1280 design space is fitted, letter-boxed
     bool vsync = true;
     bool audio = true;
     std::string audioDriver;  // empty: SDL's default (headless: "dummy"); "disk" for tests
-    std::string fontPath;     // empty: find a DejaVu font on the system (fc-match or the usual /usr/share/fonts paths)
+    std::string
+        fontPath;  // empty: find a DejaVu font on the system (fc-match or the usual /usr/share/fonts paths)
 };
 
 class SdlFrontEnd {

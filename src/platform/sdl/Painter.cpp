@@ -1,0 +1,338 @@
+#include "platform/sdl/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/sdl/ProceduralArt.h"
+
+namespace decant::sdl {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// Textures not drawn for this many frames are released (a scene change, a finished animation).
+constexpr std::uint64_t kForgetAfterFrames = 240;
+
+SDL_Color ToSdl(Rgba c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+Pt Normalised(Pt v) {
+    float l = std::hypot(v.x, v.y);
+    return l > 1e-6f ? Pt{v.x / l, v.y / l} : Pt{0, 0};
+}
+
+// Sizes of cached pictures are rounded up to this step, so small scale animations reuse a texture.
+int Bucket(float px) {
+    int v = static_cast<int>(std::ceil(px / 4.0f)) * 4;
+    return std::clamp(v, 4, 2048);
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, std::string fontPath, std::string boldFontPath)
+    : renderer_(renderer), fontPath_(std::move(fontPath)), boldFontPath_(std::move(boldFontPath)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Painter::~Painter() {
+    for (auto& [k, c] : pictures_)
+        SDL_DestroyTexture(c.texture);
+    for (auto& [k, c] : texts_)
+        SDL_DestroyTexture(c.texture);
+    for (auto& [k, f] : fonts_)
+        TTF_CloseFont(f);
+}
+
+void Painter::BeginFrame() {
+    ++frame_;
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+}
+
+void Painter::EndFrame() {
+    Flush();
+    for (auto* cache : {&pictures_, &texts_}) {
+        for (auto it = cache->begin(); it != cache->end();) {
+            if (frame_ - it->second.lastUsed > kForgetAfterFrames) {
+                SDL_DestroyTexture(it->second.texture);
+                it = cache->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void Painter::Clear(Rgba c) {
+    Flush();
+    SDL_Color s = ToSdl(c);
+    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void Painter::SetClip(const SDL_Rect* rect) {
+    Flush();
+    SDL_RenderSetClipRect(renderer_, rect);
+}
+
+void Painter::Flush() {
+    if (!indices_.empty()) {
+        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Painter::UseTexture(SDL_Texture* t) {
+    if (t != batchTexture_) {
+        Flush();
+        batchTexture_ = t;
+    }
+}
+
+void Painter::Vertex(Pt p, Rgba c, float u, float v) {
+    SDL_Vertex vx;
+    vx.position = {p.x, p.y};
+    vx.color = ToSdl(c);
+    vx.tex_coord = {u, v};
+    vertices_.push_back(vx);
+}
+
+void Painter::Polygon(const std::vector<Pt>& pts, Rgba colour, bool antiAlias) {
+    const int n = static_cast<int>(pts.size());
+    if (n < 3 || colour.a <= 0) return;
+    UseTexture(nullptr);
+    Pt centre{};
+    for (auto& p : pts) {
+        centre.x += p.x / static_cast<float>(n);
+        centre.y += p.y / static_cast<float>(n);
+    }
+    int base = static_cast<int>(vertices_.size());
+    if (!antiAlias) {
+        for (auto& p : pts)
+            Vertex(p, colour);
+        for (int i = 1; i + 1 < n; ++i)
+            indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+        return;
+    }
+    // Edge normals pointing away from the centre.
+    std::vector<Pt> edgeN(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        Pt a = pts[static_cast<std::size_t>(i)], b = pts[static_cast<std::size_t>((i + 1) % n)];
+        Pt nn = Normalised({b.y - a.y, a.x - b.x});
+        if (nn.x * (centre.x - a.x) + nn.y * (centre.y - a.y) > 0) nn = {-nn.x, -nn.y};
+        edgeN[static_cast<std::size_t>(i)] = nn;
+    }
+    Rgba clear = WithAlpha(colour, 0);
+    for (int i = 0; i < n; ++i) {
+        Pt n0 = edgeN[static_cast<std::size_t>((i + n - 1) % n)], n1 = edgeN[static_cast<std::size_t>(i)];
+        if (n0.x == 0 && n0.y == 0) n0 = n1;
+        if (n1.x == 0 && n1.y == 0) n1 = n0;
+        Pt m = Normalised({n0.x + n1.x, n0.y + n1.y});
+        float d = m.x * n1.x + m.y * n1.y;
+        float len = 0.5f / std::max(0.5f, d);
+        Pt p = pts[static_cast<std::size_t>(i)];
+        Vertex({p.x - m.x * len, p.y - m.y * len}, colour);
+        Vertex({p.x + m.x * len, p.y + m.y * len}, clear);
+    }
+    for (int i = 1; i + 1 < n; ++i)
+        indices_.insert(indices_.end(), {base, base + 2 * i, base + 2 * (i + 1)});
+    for (int i = 0; i < n; ++i) {
+        int a = base + 2 * i, b = base + 2 * ((i + 1) % n);
+        indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
+    }
+}
+
+void Painter::Line(const std::vector<Pt>& pts, float w0, float w1, Rgba c0, Rgba c1) {
+    const int n = static_cast<int>(pts.size());
+    if (n < 2) return;
+    UseTexture(nullptr);
+    int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < n; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(n - 1);
+        Pt a = pts[static_cast<std::size_t>(std::max(0, i - 1))],
+           b = pts[static_cast<std::size_t>(std::min(n - 1, i + 1))];
+        Pt dir = Normalised({b.x - a.x, b.y - a.y});
+        Pt nn{-dir.y, dir.x};
+        float half = std::max(0.5f, 0.5f * (w0 + (w1 - w0) * t));
+        Rgba c = Mix(c0, c1, t);
+        Pt p = pts[static_cast<std::size_t>(i)];
+        float inner = std::max(0.0f, half - 0.5f), outer = half + 0.5f;
+        Vertex({p.x + nn.x * outer, p.y + nn.y * outer}, WithAlpha(c, 0));
+        Vertex({p.x + nn.x * inner, p.y + nn.y * inner}, c);
+        Vertex({p.x - nn.x * inner, p.y - nn.y * inner}, c);
+        Vertex({p.x - nn.x * outer, p.y - nn.y * outer}, WithAlpha(c, 0));
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        int a = base + 4 * i, b = a + 4;
+        for (int k = 0; k < 3; ++k)
+            indices_.insert(indices_.end(), {a + k, a + k + 1, b + k + 1, a + k, b + k + 1, b + k});
+    }
+}
+
+SDL_Texture* Painter::PictureTexture(const std::string& name, int w, int h) {
+    std::string key = name + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+    auto it = pictures_.find(key);
+    if (it != pictures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    Raster r = DrawPicture(name, w, h);
+    std::vector<std::uint8_t> px = r.ToRgba8();
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+        engine::Log::Warning(std::string("front end: cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    pictures_[key] = {t, w, h, frame_};
+    return t;
+}
+
+void Painter::Picture(const std::string& name, const Pt c[4], float pixelW, float pixelH, Rgba tint,
+                      Fill fill, float amount) {
+    if (tint.a <= 0 || pixelW < 0.5f || pixelH < 0.5f) return;
+    amount = std::clamp(amount, 0.0f, 1.0f);
+    if (fill != Fill::None && amount <= 0) return;
+    SDL_Texture* t = PictureTexture(name, Bucket(pixelW), Bucket(pixelH));
+    if (!t) return;
+    bool axisAligned = std::fabs(c[0].y - c[1].y) < 0.01f && std::fabs(c[0].x - c[3].x) < 0.01f &&
+                       c[1].x > c[0].x && c[3].y > c[0].y;
+    SDL_Color col = ToSdl(tint);
+    if (axisAligned && (fill == Fill::None || amount >= 1)) {
+        // The fast path: a plain blit (the software renderer copies rectangles much faster than triangles).
+        Flush();
+        SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(t, col.a);
+        SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        return;
+    }
+    UseTexture(t);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    auto at = [&](float u, float v) {
+        return Pt{c[0].x + (c[1].x - c[0].x) * u + (c[3].x - c[0].x) * v,
+                  c[0].y + (c[1].y - c[0].y) * u + (c[3].y - c[0].y) * v};
+    };
+    int base = static_cast<int>(vertices_.size());
+    auto quad = [&](float u0, float v0, float u1, float v1) {
+        Vertex(at(u0, v0), tint, u0, v0);
+        Vertex(at(u1, v0), tint, u1, v0);
+        Vertex(at(u1, v1), tint, u1, v1);
+        Vertex(at(u0, v1), tint, u0, v1);
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    switch (fill) {
+        case Fill::None:
+            quad(0, 0, 1, 1);
+            break;
+        case Fill::Horizontal:
+            quad(0, 0, amount, 1);
+            break;
+        case Fill::Vertical:
+            quad(0, 1 - amount, 1, 1);
+            break;
+        case Fill::Radial360: {
+            // Clockwise from twelve o'clock, as a fan over the picture.
+            Vertex(at(0.5f, 0.5f), tint, 0.5f, 0.5f);
+            const int steps = std::max(2, static_cast<int>(std::ceil(amount * 64)));
+            for (int i = 0; i <= steps; ++i) {
+                float a = 2 * kPi * amount * static_cast<float>(i) / static_cast<float>(steps);
+                float dx = std::sin(a), dy = -std::cos(a);
+                float s = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+                float u = 0.5f + dx * s, v = 0.5f + dy * s;
+                Vertex(at(u, v), tint, u, v);
+                if (i > 0) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+            }
+            break;
+        }
+    }
+}
+
+TTF_Font* Painter::Font(int px, bool bold) {
+    px = std::clamp(px, 4, 400);
+    auto key = std::make_pair(px, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    const std::string& path = bold && !boldFontPath_.empty() ? boldFontPath_ : fontPath_;
+    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+    if (!f && bold) f = TTF_OpenFont(fontPath_.c_str(), px);
+    if (f && bold && path == fontPath_) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    fonts_[key] = f;
+    return f;
+}
+
+void Painter::Text(const std::string& text, Pt centre, float boxW, float boxH, float sizePx, bool bold,
+                   Align align, Rgba colour, float angleDeg) {
+    if (text.empty() || colour.a <= 0 || sizePx < 2) return;
+    int px = static_cast<int>(std::lround(sizePx));
+    int wrap = boxW > 0 ? static_cast<int>(boxW) : 0;
+    std::string key = text + '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap);
+    Cached* cached = nullptr;
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        cached = &it->second;
+    } else {
+        TTF_Font* font = Font(px, bold);
+        if (!font) return;
+        int tw = 0, th = 0;
+        TTF_SizeUTF8(font, text.c_str(), &tw, &th);
+        SDL_Surface* s = (wrap > 0 && (tw > wrap || text.find('\n') != std::string::npos))
+                             ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
+                                                              static_cast<Uint32>(wrap))
+                             : TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
+        if (!s) return;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+        Cached c{t, s->w, s->h, frame_};
+        SDL_FreeSurface(s);
+        if (!t) return;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        ++textRasters_;
+        cached = &(texts_[key] = c);
+    }
+    cached->lastUsed = frame_;
+    // Too big for its box: shrink to fit rather than spill.
+    float w = static_cast<float>(cached->w), h = static_cast<float>(cached->h);
+    float k = 1;
+    if (boxW > 0 && w > boxW) k = boxW / w;
+    if (boxH > 0 && h * k > boxH * 1.15f) k = std::min(k, boxH * 1.15f / h);
+    w *= k;
+    h *= k;
+    float x = align == Align::Left    ? centre.x - boxW * 0.5f
+              : align == Align::Right ? centre.x + boxW * 0.5f - w
+                                      : centre.x - w * 0.5f;
+    float y = centre.y - h * 0.5f;
+    SDL_Color col = ToSdl(colour);
+    if (std::fabs(angleDeg) < 0.01f) {
+        Flush();
+        SDL_SetTextureColorMod(cached->texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(cached->texture, col.a);
+        SDL_FRect dst{x, y, w, h};
+        SDL_RenderCopyF(renderer_, cached->texture, nullptr, &dst);
+        return;
+    }
+    UseTexture(cached->texture);
+    SDL_SetTextureColorMod(cached->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(cached->texture, 255);
+    float a = -angleDeg * kPi / 180, cs = std::cos(a), sn = std::sin(a);
+    auto rot = [&](float px2, float py2) {
+        float dx = px2 - centre.x, dy = py2 - centre.y;
+        return Pt{centre.x + dx * cs - dy * sn, centre.y + dx * sn + dy * cs};
+    };
+    int base = static_cast<int>(vertices_.size());
+    Vertex(rot(x, y), colour, 0, 0);
+    Vertex(rot(x + w, y), colour, 1, 0);
+    Vertex(rot(x + w, y + h), colour, 1, 1);
+    Vertex(rot(x, y + h), colour, 0, 1);
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+}  // namespace decant::sdl

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/Raster.h"
+
+namespace decant::sdl {
+
+// Draws into an SDL renderer: anti-aliased polygons and lines as triangle geometry, procedural
+// pictures and texts as cached textures. All coordinates are output pixels.
+class Painter {
+  public:
+    Painter(SDL_Renderer* renderer, std::string fontPath, std::string boldFontPath);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void BeginFrame();
+    void EndFrame();  // flushes and forgets textures unused for a while
+    void Clear(Rgba colour);
+    void SetClip(const SDL_Rect* rect);
+
+    // A convex polygon with a one-pixel soft rim.
+    void Polygon(const std::vector<Pt>& points, Rgba colour, bool antiAlias = true);
+    // A polyline of varying width and colour, soft-edged.
+    void Line(const std::vector<Pt>& points, float width0, float width1, Rgba c0, Rgba c1);
+    // A procedural picture stretched over a quad given by its corners (top-left, top-right,
+    // bottom-right, bottom-left of the picture). `pixelW`/`pixelH` is the size to draw it at.
+    enum class Fill { None, Horizontal, Vertical, Radial360 };
+    void Picture(const std::string& name, const Pt corners[4], float pixelW, float pixelH, Rgba tint,
+                 Fill fill = Fill::None, float amount = 1);
+    // Text inside a box (centre, size in pixels), in one colour; wraps at the box's width.
+    enum class Align { Left, Center, Right };
+    void Text(const std::string& text, Pt centre, float boxW, float boxH, float sizePx, bool bold,
+              Align align, Rgba colour, float angleDeg = 0);
+
+    std::size_t cachedPictures() const { return pictures_.size(); }
+    std::size_t cachedTexts() const { return texts_.size(); }
+    int textRasterCount() const { return textRasters_; }
+
+  private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    SDL_Texture* PictureTexture(const std::string& name, int w, int h);
+    TTF_Font* Font(int px, bool bold);
+    void Flush();
+    void UseTexture(SDL_Texture* t);
+    void Vertex(Pt p, Rgba c, float u = 0, float v = 0);
+
+    SDL_Renderer* renderer_;
+    std::string fontPath_, boldFontPath_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Cached> pictures_;
+    std::unordered_map<std::string, Cached> texts_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::uint64_t frame_ = 0;
+    int textRasters_ = 0;
+};
+
+}  // namespace decant::sdl

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/sdl/Raster.h"
+
+namespace decant::sdl {
+
+// Draws the picture a sprite name stands for ("kind:name", see below) at a pixel size. Pictures are
+// drawn white-neutral where the game tints them (the sprite's colour multiplies the picture).
+//   bottle:<style>  glass of a bottle style (its shape matches the liquid's, see BottleShape)
+//   cork:<name>     stopper           background:<name>  full-screen backdrop
+//   coin, gift, wheel, star, hand, check, question, icon:<name>
+// Any other name: a rounded tile coloured from the name, so nothing is ever invisible.
+Raster DrawPicture(const std::string& name, int width, int height);
+
+// The colour a cork, background or unknown name is drawn in (derived from known words or the name).
+Rgba NamedColour(const std::string& name);
+
+}  // namespace decant::sdl

@@ -1,0 +1,274 @@
+#include "platform/sdl/SdlFrontEnd.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/AudioMixer.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/Png.h"
+#include "platform/sdl/SceneDrawer.h"
+
+namespace decant::sdl {
+
+namespace {
+
+std::string FcMatch(const char* pattern) {
+    std::string cmd = std::string("fc-match -f '%{file}' '") + pattern + "' 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+bool IsFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+// The regular and bold DejaVu faces: fc-match first, then the usual install folders.
+std::pair<std::string, std::string> FindFonts(const std::string& given) {
+    if (!given.empty()) {
+        std::filesystem::path bold = std::filesystem::path(given).parent_path() / "DejaVuSans-Bold.ttf";
+        return {given, IsFile(bold) ? bold.string() : given};
+    }
+    std::string regular = FcMatch("DejaVu Sans:style=Book");
+    std::string bold = FcMatch("DejaVu Sans:style=Bold");
+    if (!IsFile(regular) || regular.find("DejaVu") == std::string::npos) regular.clear();
+    if (!IsFile(bold) || bold.find("DejaVu") == std::string::npos) bold.clear();
+    for (const char* dir :
+         {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
+          "/usr/share/fonts/dejavu-sans-fonts", "/usr/local/share/fonts"}) {
+        if (regular.empty() && IsFile(std::string(dir) + "/DejaVuSans.ttf"))
+            regular = std::string(dir) + "/DejaVuSans.ttf";
+        if (bold.empty() && IsFile(std::string(dir) + "/DejaVuSans-Bold.ttf"))
+            bold = std::string(dir) + "/DejaVuSans-Bold.ttf";
+    }
+    return {regular, bold.empty() ? regular : bold};
+}
+
+}  // namespace
+
+struct SdlFrontEnd::Impl {
+    engine::World& world;
+    FrontEndOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // headless target of the software renderer
+    SDL_Renderer* renderer = nullptr;
+    bool ttf = false;
+    std::unique_ptr<Painter> painter;
+    std::unique_ptr<SceneDrawer> drawer;
+    std::unique_ptr<AudioMixer> mixer;
+    Viewport viewport;
+    bool closed = false;
+    bool mouseDown = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+
+    explicit Impl(engine::World& w, const FrontEndOptions& o) : world(w), options(o) {}
+    ~Impl() {
+        mixer.reset();
+        drawer.reset();
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (surface) SDL_FreeSurface(surface);
+        if (ttf) TTF_Quit();
+        SDL_Quit();
+    }
+    void UpdateViewport() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        engine::Vector2 design = world.screenSize();
+        viewport = Viewport::Fit(w, h, design.x, design.y);
+    }
+    engine::Vector2 FromWindow(float x, float y) const {
+        // Mouse positions are in window coordinates, which may differ from the renderer's pixels.
+        int ww = viewport.outputW, wh = viewport.outputH;
+        if (window) SDL_GetWindowSize(window, &ww, &wh);
+        float kx = ww > 0 ? static_cast<float>(viewport.outputW) / static_cast<float>(ww) : 1;
+        float ky = wh > 0 ? static_cast<float>(viewport.outputH) / static_cast<float>(wh) : 1;
+        return viewport.ToDesign(x * kx, y * ky);
+    }
+    void Draw(bool sounds) {
+        painter->BeginFrame();
+        drawer->Draw(world, viewport);
+        painter->EndFrame();
+        if (sounds && mixer) mixer->Update(world);
+    }
+};
+
+SdlFrontEnd::SdlFrontEnd(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlFrontEnd::~SdlFrontEnd() = default;
+
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(engine::World& world, const FrontEndOptions& options,
+                                                 std::string* error) {
+    auto fail = [&](const std::string& why) -> std::unique_ptr<SdlFrontEnd> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    auto [fontPath, boldPath] = FindFonts(options.fontPath);
+    if (fontPath.empty() || !IsFile(fontPath))
+        return fail("no DejaVu font found (install fonts-dejavu-core)");
+
+    auto impl = std::make_unique<Impl>(world, options);
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) return fail(std::string("SDL: ") + SDL_GetError());
+    int w = std::max(16, options.width), h = std::max(16, options.height);
+    const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool wantAccelerated = driverHint && std::string(driverHint) != "software";
+    if (options.headless && !wantAccelerated) {
+        // Offscreen: the software renderer draws into a surface in memory; no display is needed.
+        impl->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!impl->surface) return fail(std::string("SDL surface: ") + SDL_GetError());
+        impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+        if (!impl->renderer) return fail(std::string("SDL renderer: ") + SDL_GetError());
+    } else {
+        if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
+        Uint32 flags = options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        impl->window =
+            SDL_CreateWindow("Decant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!impl->window) return fail(std::string("SDL window: ") + SDL_GetError());
+        Uint32 rflags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, rflags);
+        if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!impl->renderer) return fail(std::string("SDL renderer: ") + SDL_GetError());
+    }
+    if (TTF_Init() != 0) return fail(std::string("SDL_ttf: ") + TTF_GetError());
+    impl->ttf = true;
+    if (TTF_Font* probe = TTF_OpenFont(fontPath.c_str(), 20)) {
+        TTF_CloseFont(probe);
+    } else {
+        return fail("cannot open the font " + fontPath + ": " + TTF_GetError());
+    }
+    impl->painter = std::make_unique<Painter>(impl->renderer, fontPath, boldPath);
+    impl->drawer = std::make_unique<SceneDrawer>(*impl->painter);
+    impl->UpdateViewport();
+    if (options.audio) {
+        std::string driver = options.audioDriver.empty() && options.headless ? "dummy" : options.audioDriver;
+        std::string why;
+        impl->mixer = AudioMixer::Open(driver, &why);
+        if (!impl->mixer) engine::Log::Warning("front end: no sound (" + why + ")");
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->renderer, &info);
+    engine::Log::Info(std::string("front end: ") + (options.headless ? "offscreen " : "window ") +
+                      std::to_string(w) + "x" + std::to_string(h) + ", renderer " +
+                      (info.name ? info.name : "?"));
+    return std::unique_ptr<SdlFrontEnd>(new SdlFrontEnd(std::move(impl)));
+}
+
+bool SdlFrontEnd::PumpEvents() {
+    Impl& m = *impl_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                m.closed = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    m.world.Pause(true);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    m.world.Pause(false);
+                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    m.UpdateViewport();
+                else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    m.closed = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                m.mouseDown = true;
+                m.world.QueuePress(
+                    m.FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                m.world.QueueMove(
+                    m.FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m.mouseDown)
+                    break;
+                m.mouseDown = false;
+                m.world.QueueRelease(
+                    m.FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // The first finger down is the primary pointer until it lifts; other fingers are ignored.
+                int ww = m.viewport.outputW, wh = m.viewport.outputH;
+                if (m.window) SDL_GetWindowSize(m.window, &ww, &wh);
+                engine::Vector2 p =
+                    m.FromWindow(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+                if (e.type == SDL_FINGERDOWN && !m.fingerDown) {
+                    m.fingerDown = true;
+                    m.finger = e.tfinger.fingerId;
+                    m.world.QueuePress(p);
+                } else if (m.fingerDown && e.tfinger.fingerId == m.finger) {
+                    if (e.type == SDL_FINGERMOTION) {
+                        m.world.QueueMove(p);
+                    } else if (e.type == SDL_FINGERUP) {
+                        m.fingerDown = false;
+                        m.world.QueueRelease(p);
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return !m.closed;
+}
+
+void SdlFrontEnd::Render() {
+    impl_->Draw(true);
+}
+
+void SdlFrontEnd::RenderNow() {
+    impl_->Draw(false);
+}
+
+void SdlFrontEnd::Present() {
+    SDL_RenderPresent(impl_->renderer);
+}
+
+bool SdlFrontEnd::SaveScreenshot(const std::filesystem::path& path) {
+    Impl& m = *impl_;
+    // Drawing the current state again gives the last frame (nothing has moved since) in a readable buffer.
+    RenderNow();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m.renderer, &w, &h);
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), w * 4) != 0) {
+        engine::Log::Warning(std::string("screenshot: cannot read the frame: ") + SDL_GetError());
+        return false;
+    }
+    for (std::size_t i = 3; i < px.size(); i += 4)
+        px[i] = 255;
+    if (!WritePng(path, w, h, px)) {
+        engine::Log::Warning("screenshot: cannot write " + path.string());
+        return false;
+    }
+    return true;
+}
+
+std::string SdlFrontEnd::rendererName() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl_->renderer, &info);
+    return info.name ? info.name : "";
+}
+
+}  // namespace decant::sdl
