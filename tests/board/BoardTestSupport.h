@@ -111,7 +111,7 @@ class Board {
         previousSink_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) warnings.emplace_back(line);
         });
-        if (number > 0) store::Prefs::SetInt(shell::keys::current_Level_Index, number);
+        if (number != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, number);  // 0: not stored
         if (before) before();
         context.data = &data;
         world.RegisterScene(app::kGameScene, [this](engine::World& w) { app::BuildGameScene(w, context); });

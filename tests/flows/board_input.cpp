@@ -1,0 +1,132 @@
+// The tap handler and the mix, through the real input path.
+
+#include "../board/BoardTestSupport.h"
+
+namespace decant::board {
+namespace {
+
+using testing::Board;
+using testing::MakeLevel;
+namespace keys = shell::keys;
+
+bool AtRest(const BottleController* b) {
+    return b->transform().localPosition().x == b->originalPosition.x &&
+           b->transform().localPosition().y == b->originalPosition.y;
+}
+
+TEST(GameController, TappingTheLiftedBottleAgainPutsItBack) {
+    Board board(MakeLevel({"RB", "RB", ""}, 1));
+    board.Tap(0);
+    EXPECT_EQ(board.game->FirstBottle, board.bottle(0));
+    EXPECT_GT(board.bottle(0)->transform().localPosition().y, board.bottle(0)->originalPosition.y);
+    board.Tap(0);
+    EXPECT_EQ(board.game->FirstBottle, nullptr);
+    EXPECT_TRUE(AtRest(board.bottle(0)));
+}
+
+TEST(GameController, AnEmptyBottleTappedFirstIsNotSelected) {
+    Board board(MakeLevel({"RB", ""}, 1));
+    board.Tap(1);
+    EXPECT_EQ(board.game->FirstBottle, nullptr);
+    EXPECT_TRUE(AtRest(board.bottle(1)));
+}
+
+TEST(GameController, AMovingOrReceivingBottleTappedFirstDoesNothing) {
+    Board board(MakeLevel({"RRRB", "", "GY", "GY"}, 1));
+    board.Tap(0);
+    board.Tap(1);
+    board.Frames(30);  // bottle 0 is tilting over bottle 1
+    ASSERT_TRUE(board.bottle(0)->Active);
+    board.TapAt(board.ScreenPointOf(1));  // the receiving bottle
+    EXPECT_EQ(board.game->FirstBottle, nullptr);
+    board.Tap(2);  // a new pour can start while the first is still running
+    EXPECT_EQ(board.game->FirstBottle, board.bottle(2));
+}
+
+TEST(GameController, IgnoredTapsKeepTheLiftedBottleLifted) {
+    Board board(MakeLevel({"RB", "RB", ""}, 1));
+    board.Tap(0);
+    board.TapAt({360, 1250});  // empty space at the bottom of the screen
+    EXPECT_EQ(board.game->FirstBottle, board.bottle(0));
+    board.game->setTheAbilityTrans(false);  // the gate closed: other bottles are ignored
+    board.Tap(2);
+    EXPECT_EQ(board.game->FirstBottle, board.bottle(0));
+    EXPECT_FALSE(board.bottle(0)->Active);
+    board.Tap(0);  // but the lifted one still goes back
+    EXPECT_EQ(board.game->FirstBottle, nullptr);
+    EXPECT_TRUE(AtRest(board.bottle(0)));
+}
+
+TEST(GameController, APressOnAnInterfaceElementNeverReachesTheBoard) {
+    Board board(MakeLevel({"RB", ""}, 1));
+    board.levle->Blocked->SetActive(true);
+    board.Tap(0);
+    EXPECT_EQ(board.game->FirstBottle, nullptr);
+    EXPECT_TRUE(AtRest(board.bottle(0)));
+}
+
+TEST(GameController, RefusalShakeLastsOneFrame) {
+    Board board(MakeLevel({"RB", "GY"}, 1));
+    board.Tap(0);
+    board.Tap(1);
+    EXPECT_TRUE(board.bottle(0)->bottle_Animator->GetBool("not_the_same"));
+    board.Frame();
+    EXPECT_FALSE(board.bottle(0)->bottle_Animator->GetBool("not_the_same"));
+}
+
+TEST(BottleController, MixExamplesThroughTaps) {
+    struct Case {
+        std::string before, after;
+        bool mixed;
+    };
+    const std::vector<Case> cases = {
+        {"RGGB", "RBGG", true}, {"RRBB", "BBRR", true}, {"RGBY", "RGYB", true},
+        {"RB", "BR", true},     {"R", "R", false},      {"RRR", "RRR", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        Board board(MakeLevel({c.before, ""}, 1));
+        board.bonus->BonusActivated = true;
+        board.Tap(0);
+        EXPECT_EQ(board.Colors(0), c.after);
+        EXPECT_EQ(board.game->FirstBottle, nullptr);  // a mix never lifts the bottle
+        EXPECT_TRUE(AtRest(board.bottle(0)));
+        EXPECT_FALSE(board.bonus->BonusActivated);
+        EXPECT_EQ(store::Prefs::GetInt(keys::Bonus_1, 0), c.mixed ? 0 : 1);  // a refused mix is given back
+        const auto& triggers = board.bottle(0)->bottle_Animator->triggerHistory();
+        EXPECT_EQ(std::count(triggers.begin(), triggers.end(), "Switch"), c.mixed ? 1 : 0);
+        EXPECT_EQ(board.bottle(0)->bottle_Animator->GetBool("not_the_same"), !c.mixed);
+        if (c.mixed) {
+            EXPECT_EQ(board.bottle(0)->topColor, board.bottle(0)->bottleColors[c.after.size() - 1]);
+        }
+    }
+}
+
+TEST(BottleController, MixTakesColoursEqualToThousandthsAsOneRun) {
+    // Red, nearly red, blue: the two reds are one run for the mix, so both go on top.
+    Board board(MakeLevel({"RRB", ""}, 1));
+    BottleController* b = board.bottle(0);
+    b->bottleColors[1].g += 0.0001f;
+    const engine::Color nearlyRed = b->bottleColors[1];
+    b->UpdtColor();
+    EXPECT_EQ(b->numberOfTopColorLayers, 1);
+    board.bonus->BonusActivated = true;
+    board.Tap(0);
+    EXPECT_EQ(board.Colors(0), "BRR");
+    EXPECT_EQ(b->bottleColors[1], nearlyRed);  // the block is reversed, colours keep all four components
+}
+
+TEST(GameController, MixModeTapsOnMovingBottlesAndOtherCollidersDisarmIt) {
+    Board board(MakeLevel({"RRRB", "", "GY"}, 1));
+    board.Tap(0);
+    board.Tap(1);
+    board.Frames(5);
+    board.bonus->BonusActivated = true;
+    board.Tap(1);  // receiving
+    EXPECT_FALSE(board.bonus->BonusActivated);
+    EXPECT_EQ(store::Prefs::GetInt(keys::Bonus_1, 0), 1);
+    EXPECT_EQ(board.Colors(2), "GY");
+}
+
+}  // namespace
+}  // namespace decant::board
