@@ -52,6 +52,7 @@ engine::Sequence SceanLoader::LoadSceneWithInterstitial(float fadeDelay, float i
 void SceanLoader::SetFadeTrigger() {
     if (Fade) {
         Fade->SetTrigger(kTriggerIn);
+        if (auto* overlay = Fade->gameObject()->GetComponent<FadeOverlay>()) overlay->Cover();
     } else {
         engine::Log::Warning("SceanLoader: no fade cover; the scene changes without one");
     }
@@ -81,7 +82,7 @@ void FadeOverlay::Update() {
     if (animator) {
         const auto& history = animator->triggerHistory();
         for (; triggersSeen_ < history.size(); ++triggersSeen_) {
-            if (history[triggersSeen_] == kTriggerIn) covering_ = true;
+            if (history[triggersSeen_] == kTriggerIn) covering_ = true;  // set by someone else
         }
     }
     float dt = engine::Time::deltaTime();
@@ -90,6 +91,11 @@ void FadeOverlay::Update() {
     } else {
         opacity_ = std::max(0.0f, opacity_ - dt / kRevealSeconds);
     }
+    Apply();
+}
+
+void FadeOverlay::Cover() {
+    covering_ = true;
     Apply();
 }
 

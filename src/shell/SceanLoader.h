@@ -58,6 +58,8 @@ class FadeOverlay : public engine::Component {
 
     void Awake() override;
     void Update() override;
+    // Starts covering now, so a press in the very next frame is already swallowed.
+    void Cover();
 
     // 0 clear .. 1 opaque.
     float opacity() const { return opacity_; }

@@ -125,6 +125,8 @@ TEST_F(RateUsTest, FirstPromptAnswers) {
           Case{"Cancle_1", true, "Rating_Pan_Skip", 0}, Case{"Like_1", false, nullptr, -1},
           Case{"Dislike_1", false, nullptr, -1}, Case{"Cancle_1", false, "Rating_Pan_Skip", 0}}) {
         SCOPED_TRACE(std::string(c.button) + (c.online ? " online" : " offline"));
+        // The no-network pop-up of an earlier case covers the screen until it is closed.
+        if (auto* popUp = world.Find("NoInternetPopUp")) world.Destroy(popUp);
         analytics.events.clear();
         resumedWith.clear();
         store::Prefs::DeleteKey(keys::Rate);

@@ -1,0 +1,85 @@
+#pragma once
+
+// What the shell and service panel tests share: a World with a fresh preference store, a headless device
+// and a recording analytics receiver, and taps on named UI objects.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/device/Device.h"
+#include "platform/engine/UI.h"
+#include "platform/engine/World.h"
+#include "platform/sdk/Sdks.h"
+#include "platform/store/PrefStore.h"
+#include "services/Singleton.h"
+
+namespace decant::testing {
+
+inline constexpr double kStep = 1.0 / 60.0;
+
+// Every event the analytics facade sends, as the secondary receiver gets it.
+struct RecordingAnalytics : sdk::ISecondaryAnalyticsSdk {
+    struct Event {
+        std::string name;
+        std::map<std::string, std::string> parameters;
+    };
+    std::vector<Event> events;
+    void ReportEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
+        events.push_back({name, parameters});
+    }
+    void ReportAdRevenue(const sdk::AdRevenue&) override {}
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const auto& e : events)
+            n += e.name == name ? 1 : 0;
+        return n;
+    }
+    const Event* Find(const std::string& name) const {
+        for (const auto& e : events)
+            if (e.name == name) return &e;
+        return nullptr;
+    }
+};
+
+inline sdk::SdkSet WithSecondary(sdk::ISecondaryAnalyticsSdk* secondary) {
+    sdk::SdkSet set;
+    set.secondary = secondary;
+    return set;
+}
+
+// Members are destroyed in reverse order: the world goes first, while the store and device still stand.
+class ServiceWorldTest : public ::testing::Test {
+  protected:
+    ServiceWorldTest() { services::ResetAllSingletons(); }
+    ~ServiceWorldTest() override = default;
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            world.Frame(kStep);
+    }
+    // A press and release at the centre of the named UI object, then one frame.
+    void Tap(const std::string& name) {
+        engine::GameObject* object = world.Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        auto* rect = object->GetComponent<engine::UIRect>();
+        ASSERT_NE(rect, nullptr) << name;
+        engine::Vector2 at = rect->Center();
+        world.QueuePress(at);
+        world.QueueRelease(at);
+        world.Frame(kStep);
+    }
+    engine::Canvas* MakeCanvas(const std::string& name = "Canvas") {
+        return world.CreateObject(name)->AddComponent<engine::Canvas>();
+    }
+
+    store::ScopedPrefStore prefs;
+    device::ScopedHeadlessDevice device;
+    RecordingAnalytics analytics;
+    sdk::ScopedSdks sdks{WithSecondary(&analytics)};
+    engine::World world;
+};
+
+}  // namespace decant::testing
