@@ -81,7 +81,8 @@ class SaveLoadData : public engine::Component {
     // Rewrites `bottles` (the board as set up from the catalogue) from the file: record i goes to bottle i;
     // records beyond the board are ignored, bottles beyond the records keep their state, and a colour whose
     // text does not parse keeps its value. No value when the file is missing, empty or unusable (then
-    // nothing changed). Removes temporary files a killed write left behind.
+    // nothing changed). A bad file gives one warning line, is kept aside as "SaveLine.json.corrupt" and
+    // lowers "DataIsSave". Removes temporary files a killed write left behind.
     std::optional<Loaded> Load(std::span<BottleState> bottles);
 
     // Lowers "DataIsSave" and leaves the file empty.
