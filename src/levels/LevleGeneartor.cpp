@@ -28,7 +28,7 @@ constexpr int kFallbackRow = 5;
 
 // [SECTION] Start-up
 
-void LevleGeneartor::Start() {
+void LevleGeneartor::Awake() {
     if (catalogueLength() == 0 || !generalGameSettings) {
         engine::Log::Error("level controller: no level catalogue or game settings; the board stays empty");
         return;

@@ -88,7 +88,9 @@ class LevleGeneartor : public engine::Component {
     ColorSaver _colorTempToSwitchBottle;
 
     // [SECTION] Operations
-    void Start() override;
+    // The level start-up. It runs as the scene is built (after the builder has wired the peers, which it
+    // creates first), so the board stands before the first frame and every bottle starts in that frame.
+    void Awake() override;
     int getCurrentLevelIndex() const;
     void CheckHiddenLevel();
     void setupBottlle_back();
