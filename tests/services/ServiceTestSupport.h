@@ -85,6 +85,7 @@ class ServiceTest : public ::testing::Test {
     }
 
     sim::SimulatedSdks& InstallSims(const std::string& simJson = "{}") {
+        sims.reset();
         sims = sim::InstallSimulatedSdks(world, sim::ParseSimConfig(simJson, "test"), folder.path());
         return *sims;
     }

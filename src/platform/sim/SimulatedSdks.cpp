@@ -19,7 +19,8 @@ SimulatedSdks::SimulatedSdks(engine::World& world, SimConfig config, std::filesy
 }
 
 SimulatedSdks::~SimulatedSdks() {
-    sdk::Install(previous_);
+    // A later set may have been installed over this one; that one stays.
+    if (sdk::Installed().ads == &ads) sdk::Install(previous_);
 }
 
 std::unique_ptr<SimulatedSdks> InstallSimulatedSdks(engine::World& world, const SimConfig& config,
