@@ -134,12 +134,9 @@ void Bot::Tick() {
         return;
     }
     if (!BoardIdle(state["bottles"])) return;
-    // Follow the plan while its next pour is allowed on the board as it is; otherwise plan afresh.
-    std::vector<int> index;
-    levels::SolverBoard board = SolverBoardFromState(state["bottles"], index);
-    bool planHolds = next_ < plan_.size() && index == solverToBoard_ &&
-                     levels::PourAmount(board, plan_[next_].from, plan_[next_].to) > 0;
-    if (!planHolds && !Replan(state)) {
+    // Plan afresh from the board as it is before every pour: a hidden layer never joins the top run
+    // in the game, so a pour may move fewer layers than the solver's plan expected.
+    if (!Replan(state) || plan_.empty()) {
         // No way on from here: take the stalemate panel's way out, or wait for the level to change.
         if (ClickFirstShown({"Restart", "Skip"})) quietUntil_ = now + kSettleSeconds;
         return;

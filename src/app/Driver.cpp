@@ -56,6 +56,11 @@ json Driver::Tap(engine::Vector2 screen) {
 }
 
 json Driver::Handle(const std::string& line) {
+    if (!begun_) {
+        // The first scene's Start runs in its first frame: run it, so the first answer sees the scene set up.
+        begun_ = true;
+        app_.Frame(app_.options().step);
+    }
     json cmd = json::parse(line, nullptr, false);
     if (cmd.is_discarded() || !cmd.is_object()) return Fail("not a JSON object");
     auto op = TextArg(cmd, "op");

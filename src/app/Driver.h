@@ -35,6 +35,7 @@ class Driver {
     nlohmann::json Tap(engine::Vector2 screen);
     GameApp& app_;
     bool quit_ = false;
+    bool begun_ = false;
 };
 
 }  // namespace decant::app
