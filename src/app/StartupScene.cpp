@@ -1,11 +1,61 @@
 #include "app/Scenes.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/UI.h"
+#include "shell/GDRP.h"
+#include "shell/Loader.h"
 
 namespace decant::app {
 
-// The start-up scene: a camera until the loader and consent panel arrive.
+namespace {
+
+engine::GameObject* UiObject(engine::World& world, const std::string& name, engine::Transform* parent,
+                             engine::Vector2 centre, engine::Vector2 size) {
+    engine::GameObject* o = world.CreateObject(name, parent);
+    o->transform().setPosition({centre.x, centre.y, 0});
+    o->AddComponent<engine::UIRect>()->size = size;
+    return o;
+}
+
+}  // namespace
+
+// The start-up scene: the loading screen with its bar, and the loader that asks for consent on the first
+// run, waits for the services and moves on to the tutorial or the game.
 void BuildStartupScene(engine::World& world, const SceneContext& /*context*/) {
-    world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    auto* camera = world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    camera->backgroundColor = {0.09f, 0.11f, 0.2f, 1};
+
+    engine::GameObject* screen = world.CreateObject("LoadingScreen");
+    screen->AddComponent<engine::Canvas>()->sortingOrder = 0;
+    engine::Transform* root = &screen->transform();
+
+    // The background swallows presses: nothing under the loading screen is meant to be touched.
+    UiObject(world, "LoadingBackground", root, {360, 640}, {720, 1280})
+        ->AddComponent<engine::Image>()
+        ->color = {0.09f, 0.11f, 0.2f, 1};
+    auto* title = UiObject(world, "LoadingTitle", root, {360, 480}, {640, 140})->AddComponent<engine::Text>();
+    title->text = "Decant";
+    title->fontSize = 96;
+    title->bold = true;
+
+    auto* track =
+        UiObject(world, "LoadingBarBack", root, {360, 900}, {520, 36})->AddComponent<engine::Image>();
+    track->color = {1, 1, 1, 0.18f};
+    track->cornerRadius = 18;
+    track->raycastTarget = false;
+    auto* bar = UiObject(world, "filled", root, {360, 900}, {520, 36})->AddComponent<engine::Image>();
+    bar->color = {0.35f, 0.8f, 0.95f, 1};
+    bar->cornerRadius = 18;
+    bar->fillMethod = engine::FillMethod::Horizontal;
+    bar->fillAmount = 0;
+    bar->raycastTarget = false;
+    auto* caption = UiObject(world, "LoadingText", root, {360, 960}, {520, 50})->AddComponent<engine::Text>();
+    caption->text = "Loading...";
+    caption->fontSize = 30;
+
+    // A root object of its own: the loader outlives the scene until the next one has loaded.
+    auto* loader = world.CreateObject("Loader")->AddComponent<shell::Loader>();
+    loader->GDRP = shell::GDRP::PanelTemplate();
+    loader->filled = bar;
 }
 
 }  // namespace decant::app
