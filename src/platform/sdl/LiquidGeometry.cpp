@@ -118,7 +118,8 @@ std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& piece
             float yTop = upper >= fill ? level : LevelLine(pieces, upper);
             float yBottom = lower <= 0 ? 1e30f : LevelLine(pieces, lower);
             for (auto& piece : pieces) {
-                auto poly = ClipY(piece, yTop, true);
+                // A lower layer runs one pixel under the next one, so their soft edges meet without a seam.
+                auto poly = ClipY(piece, upper >= fill ? yTop : yTop - 1.0f, true);
                 if (yBottom < 1e29f) poly = ClipY(poly, yBottom, false);
                 if (poly.size() >= 3 && PolygonArea(poly) > 0.01f)
                     out.push_back({std::move(poly), lp.layer[i]});

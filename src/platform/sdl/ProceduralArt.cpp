@@ -69,7 +69,7 @@ void DrawBottle(Raster& r, const std::string& style) {
     Sdf outer = Union(Inflate(inside, s.wall), lip);
     Rgba tint = s.tint;
     // Glass body, faint so the liquid shows through, brighter at the left where the light comes from.
-    r.Fill(outer, paint::Linear({0, 0}, WithAlpha(Shade(tint, 1.2f), 0.30f), {W, 0}, WithAlpha(tint, 0.14f)));
+    r.Fill(outer, paint::Linear({0, 0}, WithAlpha(Shade(tint, 1.2f), 0.16f), {W, 0}, WithAlpha(tint, 0.06f)));
     // The wall: light rim, shaded to the right.
     Sdf wall = Subtract(outer, inside);
     r.Fill(wall, paint::Linear({0, 0}, WithAlpha(Shade(tint, 1.5f), 0.95f), {W, 0},

@@ -79,6 +79,20 @@ std::string StripTags(const std::string& text, Rgba* colour) {
     return out;
 }
 
+// The bottle glass ("bottle:<style>") drawn with a liquid mask: a sprite on the same object or a sibling.
+const engine::SpriteRenderer* GlassBeside(const engine::SpriteRenderer& mask) {
+    auto isGlass = [](const engine::SpriteRenderer* s) {
+        return s && s->sprite.rfind("bottle:", 0) == 0 && !s->material;
+    };
+    const GameObject* o = mask.gameObject();
+    for (auto& c : o->components())
+        if (auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()); isGlass(s)) return s;
+    if (engine::Transform* parent = o->transform().parent())
+        for (engine::Transform* sibling : parent->children())
+            if (auto* s = sibling->gameObject().GetComponent<engine::SpriteRenderer>(); isGlass(s)) return s;
+    return nullptr;
+}
+
 }  // namespace
 
 Viewport Viewport::Fit(int outputW, int outputH, float designW, float designH) {
@@ -208,18 +222,26 @@ void SceneDrawer::DrawWorld(engine::World& world) {
         if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(item.component)) {
             float hw = sr->size.x * 0.5f, hh = sr->size.y * 0.5f;
             if (sr->material && sr->material->shader() == "BottleLiquid") {
-                BottleShape shape = MakeBottleShape(sr->sprite.empty() ? "classic" : StyleOf(sr->sprite),
-                                                    sr->size.x, sr->size.y);
+                // The liquid fills the inside of the bottle's glass: the glass sprite beside the mask gives
+                // the style and the frame; a mask without one is drawn as a classic bottle of its own size.
+                const engine::SpriteRenderer* glass = GlassBeside(*sr);
+                const engine::SpriteRenderer& frame = glass ? *glass : *sr;
+                const Affine& F = glass ? WorldAffine(*glass->gameObject()) : A;
+                std::string style = glass                ? StyleOf(glass->sprite)
+                                    : sr->sprite.empty() ? std::string("classic")
+                                                         : StyleOf(sr->sprite);
+                BottleShape shape = MakeBottleShape(style, frame.size.x, frame.size.y);
                 std::vector<std::vector<Pt>> pieces;
                 for (auto& piece : shape.interior) {
                     std::vector<Pt> q;
                     for (auto& p : piece)
-                        q.push_back(out(p.x, p.y));
+                        q.push_back(ToOut(F.Apply(p.x, p.y)));
                     pieces.push_back(std::move(q));
                 }
                 LiquidParams lp = ReadLiquid(*sr->material);
                 Rgba tint = ToRgba(sr->color);
-                for (auto& poly : BuildLiquid(pieces, lp, sr->size.y * axisY)) {
+                float heightPx = frame.size.y * std::hypot(F.c, F.d) * pixelsPerUnit_;
+                for (auto& poly : BuildLiquid(pieces, lp, heightPx)) {
                     Rgba c = poly.colour;
                     c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
                     painter_.Polygon(poly.points, c);

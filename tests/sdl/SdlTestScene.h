@@ -1,0 +1,113 @@
+#pragma once
+
+#ifdef DECANT_HAVE_SDL
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/Png.h"
+#include "platform/sdl/SdlFrontEnd.h"
+
+namespace decant::sdl::testing {
+
+// A bottle shaped like the game's: a root, a tilted part "RotationObj" holding the liquid mask (material
+// "BottleLiquid"), the glass sprite above it and a cork sprite.
+struct TestBottle {
+    engine::GameObject* root = nullptr;
+    engine::Transform* rotation = nullptr;
+    engine::Material* material = nullptr;
+    engine::GameObject* cork = nullptr;
+};
+
+inline constexpr float kWidth = 0.9f, kHeight = 2.6f;
+inline constexpr std::array<float, 5> kFill = {-0.05f, 0.22f, 0.42f, 0.62f, 0.82f};
+
+inline engine::Color Hex(const char* h) {
+    return *engine::Color::FromHex(h);
+}
+
+// Layer colours bottom to top, n of them filled, as the board writes them (blank slots black).
+inline TestBottle MakeBottle(engine::World& w, engine::Vector3 at, std::array<engine::Color, 4> colours,
+                             int n, const std::string& style = "classic") {
+    TestBottle b;
+    b.root = w.CreateObject("Bottle");
+    b.root->transform().setLocalPosition(at);
+    auto* rot = w.CreateObject("RotationObj", &b.root->transform());
+    b.rotation = &rot->transform();
+    auto* mask = w.CreateObject("bottleMaskSR", b.rotation)->AddComponent<engine::SpriteRenderer>();
+    mask->size = {kWidth - 0.1f, kHeight - 0.2f};
+    mask->sortingOrder = 1;
+    engine::Material& m = mask->EnsureMaterial("BottleLiquid");
+    b.material = &m;
+    const char* names[4] = {"_C1", "_C2", "_C3", "_C4"};
+    for (int i = 0; i < 4; ++i)
+        m.SetColor(names[i], i < n ? colours[static_cast<size_t>(i)] : engine::Color{0, 0, 0, 1});
+    m.SetFloat("_FillAmount", kFill[static_cast<size_t>(n)]);
+    m.SetFloat("_FA_1", kFill[3]);
+    m.SetFloat("_FA_2", kFill[2]);
+    m.SetFloat("_FA_3", kFill[1]);
+    m.SetInt("_splash", n == 0 ? 1 : 0);
+    m.SetColor("_Tc", n > 0 ? colours[static_cast<size_t>(n - 1)] : engine::Color{0, 0, 0, 1});
+    m.SetFloat("_elipse_size", 1.0f);
+    m.SetFloat("_elipse_height", 0.05f);
+    auto* glass = w.CreateObject("BottleSprite", b.rotation)->AddComponent<engine::SpriteRenderer>();
+    glass->sprite = "bottle:" + style;
+    glass->size = {kWidth, kHeight};
+    glass->sortingOrder = 2;
+    auto* cork = w.CreateObject("Cork", b.rotation)->AddComponent<engine::SpriteRenderer>();
+    cork->sprite = "cork:cork_red";
+    cork->size = {kWidth * 0.7f, 0.35f};
+    cork->sortingOrder = 3;
+    cork->transform().setLocalPosition({0, kHeight / 2 + 0.1f, 0});
+    cork->gameObject()->SetActive(n == 4);
+    b.cork = cork->gameObject();
+    return b;
+}
+
+// A camera like the game's: 10 units across the 720 x 1280 design screen.
+inline engine::Camera* MakeCamera(engine::World& w, engine::Color background = {0.12f, 0.12f, 0.16f, 1}) {
+    auto* cam = w.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    cam->orthographicSize = 5.0f * 1280.0f / 720.0f;
+    cam->backgroundColor = background;
+    return cam;
+}
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::array<int, 3> At(int x, int y) const {
+        const std::uint8_t* p =
+            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// Saves and reads back the front end's last frame.
+inline bool Capture(SdlFrontEnd& fe, const std::filesystem::path& path, Frame* out) {
+    if (!fe.SaveScreenshot(path)) return false;
+    std::vector<std::uint8_t> bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::uint8_t buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        bytes.insert(bytes.end(), buf, buf + n);
+    std::fclose(f);
+    return DecodeStoredPng(bytes, &out->width, &out->height, &out->rgba);
+}
+
+inline int Distance(std::array<int, 3> a, engine::Color c) {
+    int r = static_cast<int>(std::lround(c.r * 255)), g = static_cast<int>(std::lround(c.g * 255)),
+        b = static_cast<int>(std::lround(c.b * 255));
+    return std::max({std::abs(a[0] - r), std::abs(a[1] - g), std::abs(a[2] - b)});
+}
+
+}  // namespace decant::sdl::testing
+
+#endif  // DECANT_HAVE_SDL
