@@ -4,10 +4,12 @@
 
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Rendering.h"
 #include "platform/store/PrefStore.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/settings/ExternalLinks.h"
+#include "services/small/PopUp.h"
 #include "shell/PrefKeys.h"
 
 namespace decant::services::rating {
@@ -141,6 +143,28 @@ engine::GameObject* MakeText(engine::World& world, engine::Transform* parent, co
 }
 }  // namespace
 
+engine::Template NoInternetToast() {
+    return {"NoInternet", [](engine::GameObject& root) {
+                engine::World& world = root.world();
+                root.AddComponent<engine::Canvas>()->sortingOrder = 20000;
+                root.transform().setPosition({360, 1040, 0});
+                root.AddComponent<engine::UIRect>()->size = {560, 110};
+                auto* back = root.AddComponent<engine::Image>();
+                back->color = {0.1f, 0.1f, 0.12f, 0.9f};
+                back->cornerRadius = 24;
+                back->raycastTarget = false;  // a notice: the prompt stays usable under it
+                engine::GameObject* message = world.CreateObject("Text", &root.transform());
+                message->AddComponent<engine::UIRect>()->size = {520, 90};
+                auto* text = message->AddComponent<engine::Text>();
+                text->text = "No internet connection";
+                text->fontSize = 32;
+                root.AddComponent<engine::Animator>();
+                auto* popUp = root.AddComponent<small::PopUp>();
+                popUp->setAnimMode = small::PopUp::animMode::showAndHide;
+                popUp->destroyTime = 2;
+            }};
+}
+
 RateUsPanel BuildRateUsPanel(engine::World& world, engine::Transform* canvas, int variant,
                              engine::GameObject* blocked) {
     bool second = variant == 2;
@@ -154,6 +178,7 @@ RateUsPanel BuildRateUsPanel(engine::World& world, engine::Transform* canvas, in
     RateUs* rate = out.rateUs = out.panel->AddComponent<RateUs>();
     rate->Blocked = blocked;
     rate->SecondPanel = second;
+    rate->NoInternet = NoInternetToast();
     engine::Transform* root = &out.panel->transform();
 
     if (!second) {

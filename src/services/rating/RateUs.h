@@ -59,6 +59,10 @@ class RateUs : public engine::Component {
     static bool IsVariant(int type) { return type == 1 || type == 2; }
 };
 
+// The prompts' no-network notice "NoInternet": a toast near the bottom of the screen that does not block
+// presses and removes itself after 2 s.
+engine::Template NoInternetToast();
+
 struct RateUsPanel {
     engine::GameObject* panel = nullptr;  // "RatePanel" or "RatePanelSecond", hidden
     RateUs* rateUs = nullptr;

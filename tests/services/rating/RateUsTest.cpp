@@ -105,8 +105,9 @@ TEST_F(RateUsTest, AStarWithoutNetworkShowsThePopUpAndLeavesThePromptAsItWas) {
     EXPECT_EQ(second.rateUs->countStar, 0);
     for (auto* button : second.rateUs->StarsButton)
         EXPECT_TRUE(button->interactable);
-    EXPECT_NE(world.Find("NoInternetPopUp"), nullptr);
+    EXPECT_NE(world.Find("NoInternet"), nullptr);
     Frames(120);
+    EXPECT_EQ(world.Find("NoInternet"), nullptr);  // gone by itself
     EXPECT_TRUE(second.panel->activeSelf());
     EXPECT_TRUE(resumedWith.empty());
     EXPECT_TRUE(analytics.events.empty());
@@ -125,8 +126,6 @@ TEST_F(RateUsTest, FirstPromptAnswers) {
           Case{"Cancle_1", true, "Rating_Pan_Skip", 0}, Case{"Like_1", false, nullptr, -1},
           Case{"Dislike_1", false, nullptr, -1}, Case{"Cancle_1", false, "Rating_Pan_Skip", 0}}) {
         SCOPED_TRACE(std::string(c.button) + (c.online ? " online" : " offline"));
-        // The no-network pop-up of an earlier case covers the screen until it is closed.
-        if (auto* popUp = world.Find("NoInternetPopUp")) world.Destroy(popUp);
         analytics.events.clear();
         resumedWith.clear();
         store::Prefs::DeleteKey(keys::Rate);
@@ -141,6 +140,7 @@ TEST_F(RateUsTest, FirstPromptAnswers) {
             EXPECT_FALSE(first.panel->activeSelf());
             EXPECT_FALSE(blocked->activeSelf());
         } else {
+            EXPECT_NE(world.Find("NoInternet"), nullptr);
             EXPECT_TRUE(analytics.events.empty());
             EXPECT_FALSE(store::Prefs::HasKey(keys::Rate));
             EXPECT_TRUE(resumedWith.empty());
