@@ -1,0 +1,131 @@
+#ifdef DECANT_HAVE_SDL
+
+#include "platform/sdl/AudioMixer.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "platform/engine/Rendering.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/SdlFrontEnd.h"
+
+namespace decant::sdl {
+namespace {
+
+// What one run sends to the audio device, captured through SDL's disk driver (raw 32-bit float frames).
+struct Capture {
+    float peak = 0;
+    std::size_t samples = 0;
+};
+
+enum class Act { Nothing, EffectOnMutedSource, Effect, Music, PausedMusic };
+
+Capture RunAndListen(Act act) {
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("decant-audio-" + std::to_string(getpid()) + ".raw");
+    std::filesystem::remove(file);
+    // SDL 2 reads SDL_DISKAUDIOFILE; later versions name it SDL_AUDIO_DISKFILE.
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_AUDIO_DISKFILE", file.c_str(), 1);
+    {
+        engine::World world;
+        auto* source = world.CreateObject("BonusSource")->AddComponent<engine::AudioSource>();
+        FrontEndOptions o;
+        o.headless = true;
+        o.width = 90;
+        o.height = 160;
+        o.audioDriver = "disk";
+        std::string error;
+        auto fe = SdlFrontEnd::Create(world, o, &error);
+        EXPECT_TRUE(fe) << error;
+        if (!fe) return {};
+        world.onRender = [&] { fe->Render(); };
+        world.Frame(1.0 / 60);
+        switch (act) {
+            case Act::Nothing:
+                break;
+            case Act::EffectOnMutedSource:
+                source->mute = true;
+                source->PlayOneShot("winSound");
+                break;
+            case Act::Effect:
+                source->PlayOneShot("winSound");
+                break;
+            case Act::Music:
+            case Act::PausedMusic:
+                source->clip = "music";
+                source->loop = true;
+                source->volume = 0.17f;
+                source->Play();
+                if (act == Act::PausedMusic) source->Pause();
+                break;
+        }
+        // The disk driver writes at the pace of a real device.
+        for (int i = 0; i < 25; ++i) {
+            world.Frame(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_AUDIO_DISKFILE");
+    Capture c;
+    std::ifstream in(file, std::ios::binary);
+    float v;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) {
+        c.peak = std::max(c.peak, std::fabs(v));
+        ++c.samples;
+    }
+    std::filesystem::remove(file);
+    return c;
+}
+
+TEST(AudioMixer, PlaysWhatTheSourcesAskForAndNothingElse) {
+    struct Case {
+        Act act;
+        bool sound;
+        const char* what;
+    };
+    const Case cases[] = {
+        {Act::Nothing, false, "nothing played"},
+        {Act::EffectOnMutedSource, false, "an effect on a muted channel"},
+        {Act::Effect, true, "an effect"},
+        {Act::Music, true, "music playing"},
+        {Act::PausedMusic, false, "music paused"},
+    };
+    for (const Case& c : cases) {
+        Capture got = RunAndListen(c.act);
+        EXPECT_GT(got.samples, 4000u) << c.what << ": the device ran";
+        if (c.sound)
+            EXPECT_GT(got.peak, 0.02f) << c.what;
+        else
+            EXPECT_EQ(got.peak, 0.0f) << c.what;
+    }
+}
+
+TEST(Synth, EveryGameSoundIsMadeAndAudible) {
+    for (const char* clip : {"Click_sound", "winSound", "full_bottle_sound", "Rew_sound", "add_bottle_sound",
+                             "switch_sound", "pouringSound", "music"}) {
+        std::vector<float> s = Synthesise(KindOfClip(clip));
+        ASSERT_GT(s.size(), 1000u) << clip;
+        float peak = 0;
+        for (float x : s)
+            peak = std::max(peak, std::fabs(x));
+        EXPECT_GT(peak, 0.3f) << clip;
+        EXPECT_LE(peak, 1.0f) << clip;
+    }
+    EXPECT_EQ(KindOfClip("click"), SoundKind::Click);
+    EXPECT_EQ(KindOfClip("pouringSound"), SoundKind::Pouring);
+    EXPECT_EQ(KindOfClip("switch_sound"), SoundKind::Switch);
+}
+
+}  // namespace
+}  // namespace decant::sdl
+
+#endif  // DECANT_HAVE_SDL
