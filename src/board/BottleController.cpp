@@ -308,7 +308,16 @@ void BottleController::Update() {
         UpdateTop();
         if (bottleControllerRef) bottleControllerRef->UpdateTop();
     }
-    if (Particle && Particle->activeSelf() != ItsFilling) Particle->SetActive(ItsFilling);
+    if (Particle && Particle->activeSelf() != ItsFilling) {
+        Particle->SetActive(ItsFilling);
+        if (auto* splash = Particle->GetComponent<engine::ParticleHolder>()) {
+            if (ItsFilling) {
+                splash->Play();
+            } else {
+                splash->Stop();
+            }
+        }
+    }
 }
 
 }  // namespace decant::board
