@@ -9,7 +9,7 @@ namespace decant::board {
 namespace {
 std::int32_t Thousandths(float v) {
     const float scaled = v * 1000.0f;
-    // Out-of-range conversions are undefined in C++; give them the value the platform's conversion gave.
+    // An out-of-range conversion is undefined behaviour: map it to the smallest integer instead.
     if (!(scaled > -2147483648.0f && scaled < 2147483648.0f)) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(scaled);
 }
