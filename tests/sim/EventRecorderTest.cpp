@@ -1,0 +1,54 @@
+#include "platform/sim/EventRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../services/ServiceTestSupport.h"
+
+namespace decant::sim {
+namespace {
+
+TEST(EventRecorder, OneCounterOverTheFourFilesGivesCallOrderAndSinceWorksAcrossRuns) {
+    services::testing::TempFolder folder;
+    {
+        EventRecorder r(folder.path());
+        r.Record("primary", "a", {{"level", "1"}});
+        r.Record("secondary", "a", {{"level", "1"}});
+        r.Record("revenue", "token", {{"revenue", "0.25"}, {"currency", "USD"}});
+    }
+    EventRecorder again(folder.path());  // the next run continues the count
+    EXPECT_EQ(again.next(), 3u);
+    again.Record("social", "b", {});
+    RecordedEvents all = ReadRecordedEvents(folder.path(), 0);
+    ASSERT_EQ(all.events.size(), 4u);
+    EXPECT_EQ(all.next, 4u);
+    std::vector<std::string> order;
+    for (auto& e : all.events)
+        order.push_back(std::to_string(e.index) + e.receiver + ":" + e.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"0primary:a", "1secondary:a", "2revenue:token", "3social:b"}));
+    EXPECT_EQ(all.events[2].params, (TextPairs{{"revenue", "0.25"}, {"currency", "USD"}}));
+    RecordedEvents later = ReadRecordedEvents(folder.path(), 2);
+    ASSERT_EQ(later.events.size(), 2u);
+    EXPECT_EQ(later.events[0].name, "token");
+    EXPECT_EQ(ReadRecordedEvents(folder.path(), 10).next, 10u);
+}
+
+TEST(EventRecorder, TornLinesAreSkippedAndTheDriverAnswerHasItsShape) {
+    services::testing::TempFolder folder;
+    EventRecorder r(folder.path());
+    r.Record("primary", "first", {{"k", "v"}});
+    std::ofstream(folder.path() / "analytics" / "primary.jsonl", std::ios::app) << "{\"seq\": 1, \"na\n";
+    EventRecorder next(folder.path());
+    next.Record("primary", "second", {});
+    nlohmann::json answer = EventsAnswer(folder.path(), 0);
+    ASSERT_EQ(answer["events"].size(), 2u);
+    EXPECT_EQ(answer["events"][0]["receiver"], "primary");
+    EXPECT_EQ(answer["events"][0]["name"], "first");
+    EXPECT_EQ(answer["events"][0]["params"]["k"], "v");
+    EXPECT_EQ(answer["events"][1]["name"], "second");
+    EXPECT_EQ(answer["next"], 2);
+}
+
+}  // namespace
+}  // namespace decant::sim
