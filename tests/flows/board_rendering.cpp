@@ -127,3 +127,23 @@ TEST(BottleController, CompletionFlagAndCorkOnTheCompletedBottle) {
 
 }  // namespace
 }  // namespace decant::board
+
+namespace decant::board {
+namespace {
+
+TEST(BottleController, LoadRestoresTheRevealCountAndTheExtraSlotLooks) {
+    // What the save-file reader does after rewriting a bottle's fields.
+    testing::Board board(testing::MakeLevel({"RGYB", "RR", ""}, 1), 12);  // hidden, with the extra slot
+    BottleController* b = board.bottle(0);
+    b->Load(3);
+    EXPECT_EQ(b->ShaderMat->GetColor("_C2"), b->HideColor);
+    EXPECT_NE(b->ShaderMat->GetColor("_C3"), b->HideColor);
+    BottleController* extra = board.bottle(board.count() - 1);
+    ASSERT_TRUE(extra->ItsGhostBonus);
+    extra->ItsGhostBonus = false;  // a saved extra slot that had been used
+    extra->Load(0);
+    EXPECT_FALSE(extra->BonusObject->activeSelf());
+}
+
+}  // namespace
+}  // namespace decant::board
