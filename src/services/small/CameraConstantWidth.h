@@ -20,9 +20,6 @@ class CameraConstantWidth : public engine::Component {
     void Start() override;
     void Set();
 
-    float initialSizeValue() const { return initialSize; }
-    float horizontalFovValue() const { return horizontalFov; }
-
   private:
     engine::Camera* componentCamera = nullptr;
     float initialSize = 0;
