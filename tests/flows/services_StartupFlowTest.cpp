@@ -71,7 +71,7 @@ TEST_F(ServicesStartupFlow, AFirstRunBringsEveryServiceUpAndARewardedAdPaysOut) 
     EXPECT_EQ(rewards, 1);
     Run(1);
     std::vector<std::string> after = Names("primary", since);
-    std::vector<std::string> expected = {"ad_reward_try_show", "ad_reward_run",  "ad_reward_recorded",
+    std::vector<std::string> expected = {"ad_reward_try_show", "ad_reward_run",   "ad_reward_recorded",
                                          "app_revenue",        "sum_app_revenue", "ad_reward_end",
                                          "ad_reward_request",  "ad_reward_upload"};
     EXPECT_EQ(after, expected);

@@ -39,13 +39,13 @@ TEST(SimConfig, BadValuesLogOneLineEachAndKeepTheirDefaults) {
         const char* text;
         const char* logged;
     };
-    for (const Case& k : {Case{"[1, 2]", "not a JSON object"}, Case{"{torn", "not a JSON object"},
-                          Case{R"({"ads": {"defaults": {"latency": -1}}})", "/ads/defaults/latency"},
-                          Case{R"({"ads": {"defaults": {"load": "sometimes"}}})", "/ads/defaults/load"},
-                          Case{R"({"remote": {"outcome": 3}})", "/remote/outcome"},
-                          Case{R"({"ads": {"units": {"x": 5}}})", "/ads/units/x"},
-                          Case{R"({"push": "no"})", "/push"},
-                          Case{R"({"ads": {"defaults": {"paid": {"micros": -4}}}})", "/ads/defaults/paid/micros"}}) {
+    for (const Case& k :
+         {Case{"[1, 2]", "not a JSON object"}, Case{"{torn", "not a JSON object"},
+          Case{R"({"ads": {"defaults": {"latency": -1}}})", "/ads/defaults/latency"},
+          Case{R"({"ads": {"defaults": {"load": "sometimes"}}})", "/ads/defaults/load"},
+          Case{R"({"remote": {"outcome": 3}})", "/remote/outcome"},
+          Case{R"({"ads": {"units": {"x": 5}}})", "/ads/units/x"}, Case{R"({"push": "no"})", "/push"},
+          Case{R"({"ads": {"defaults": {"paid": {"micros": -4}}}})", "/ads/defaults/paid/micros"}}) {
         LogCapture log;
         SimConfig config = ParseSimConfig(k.text, "test");
         EXPECT_EQ(log.lines.size(), 1u) << k.text;

@@ -23,6 +23,8 @@ void Messaging_Base::OnAwake() {
     label->transform().setPosition({600, 300, 0});
     label->AddComponent<engine::UIRect>()->size = {230, 40};
     dataText = label->AddComponent<engine::Text>();
+    builtLabel_ = label;
+    ownsLabel_ = true;
     dataText->fontSize = 18;
     dataText->alignment = engine::Text::Align::Left;
 }
@@ -93,6 +95,7 @@ void Messaging_Base::OnMessageReceived(const void* /*sender*/, const sdk::Messag
     } else {
         return;
     }
+    if (ownsLabel_ && !builtLabel_) dataText = nullptr;
     if (dataText) dataText->text = "Data: " + payload;
 }
 

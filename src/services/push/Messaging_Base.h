@@ -39,6 +39,9 @@ class Messaging_Base : public Singleton<Messaging_Base> {
 
   private:
     void RequestToken();
+    // A label made here lives under the console's overlay and may go before this service.
+    engine::Weak<engine::GameObject> builtLabel_;
+    bool ownsLabel_ = false;
     engine::Subscription<const sdk::MessageReceivedEvent*> messageSubscription_;
     engine::Subscription<const sdk::TokenReceivedEvent*> tokenSubscription_;
 };

@@ -42,6 +42,8 @@ void Remote_Base::OnAwake() {
     label->transform().setPosition({600, 200, 0});
     label->AddComponent<engine::UIRect>()->size = {230, 150};
     Remote = label->AddComponent<engine::Text>();
+    builtLabel_ = label;
+    ownsLabel_ = true;
     Remote->fontSize = 18;
     Remote->alignment = engine::Text::Align::Left;
 }
@@ -194,6 +196,7 @@ void Remote_Base::GetData() {
     }
     labelText_ = "Test\ngyro " + std::string(Flag(gyro)) + "\nspin_time " + Number(spin_time_restart) +
                  "\npanel_result_v3" + Flag(panel_result_v2) + "\nrestart_is_bonus" + Flag(restart_is_bonus);
+    if (ownsLabel_ && !builtLabel_) Remote = nullptr;
     if (Remote) Remote->text = labelText_;
 }
 

@@ -38,6 +38,9 @@ class Remote_Base : public Singleton<Remote_Base> {
     void EndFetch();
 
     std::string labelText_;
+    // A label made here lives under the console's overlay and may go before this service.
+    engine::Weak<engine::GameObject> builtLabel_;
+    bool ownsLabel_ = false;
 };
 
 }  // namespace decant::services::remote
