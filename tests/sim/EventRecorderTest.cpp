@@ -50,5 +50,20 @@ TEST(EventRecorder, TornLinesAreSkippedAndTheDriverAnswerHasItsShape) {
     EXPECT_EQ(answer["next"], 2);
 }
 
+TEST(EventRecorder, ALargeRecordStartsOverAndTheCountGoesOn) {
+    services::testing::TempFolder folder;
+    {
+        EventRecorder r(folder.path());
+        for (int i = 0; i < 20; ++i)
+            r.Record("secondary", "filler", {{"i", std::to_string(i)}});
+    }
+    EventRecorder next(folder.path(), 200);
+    next.Record("secondary", "fresh", {});
+    RecordedEvents all = ReadRecordedEvents(folder.path(), 0);
+    ASSERT_EQ(all.events.size(), 1u);
+    EXPECT_EQ(all.events[0].index, 20u);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "analytics" / "secondary.jsonl.old"));
+}
+
 }  // namespace
 }  // namespace decant::sim

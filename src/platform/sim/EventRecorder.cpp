@@ -37,12 +37,19 @@ void ForEachRecord(const std::filesystem::path& file, const std::function<void(R
 
 }  // namespace
 
-EventRecorder::EventRecorder(std::filesystem::path dataDir) : folder_(std::move(dataDir) / "analytics") {
+EventRecorder::EventRecorder(std::filesystem::path dataDir, std::uintmax_t maxFileBytes)
+    : folder_(std::move(dataDir) / "analytics") {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     for (const char* receiver : kReceivers) {
-        ForEachRecord(folder_ / (std::string(receiver) + ".jsonl"),
-                      [&](RecordedEvent e) { next_ = std::max(next_, e.index + 1); });
+        std::filesystem::path file = folder_ / (std::string(receiver) + ".jsonl");
+        ForEachRecord(file, [&](RecordedEvent e) { next_ = std::max(next_, e.index + 1); });
+        // A long-lived data folder does not grow without end: a large record starts over (the count goes
+        // on), the previous one kept as "<receiver>.jsonl.old".
+        if (std::filesystem::file_size(file, ec) > maxFileBytes && !ec) {
+            std::filesystem::rename(file, folder_ / (std::string(receiver) + ".jsonl.old"), ec);
+        }
+        ec.clear();
     }
 }
 

@@ -18,11 +18,13 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // a reader can merge them back into call order.
 class EventRecorder {
   public:
-    explicit EventRecorder(std::filesystem::path dataDir);
+    // A receiver's file larger than `maxFileBytes` at start starts over.
+    explicit EventRecorder(std::filesystem::path dataDir, std::uintmax_t maxFileBytes = kMaxFileBytes);
     void Record(const std::string& receiver, const std::string& name, const TextPairs& params);
     std::uint64_t next() const { return next_; }
 
     static constexpr const char* kReceivers[] = {"primary", "social", "secondary", "revenue"};
+    static constexpr std::uintmax_t kMaxFileBytes = 8u * 1024 * 1024;
 
   private:
     std::filesystem::path folder_;
