@@ -184,6 +184,7 @@ TEST(Loader, ServicesThatNeverGetReadyStillReachTheGame15SecondsAfterTheStart) {
         ASSERT_TRUE(run.RunUntil([&] { return run.bar().value_or(0) > 0; }, 20));
         EXPECT_NEAR(run.now() - started, Loader::kStartLimitSeconds, 2 * kFrame);
         EXPECT_FALSE(run.adsInitialised());
+        EXPECT_NE(run.log.All().find("not ready 15 s after the start"), std::string::npos);
         ASSERT_TRUE(run.RunUntil([&] { return run.scene() != app::kStartupScene; }, 3));
         EXPECT_EQ(run.scene(), app::kGameScene);
         EXPECT_FALSE(run.adShowing());
@@ -196,7 +197,7 @@ TEST(Loader, ServicesThatNeverGetReadyStillReachTheGame15SecondsAfterTheStart) {
 TEST(Loader, ATimeLimitFiringDuringTheBarDoesNotStartItAgain) {
     // First launch, a launch interstitial that never answers, and an ad SDK that initialises about 5.5 s
     // in: the 15 s limit starts the bar, and the 10 s limit armed at initialisation falls due while it
-    // fills. One bar, one scene load, one report.
+    // fills. One bar that only grows, one scene load, one report.
     StartupRun run(SimJson(LaunchUnits(R"({"latency": 1000})"), R"(, "init_latency": 4.95)"));
     store::Prefs::SetInt(keys::GDRP, 1);
     store::Prefs::SetInt(keys::Tutorial_Complete, 1);
@@ -208,7 +209,19 @@ TEST(Loader, ATimeLimitFiringDuringTheBarDoesNotStartItAgain) {
     ASSERT_GT(initialised + Loader::kAdInitLimitSeconds, barStart);
     ASSERT_LT(initialised + Loader::kAdInitLimitSeconds, barStart + Loader::kBarSeconds);
 
-    ASSERT_TRUE(run.RunUntil([&] { return run.scene() == app::kGameScene; }, 3));
+    // The bar only ever grows.
+    float last = 0;
+    bool shrank = false;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            if (auto fill = run.bar()) {
+                shrank = shrank || *fill < last;
+                last = *fill;
+            }
+            return run.scene() == app::kGameScene;
+        },
+        3));
+    EXPECT_FALSE(shrank);
     engine::Weak<engine::GameObject> stand(run.world.Find("GameStandIn"));
     ASSERT_TRUE(stand);
     run.Run(10);

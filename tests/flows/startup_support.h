@@ -141,6 +141,7 @@ class StartupRun {
     }
     std::size_t EventCount() const { return sim::ReadRecordedEvents(folder.path(), 0).events.size(); }
 
+    store::testing::LogCapture log;  // keeps the run's log lines out of the test output
     store::testing::TempDir folder;
     device::ScopedHeadlessDevice device;
     store::ScopedPrefStore prefs;
