@@ -1,6 +1,7 @@
 #include "shell/Loader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
@@ -156,6 +157,11 @@ void Loader::AwaitShow() {
     Unsubscribe();
     CancelInvoke();
     int scene = NextScene();
+    if (!world().HasScene(scene)) {
+        engine::Log::Error("Loader: no scene with build index " + std::to_string(scene) +
+                           "; the game scene loads");
+        scene = kGameScene;
+    }
     std::shared_ptr<engine::AsyncOperation> load = world().LoadSceneAsync(scene);
     // The load replaces the start-up scene, this loader with it; the loader stays until it has reported
     // the load (it is a root object) and then goes. The bar goes with the scene.
