@@ -335,3 +335,54 @@ TEST_F(AdsManagerTest, InterstitialClosedWhileAwaitedCountsAsAReward) {
 
 }  // namespace
 }  // namespace decant::services::ads
+
+namespace decant::services::ads {
+namespace {
+
+// The simulated network, but with no request object, or with load answers carrying neither ad nor error.
+class BrokenAds : public sim::SimAds {
+  public:
+    using SimAds::SimAds;
+    bool noRequest = false;
+    std::unique_ptr<sdk::AdRequest> CreateAdRequest() override {
+        return noRequest ? nullptr : SimAds::CreateAdRequest();
+    }
+    void LoadRewarded(const std::string& id, const sdk::AdRequest&, RewardedLoaded onLoaded) override {
+        loads.push_back(id);
+        context().After(0.1, [onLoaded] { onLoaded(nullptr, nullptr); });
+    }
+};
+
+TEST_F(AdsManagerTest, AMissingRequestOrAnEmptyAnswerIsAnInternalErrorAndRefillsTheQueue) {
+    struct Case {
+        bool noRequest;
+        std::size_t loads;
+    };
+    for (Case k : {Case{true, 0}, Case{false, 1}}) {
+        testing::LogCapture log;
+        ResetAllSingletons();
+        if (auto* old = world.Find("AdsManager")) world.Destroy(old);
+        world.Frame(testing::kStep);
+        AdsManager* m = Manager();
+        BrokenAds broken(sims->context);
+        broken.noRequest = k.noRequest;
+        sdk::SdkSet set = sdk::Installed();
+        set.ads = &broken;
+        sdk::ScopedSdks scoped(set);
+        std::uint64_t since = sim::ReadRecordedEvents(folder.path(), 0).next;
+        m->Request(AdType::Rewarded);
+        Run(0.5);
+        EXPECT_EQ(broken.loads.size(), k.loads);
+        EXPECT_FALSE(m->IsRequest(AdType::Rewarded));
+        EXPECT_EQ(m->id_rewarded_RemoteQ.size(), 3u);
+        EXPECT_EQ(log.Has("Ad request is null."), k.noRequest);
+        auto events = sim::ReadRecordedEvents(folder.path(), since).events;
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().name, "ad_reward_error");
+        EXPECT_EQ(events.back().params,
+                  (sim::TextPairs{{"error", "Load Message: Rewarded ad failed to loadCode: internal"}}));
+    }
+}
+
+}  // namespace
+}  // namespace decant::services::ads
