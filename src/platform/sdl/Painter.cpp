@@ -24,9 +24,9 @@ Pt Normalised(Pt v) {
     return l > 1e-6f ? Pt{v.x / l, v.y / l} : Pt{0, 0};
 }
 
-// Sizes of cached pictures are rounded up to this step, so small scale animations reuse a texture.
+// Sizes of pictures being animated are rounded up to this step, so an animation reuses a few textures.
 int Bucket(float px) {
-    int v = static_cast<int>(std::ceil(px / 4.0f)) * 4;
+    int v = static_cast<int>(std::ceil(px / 8.0f)) * 8;
     return std::clamp(v, 4, 2048);
 }
 
@@ -72,6 +72,16 @@ void Painter::Clear(Rgba c) {
     SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
     SDL_RenderClear(renderer_);
+}
+
+void Painter::FillRect(float x0, float y0, float x1, float y1, Rgba c) {
+    Flush();
+    SDL_Color s = ToSdl(c);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
+    SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRectF(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::SetClip(const SDL_Rect* rect) {
@@ -175,25 +185,33 @@ void Painter::Line(const std::vector<Pt>& pts, float w0, float w1, Rgba c0, Rgba
     }
 }
 
-SDL_Texture* Painter::PictureTexture(const std::string& name, int w, int h) {
+Painter::Cached* Painter::PictureTexture(const std::string& name, int w, int h) {
     std::string key = name + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
     auto it = pictures_.find(key);
     if (it != pictures_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return &it->second;
     }
     Raster r = DrawPicture(name, w, h);
-    std::vector<std::uint8_t> px = r.ToRgba8();
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    std::vector<std::uint8_t> rgba = r.ToRgba8();
+    // ARGB in memory order of a 32-bit word, the software renderer's own format: its blits are fastest
+    // without a conversion. Opaque pictures (backgrounds) are copied without blending.
+    std::vector<Uint32> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    bool opaque = true;
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        const std::uint8_t* q = &rgba[i * 4];
+        px[i] = (Uint32{q[3]} << 24) | (Uint32{q[0]} << 16) | (Uint32{q[1]} << 8) | q[2];
+        opaque = opaque && q[3] == 255;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) {
         engine::Log::Warning(std::string("front end: cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    pictures_[key] = {t, w, h, frame_};
-    return t;
+    return &(pictures_[key] = {t, w, h, frame_, opaque});
 }
 
 void Painter::Picture(const std::string& name, const Pt c[4], float pixelW, float pixelH, Rgba tint,
@@ -201,8 +219,17 @@ void Painter::Picture(const std::string& name, const Pt c[4], float pixelW, floa
     if (tint.a <= 0 || pixelW < 0.5f || pixelH < 0.5f) return;
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (fill != Fill::None && amount <= 0) return;
-    SDL_Texture* t = PictureTexture(name, Bucket(pixelW), Bucket(pixelH));
-    if (!t) return;
+    // A picture drawn at the same size as last time is made at that exact size (a plain copy, sharp); one
+    // whose size keeps changing (a scale animation) uses a coarser size step and is stretched.
+    int exactW = std::max(1, static_cast<int>(std::lround(pixelW))),
+        exactH = std::max(1, static_cast<int>(std::lround(pixelH)));
+    auto& last = lastSize_[name];
+    bool stable = last.first == exactW && last.second == exactH;
+    last = {exactW, exactH};
+    Cached* cached =
+        stable ? PictureTexture(name, exactW, exactH) : PictureTexture(name, Bucket(pixelW), Bucket(pixelH));
+    if (!cached) return;
+    SDL_Texture* t = cached->texture;
     bool axisAligned = std::fabs(c[0].y - c[1].y) < 0.01f && std::fabs(c[0].x - c[3].x) < 0.01f &&
                        c[1].x > c[0].x && c[3].y > c[0].y;
     SDL_Color col = ToSdl(tint);
@@ -211,13 +238,20 @@ void Painter::Picture(const std::string& name, const Pt c[4], float pixelW, floa
         Flush();
         SDL_SetTextureColorMod(t, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t, col.a);
+        SDL_SetTextureBlendMode(t, cached->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_FRect dst{c[0].x, c[0].y, c[1].x - c[0].x, c[3].y - c[0].y};
+        if (std::lround(dst.w) == cached->w && std::lround(dst.h) == cached->h) {
+            // Whole pixels, so the software renderer copies without resampling.
+            dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(cached->w),
+                   static_cast<float>(cached->h)};
+        }
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
         return;
     }
     UseTexture(t);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     auto at = [&](float u, float v) {
         return Pt{c[0].x + (c[1].x - c[0].x) * u + (c[3].x - c[0].x) * v,
                   c[0].y + (c[1].y - c[0].y) * u + (c[3].y - c[0].y) * v};

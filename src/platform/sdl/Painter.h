@@ -24,6 +24,8 @@ class Painter {
     void BeginFrame();
     void EndFrame();  // flushes and forgets textures unused for a while
     void Clear(Rgba colour);
+    // An opaque axis-aligned rectangle, copied without blending.
+    void FillRect(float x0, float y0, float x1, float y1, Rgba colour);
     void SetClip(const SDL_Rect* rect);
 
     // A convex polygon with a one-pixel soft rim.
@@ -49,8 +51,9 @@ class Painter {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;
     };
-    SDL_Texture* PictureTexture(const std::string& name, int w, int h);
+    Cached* PictureTexture(const std::string& name, int w, int h);
     TTF_Font* Font(int px, bool bold);
     void Flush();
     void UseTexture(SDL_Texture* t);
@@ -61,6 +64,7 @@ class Painter {
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Cached> pictures_;
     std::unordered_map<std::string, Cached> texts_;
+    std::unordered_map<std::string, std::pair<int, int>> lastSize_;  // per picture name
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;

@@ -439,9 +439,11 @@ void SceneDrawer::Draw(engine::World& world, const Viewport& viewport) {
     UpdateMotions(world, now_);
 
     // Letter-box bars in a darker shade of the camera's background.
-    painter_.Clear(Times(background, 0.45f));
     Pt tl = DesignToOut({0, 0}), br = DesignToOut({designW_, designH_});
-    painter_.Polygon({tl, {br.x, tl.y}, br, {tl.x, br.y}}, background, false);
+    bool boxed = tl.x > 0.5f || tl.y > 0.5f || br.x < static_cast<float>(vp_.outputW) - 0.5f ||
+                 br.y < static_cast<float>(vp_.outputH) - 0.5f;
+    painter_.Clear(boxed ? Times(background, 0.45f) : background);
+    if (boxed) painter_.FillRect(tl.x, tl.y, br.x, br.y, background);
     DrawCanvases(world, true);
     DrawWorld(world);
     DrawCanvases(world, false);

@@ -1,0 +1,174 @@
+// Drawing one frame of the largest board (17 bottles) with four pours in flight, at 720 x 1280.
+#ifdef DECANT_HAVE_SDL
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/UI.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/SdlFrontEnd.h"
+
+namespace {
+
+using namespace decant;
+using engine::Color;
+using engine::Vector3;
+
+// The 17-bottle layout (world units).
+constexpr float kSlots[17][2] = {{-4.2f, 3.6f}, {-2.52f, 3.6f}, {-0.84f, 3.6f}, {0.84f, 3.6f},  {2.52f, 3.6f},
+                                 {4.2f, 3.6f},  {-4.2f, 0.0f},  {-2.52f, 0.0f}, {-0.84f, 0.0f}, {0.84f, 0.0f},
+                                 {2.52f, 0.0f}, {4.2f, 0.0f},   {-3.8f, -3.6f}, {-1.9f, -3.6f}, {0.0f, -3.6f},
+                                 {1.9f, -3.6f}, {3.8f, -3.6f}};
+const char* kPalette[] = {"E53935FF", "FB8C00FF", "FDD835FF", "43A047FF", "1E88E5FF", "8E24AAFF",
+                          "EC407AFF", "26C6DAFF", "C0CA33FF", "6D4C41FF", "283593FF", "00897BFF"};
+
+struct Board {
+    engine::World world;
+    std::unique_ptr<sdl::SdlFrontEnd> fe;
+};
+
+engine::Transform* AddBottle(engine::World& w, Vector3 at, int seed, float fill, const std::string& style) {
+    auto* root = w.CreateObject("Bottle");
+    root->transform().setLocalPosition(at);
+    auto* rot = w.CreateObject("RotationObj", &root->transform());
+    auto* mask = w.CreateObject("bottleMaskSR", &rot->transform())->AddComponent<engine::SpriteRenderer>();
+    mask->size = {0.8f, 2.4f};
+    mask->sortingOrder = 1;
+    engine::Material& m = mask->EnsureMaterial("BottleLiquid");
+    const char* names[4] = {"_C1", "_C2", "_C3", "_C4"};
+    for (int i = 0; i < 4; ++i)
+        m.SetColor(names[i], *Color::FromHex(kPalette[(seed * 5 + i * 7) % 12]));
+    m.SetFloat("_FillAmount", fill);
+    m.SetFloat("_FA_1", 0.62f);
+    m.SetFloat("_FA_2", 0.42f);
+    m.SetFloat("_FA_3", 0.22f);
+    m.SetInt("_splash", 0);
+    m.SetColor("_Tc", *Color::FromHex("FEE67CFF"));
+    m.SetFloat("_elipse_size", 1.0f);
+    m.SetFloat("_elipse_height", 0.06f);
+    auto* glass = w.CreateObject("BottleSprite", &rot->transform())->AddComponent<engine::SpriteRenderer>();
+    glass->sprite = "bottle:" + style;
+    glass->size = {0.9f, 2.6f};
+    glass->sortingOrder = 2;
+    return &rot->transform();
+}
+
+std::unique_ptr<Board> MakeBoard(benchmark::State& state) {
+    auto b = std::make_unique<Board>();
+    engine::World& w = b->world;
+    auto* cam = w.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    cam->orthographicSize = 5.0f * 1280.0f / 720.0f;
+    auto* bg = w.CreateObject("BackgroundImage")->AddComponent<engine::SpriteRenderer>();
+    bg->sprite = "background:back_dusk";
+    bg->size = {10.0f, 10.0f * 1280.0f / 720.0f};
+    bg->sortingOrder = -100;
+    const char* styles[] = {"classic", "slim", "round", "flask", "tall", "potion"};
+    for (int i = 0; i < 17; ++i) {
+        bool pouring = i < 4;
+        engine::Transform* rot =
+            AddBottle(w, {kSlots[i][0], kSlots[i][1], 0}, i, pouring ? 0.5f : 0.82f, styles[i % 6]);
+        if (!pouring) continue;
+        // In flight: lifted, turned about the lip, a stream into the next bottle and its splash playing.
+        rot->setLocalPosition({0, 0.6f, 0});
+        Vector3 lip = rot->TransformPoint({0.45f, 1.2f, 0});
+        rot->RotateAround(lip, {0, 0, -1}, 65);
+        auto* line = w.CreateObject("Line")->AddComponent<engine::LineRenderer>();
+        Vector3 end{kSlots[i + 6][0], kSlots[i + 6][1] + 0.4f, 0};
+        line->positions = {lip, end};
+        line->startColor = line->endColor = *Color::FromHex("FEE67CFF");
+        line->startWidth = line->endWidth = 0.12f;
+        line->sortingOrder = 10;
+        auto* splash = w.CreateObject("Particle")->AddComponent<engine::ParticleHolder>();
+        splash->transform().setLocalPosition(end);
+        splash->effect = "splash";
+        splash->sortingOrder = 11;
+        splash->Play();
+    }
+    // The interface over the board: a level label, a progress bar, four bonus buttons with counts.
+    auto* canvas = w.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto ui = [&](const char* name, engine::Vector2 at, engine::Vector2 size) {
+        auto* o = w.CreateObject(name, &canvas->transform());
+        o->transform().setLocalPosition({at.x, at.y, 0});
+        o->AddComponent<engine::UIRect>()->size = size;
+        return o;
+    };
+    ui("Level", {360, 90}, {300, 80})->AddComponent<engine::Text>()->text = "Level 150";
+    auto* bar = ui("Bar", {360, 160}, {400, 24})->AddComponent<engine::Image>();
+    bar->fillMethod = engine::FillMethod::Horizontal;
+    bar->fillAmount = 0.6f;
+    bar->color = *Color::FromHex("FFD54FFF");
+    const char* icons[] = {"icon:back", "icon:mix", "icon:restart", "icon:extra"};
+    for (int i = 0; i < 4; ++i) {
+        auto* o = ui(icons[i], {120.0f + 160.0f * static_cast<float>(i), 1180}, {110, 110});
+        o->AddComponent<engine::Image>()->sprite = icons[i];
+        o->AddComponent<engine::Button>();
+        ui("Count", {150.0f + 160.0f * static_cast<float>(i), 1140}, {50, 40})
+            ->AddComponent<engine::Text>()
+            ->text = std::to_string(i + 1);
+    }
+    sdl::FrontEndOptions o;
+    o.headless = true;
+    o.width = 720;
+    o.height = 1280;
+    o.audio = false;
+    o.vsync = false;
+    std::string error;
+    b->fe = sdl::SdlFrontEnd::Create(w, o, &error);
+    if (!b->fe) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    w.onRender = [fe = b->fe.get()] { fe->Render(); };
+    w.Frame(1.0 / 60);  // first frame: pictures are drawn and cached
+    return b;
+}
+
+void DrawFrames(benchmark::State& state) {
+    auto board = MakeBoard(state);
+    if (!board) return;
+    for (auto _ : state) {
+        board->fe->Render();
+        board->fe->Present();
+    }
+    state.SetLabel(board->fe->rendererName());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_RenderBoard_Software(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    DrawFrames(state);
+}
+BENCHMARK(BM_RenderBoard_Software)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderBoard_Accelerated(benchmark::State& state) {
+    // Needs a GPU context through SDL's offscreen video driver; skipped where none exists.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    auto board = MakeBoard(state);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (!board) return;
+    if (board->fe->rendererName() == "software") {
+        state.SkipWithError("no accelerated renderer here");
+        return;
+    }
+    for (auto _ : state) {
+        board->fe->Render();
+        board->fe->Present();
+    }
+    state.SetLabel(board->fe->rendererName());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderBoard_Accelerated)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+#endif  // DECANT_HAVE_SDL
