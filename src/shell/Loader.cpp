@@ -9,6 +9,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/console/Ad_event_messager.h"
 #include "services/remote/Remote_Base.h"
+#include "shell/GDRP.h"
 #include "shell/PrefKeys.h"
 
 namespace decant::shell {
@@ -36,6 +37,8 @@ void Loader::Start() {
     if (Prefs::HasKey(keys::GDRP)) {
         StartLoad();
     } else {
+        // A scene set-up without a panel still gets one: without it the run could never go on.
+        if (!GDRP.build) GDRP = shell::GDRP::PanelTemplate();
         world().Instantiate(GDRP, {0, 0, 0}, 0, nullptr);
     }
     if (AdsManager* ads = AdsManager::GetInstance()) {

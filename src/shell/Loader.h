@@ -30,7 +30,7 @@ class Loader : public engine::Component {
     static constexpr float kBarSeconds = 1.5f;           // time to fill the bar
     static constexpr double kLaunchAdSeconds = 0.3;      // from showing the launch interstitial to the load
 
-    // The consent panel, spawned at the origin when consent has not been given.
+    // The consent panel, spawned at the origin when consent has not been given (the built-in one when unset).
     engine::Template GDRP;
     // The loading bar (fill 0..1); may be absent.
     engine::Image* filled = nullptr;
