@@ -1,5 +1,6 @@
 #include "platform/sdl/ProceduralArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -57,10 +58,15 @@ void DrawBottle(Raster& r, const std::string& style) {
     BottleShape s = MakeBottleShape(style, W, H);
     auto toPx = [&](Pt p) { return Pt{W * 0.5f + p.x, H * 0.5f - p.y}; };
     Sdf inside;
-    for (auto& piece : s.interior) {
-        std::vector<Pt> q;
+    for (std::size_t k = 0; k < s.interior.size(); ++k) {
+        const auto& piece = s.interior[k];
+        float top = -1e9f;
         for (auto& p : piece)
-            q.push_back(toPx(p));
+            top = std::max(top, p.y);
+        std::vector<Pt> q;
+        // Stacked pieces overlap a little, so their shared edge leaves no seam in the picture.
+        for (auto& p : piece)
+            q.push_back(toPx({p.x, p.y == top && k + 1 < s.interior.size() ? p.y + 2.0f : p.y}));
         Sdf poly = Polygon(std::move(q));
         inside = inside ? Union(inside, poly) : poly;
     }
