@@ -29,6 +29,18 @@ void Messaging_Base::OnAwake() {
     dataText->alignment = engine::Text::Align::Left;
 }
 
+Messaging_Base::~Messaging_Base() {
+    Unsubscribe();
+}
+
+void Messaging_Base::Unsubscribe() {
+    if (subscribedTo_ && sdk::Installed().messaging == subscribedTo_) {
+        subscribedTo_->MessageReceived.Remove(messageToken_);
+        subscribedTo_->TokenReceived.Remove(tokenToken_);
+    }
+    subscribedTo_ = nullptr;
+}
+
 void Messaging_Base::Start() {
     Prefs::SetInt(shell::keys::Market, 0);
 }
@@ -41,15 +53,15 @@ void Messaging_Base::GetToken() {
     try {
         sdk::IMessagingSdk* service = sdk::Installed().messaging;
         if (!service) throw std::runtime_error("no push-messaging service");
+        Unsubscribe();
         engine::Weak<Messaging_Base> self(this);
-        messageSubscription_ = engine::Subscription<const sdk::MessageReceivedEvent*>(
-            service->MessageReceived, [self, service](const sdk::MessageReceivedEvent* e) {
-                if (Messaging_Base* m = self.get()) m->OnMessageReceived(service, e);
-            });
-        tokenSubscription_ = engine::Subscription<const sdk::TokenReceivedEvent*>(
-            service->TokenReceived, [self, service](const sdk::TokenReceivedEvent* e) {
-                if (Messaging_Base* m = self.get()) m->OnTokenReceived(service, e);
-            });
+        messageToken_ = service->MessageReceived.Add([self, service](const sdk::MessageReceivedEvent* e) {
+            if (Messaging_Base* m = self.get()) m->OnMessageReceived(service, e);
+        });
+        tokenToken_ = service->TokenReceived.Add([self, service](const sdk::TokenReceivedEvent* e) {
+            if (Messaging_Base* m = self.get()) m->OnTokenReceived(service, e);
+        });
+        subscribedTo_ = service;
         RequestToken();
     } catch (const std::exception&) {
         Log::Info("MessagingToken Error");

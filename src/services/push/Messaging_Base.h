@@ -32,7 +32,8 @@ class Messaging_Base : public Singleton<Messaging_Base> {
 
     // The last non-empty value of the data map, in the map's order; empty when there is none.
     static std::string Payload(const sdk::PushMessage& message);
-    bool subscribed() const { return messageSubscription_.active(); }
+    bool subscribed() const { return subscribedTo_ != nullptr; }
+    ~Messaging_Base() override;
 
   protected:
     void OnAwake() override;
@@ -42,8 +43,11 @@ class Messaging_Base : public Singleton<Messaging_Base> {
     // A label made here lives under the console's overlay and may go before this service.
     engine::Weak<engine::GameObject> builtLabel_;
     bool ownsLabel_ = false;
-    engine::Subscription<const sdk::MessageReceivedEvent*> messageSubscription_;
-    engine::Subscription<const sdk::TokenReceivedEvent*> tokenSubscription_;
+    // The handlers are removed only from a service that is still installed: the SDKs may go first.
+    void Unsubscribe();
+    sdk::IMessagingSdk* subscribedTo_ = nullptr;
+    engine::Event<const sdk::MessageReceivedEvent*>::Token messageToken_ = 0;
+    engine::Event<const sdk::TokenReceivedEvent*>::Token tokenToken_ = 0;
 };
 
 }  // namespace decant::services::push
