@@ -309,7 +309,8 @@ void Painter::Text(const std::string& text, Pt centre, float boxW, float boxH, f
     if (text.empty() || colour.a <= 0 || sizePx < 2) return;
     int px = static_cast<int>(std::lround(sizePx));
     int wrap = boxW > 0 ? static_cast<int>(boxW) : 0;
-    std::string key = text + '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap);
+    std::string key = text + '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap) +
+                      static_cast<char>('0' + static_cast<int>(align));
     Cached* cached = nullptr;
     auto it = texts_.find(key);
     if (it != texts_.end()) {
@@ -317,6 +318,10 @@ void Painter::Text(const std::string& text, Pt centre, float boxW, float boxH, f
     } else {
         TTF_Font* font = Font(px, bold);
         if (!font) return;
+        // Wrapped lines line up the way the box is aligned.
+        TTF_SetFontWrappedAlign(font, align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_CENTER);
         int tw = 0, th = 0;
         TTF_SizeUTF8(font, text.c_str(), &tw, &th);
         SDL_Surface* s = (wrap > 0 && (tw > wrap || text.find('\n') != std::string::npos))
