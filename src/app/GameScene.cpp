@@ -1,4 +1,4 @@
-#include "app/Scenes.h"
+#include "app/GameSceneParts.h"
 #include "board/GameController.h"
 #include "economy/BonusBehuvior.h"
 #include "levels/LevleGeneartor.h"
@@ -29,16 +29,17 @@ engine::Text* Label(engine::World& world, const std::string& name, engine::Trans
 }
 }  // namespace
 
-// The game scene: camera and background, the layout holders, the bottles' parent, the pouring line, the input
-// controller, the bonus inventory's surface, the level controller, and the level labels with the progress
-// bar.
-void BuildGameScene(engine::World& world, const SceneContext& context) {
-    const levels::GameData* data = context.data;
+// The board's part: camera and background, the layout holders, the bottles' parent, the pouring line, the
+// input controller, the bonus inventory, the level controller, and the level labels with the progress bar.
+void BuildGameSceneBoard(GameSceneParts& parts) {
+    engine::World& world = parts.world;
+    const levels::GameData* data = parts.context.data;
     const float unitsAcross = data ? data->layouts.worldUnitsAcross : 10.0f;
     const float unitsHigh = unitsAcross * kDesignHeight / kDesignWidth;
 
     auto* camera = world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
     camera->orthographicSize = unitsHigh / 2;
+    parts.camera = camera;
     if (!data) return;
 
     auto* background = world.CreateObject("BackgroundImage")->AddComponent<engine::SpriteRenderer>();
@@ -74,6 +75,7 @@ void BuildGameScene(engine::World& world, const SceneContext& context) {
     engine::GameObject* hud = world.CreateObject("Canvas");
     hud->AddComponent<engine::Canvas>()->sortingOrder = 0;
     engine::Transform* hudT = &hud->transform();
+    parts.hud = hudT;
     auto* levelNumber = Label(world, "levelNumber", hudT, {150, 120}, 44);
     auto* levelNumberLast = Label(world, "levelNumberLast", hudT, {570, 120}, 44);
     auto* barBack = UiObject(world, "FilledBack", hudT, {360, 120}, {300, 26})->AddComponent<engine::Image>();
@@ -94,6 +96,11 @@ void BuildGameScene(engine::World& world, const SceneContext& context) {
                  {kDesignWidth, kDesignHeight});
     blocked->AddComponent<engine::Image>()->color = engine::Color::Clear();
     blocked->SetActive(false);
+    parts.blocked = blocked;
+
+    engine::GameObject* panels = world.CreateObject("PanelsCanvas");
+    panels->AddComponent<engine::Canvas>()->sortingOrder = 200;
+    parts.panels = &panels->transform();
 
     auto* levle = world.CreateObject("LevleGeneartor")->AddComponent<levels::LevleGeneartor>();
     levle->bonusBehuvior = bonus;
@@ -110,6 +117,19 @@ void BuildGameScene(engine::World& world, const SceneContext& context) {
     levle->levelNumberLast = levelNumberLast;
     levle->levelNumber_winPanel_button = winButton;
     levle->Filled = bar;
+    parts.levle = levle;
+    parts.game = game;
+    parts.bonus = bonus;
+}
+
+// The game scene, part by part. The board's part comes first: the others wire into what it made.
+void BuildGameScene(engine::World& world, const SceneContext& context) {
+    GameSceneParts parts{world, context};
+    BuildGameSceneBoard(parts);
+    if (!parts.levle) return;  // no authored data: a bare scene
+    BuildGameSceneShell(parts);
+    BuildGameSceneSave(parts);
+    BuildGameSceneEconomy(parts);
 }
 
 }  // namespace decant::app

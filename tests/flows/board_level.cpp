@@ -162,7 +162,7 @@ TEST(LevleGeneartor, GoingOnAdvancesTheLevelAndReloads) {
         board.levle->Blocked->SetActive(true);
         board.levle->loadNextLevel();
         EXPECT_FALSE(board.levle->Blocked->activeSelf());
-        board.Frames(3);
+        board.Frames(70);  // the transition: fade, interstitial, load (1.05 s)
         if (number == 3) {
             EXPECT_EQ(store::Prefs::GetInt(keys::current_Level_Index), 10);
             EXPECT_EQ(completed, 1);
@@ -178,7 +178,7 @@ TEST(LevleGeneartor, GoingOnAdvancesTheLevelAndReloads) {
 TEST(LevleGeneartor, OkayJumpsToLevelTwenty) {
     Board board(DataWith(CatalogueWith(kTwoColours, 1, 25)), 1);
     board.levle->Okay();
-    board.Frames(3);
+    board.Frames(50);  // the fade (0.75 s)
     EXPECT_EQ(store::Prefs::GetInt(keys::openLevels), 771);
     EXPECT_EQ(board.world.FindObjectOfType<LevleGeneartor>()->currentlevelNumberTemp, 20);
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/Scenes.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/World.h"
+
+namespace decant::board {
+class GameController;
+}
+namespace decant::economy {
+class BonusBehuvior;
+}
+namespace decant::levels {
+class LevleGeneartor;
+}
+namespace decant::shell {
+class SceanLoader;
+}
+
+namespace decant::app {
+
+// The game scene is built in parts, one per subsystem, each in its own file. The board part runs
+// first and makes what the others wire into; then each part adds its objects and sets the peers'
+// fields and hooks. Everything runs inside the scene's build, so no component has woken yet.
+struct GameSceneParts {
+    engine::World& world;
+    const SceneContext& context;
+    engine::Camera* camera = nullptr;
+    levels::LevleGeneartor* levle = nullptr;
+    board::GameController* game = nullptr;
+    economy::BonusBehuvior* bonus = nullptr;
+    engine::Transform* hud = nullptr;       // the board's own interface (labels, bar, bonus buttons), order 0
+    engine::Transform* panels = nullptr;    // panels over the board (win screen, shop, prompts), order 200
+    engine::GameObject* blocked = nullptr;  // swallows every press while shown (order 100)
+    shell::SceanLoader* sceanLoader = nullptr;
+    // Hidden panels that the game scene manager opens.
+    engine::GameObject* levelListPanel = nullptr;
+    engine::GameObject* settingsPanel = nullptr;
+    engine::GameObject* ratePanel = nullptr;
+    engine::GameObject* ratePanelSecond = nullptr;
+};
+
+void BuildGameSceneBoard(GameSceneParts& parts);  // camera, layouts, bottles' parent, input, level controller
+void BuildGameSceneShell(GameSceneParts& parts);  // transitions, camera fit, level list, settings, prompts
+void BuildGameSceneSave(GameSceneParts& parts);   // the save file and the stalemate check
+void BuildGameSceneEconomy(GameSceneParts& parts);  // wallet, bonuses, rewards, stalemate panel
+
+}  // namespace decant::app

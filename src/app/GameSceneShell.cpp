@@ -1,0 +1,31 @@
+#include "app/GameSceneParts.h"
+#include "levels/LevleGeneartor.h"
+#include "services/rating/RateUs.h"
+#include "services/settings/ProfilePan.h"
+#include "services/small/CameraConstantWidth.h"
+#include "shell/MainLevelListManager.h"
+#include "shell/SceanLoader.h"
+
+namespace decant::app {
+
+// The shell's part: scene transitions behind the fade, the camera fit that keeps the designed width on
+// any screen, and the hidden panels the game scene manager opens (level list, settings, rating prompts).
+void BuildGameSceneShell(GameSceneParts& parts) {
+    engine::World& world = parts.world;
+    parts.camera->gameObject()->AddComponent<services::small::CameraConstantWidth>();
+
+    shell::SceanLoader* loader = shell::BuildSceanLoader(world);
+    parts.sceanLoader = loader;
+    parts.levle->hooks.loadGameScene = [loader](bool fadeOnly) {
+        loader->LoadScene(levels::LevleGeneartor::kGameSceneIndex,
+                          fadeOnly ? shell::SceanLoader::LoadMode::Fade
+                                   : shell::SceanLoader::LoadMode::FadeWithInterstitial);
+    };
+
+    parts.levelListPanel = shell::BuildLevelListPanel(world, parts.panels, &parts.context.data->levels).panel;
+    parts.settingsPanel = services::settings::BuildProfilePanPanel(world, parts.panels).panel;
+    parts.ratePanel = services::rating::BuildRateUsPanel(world, parts.panels, 1, parts.blocked).panel;
+    parts.ratePanelSecond = services::rating::BuildRateUsPanel(world, parts.panels, 2, parts.blocked).panel;
+}
+
+}  // namespace decant::app
