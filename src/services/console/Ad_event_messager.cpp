@@ -76,8 +76,6 @@ void Ad_event_messager::OnAwake() {
     if (CanvasTest) CanvasTest->SetActive(TestMode);
 }
 
-void Ad_event_messager::Start() {}
-
 void Ad_event_messager::OnDestroy() {
     if (ownsCanvas_ && CanvasTest) world().Destroy(CanvasTest);
 }

@@ -18,7 +18,8 @@ enum class ConsoleEventType : std::int32_t { minimalAd = 0, Ad = 1, Other = 2 };
 
 // The on-screen tester console: three short logs of recent events (a minimal ad view, a full ad view,
 // everything else), one of them shown in a text panel, and a frame counter. Test mode (the environment
-// setting "DEBUG") is read once at start; only SendToLog and the counter depend on it.
+// setting "DEBUG") is read once, when the console comes to life; only SendToLog, the counter and the
+// overlay's visibility depend on it.
 class Ad_event_messager : public Singleton<Ad_event_messager> {
   public:
     static constexpr const char* kTypeName = "Ad_event_messager";
@@ -87,7 +88,6 @@ class Ad_event_messager : public Singleton<Ad_event_messager> {
     // The local time of day for the line stamps; the device clock unless a test sets another.
     std::function<std::tm()> localTime;
 
-    void Start() override;
     void Update() override;
 
     void SendToLog(const std::string& message);
