@@ -130,6 +130,8 @@ void BuildGameScene(engine::World& world, const SceneContext& context) {
     BuildGameSceneShell(parts);
     BuildGameSceneSave(parts);
     BuildGameSceneEconomy(parts);
+    BuildGameSceneWheelShop(parts);
+    BuildGameSceneTutorial(parts);
 }
 
 }  // namespace decant::app

@@ -43,6 +43,8 @@ struct GameSceneParts {
 void BuildGameSceneBoard(GameSceneParts& parts);  // camera, layouts, bottles' parent, input, level controller
 void BuildGameSceneShell(GameSceneParts& parts);  // transitions, camera fit, level list, settings, prompts
 void BuildGameSceneSave(GameSceneParts& parts);   // the save file and the stalemate check
-void BuildGameSceneEconomy(GameSceneParts& parts);  // wallet, bonuses, rewards, stalemate panel
+void BuildGameSceneEconomy(GameSceneParts& parts);    // wallet, bonuses, rewards, stalemate panel
+void BuildGameSceneWheelShop(GameSceneParts& parts);  // prize wheel, cosmetics shop
+void BuildGameSceneTutorial(GameSceneParts& parts);   // hint overlays of the first levels and the shop
 
 }  // namespace decant::app
