@@ -19,8 +19,13 @@ SimulatedSdks::SimulatedSdks(engine::World& world, SimConfig config, std::filesy
 }
 
 SimulatedSdks::~SimulatedSdks() {
-    // A later set may have been installed over this one; that one stays.
-    if (sdk::Installed().ads == &ads) sdk::Install(previous_);
+    // A set installed over this one that uses none of these SDKs stays; one that still holds any of them
+    // (a test replacing a single SDK, say) goes with them.
+    const sdk::SdkSet& now = sdk::Installed();
+    bool holdsOurs = now.ads == &ads || now.analytics == &analytics || now.social == &social ||
+                     now.secondary == &secondary || now.revenue == &revenue ||
+                     now.remoteConfig == &remoteConfig || now.messaging == &messaging;
+    if (holdsOurs) sdk::Install(previous_);
 }
 
 std::unique_ptr<SimulatedSdks> InstallSimulatedSdks(engine::World& world, const SimConfig& config,
