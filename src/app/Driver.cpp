@@ -41,6 +41,11 @@ std::optional<std::string> TextArg(const json& cmd, const char* name) {
 constexpr long long kMaxFrames = 60LL * 60 * 60;
 }  // namespace
 
+Driver::Driver(GameApp& app) : app_(app) {
+    events = [this](long long since) { return app_.sdks().Events(since); };
+    push = [this](const json& data, std::string* error) { return app_.sdks().DeliverPush(data, error); };
+}
+
 json Driver::Frames(long long n) {
     for (long long i = 0; i < n; ++i)
         app_.Frame(app_.options().step);

@@ -15,7 +15,7 @@ namespace decant::app {
 // driver goes on.
 class Driver {
   public:
-    explicit Driver(GameApp& app) : app_(app) {}
+    explicit Driver(GameApp& app);
 
     // Answers one command line. Sets quit() after the `quit` operation.
     nlohmann::json Handle(const std::string& line);

@@ -5,6 +5,8 @@
 #include "app/BoardState.h"
 #include "platform/engine/Log.h"
 #include "platform/store/DataDir.h"
+#include "services/BuildEnvironment.h"
+#include "services/Singleton.h"
 
 namespace decant::app {
 
@@ -35,12 +37,20 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context)
     world_.random().Seed(options_.seed);
     prefs_.Open(context_.dataDir / "prefs.json");
     previousPrefs_ = store::Prefs::Install(&prefs_);
+    // A new World: nothing of an earlier run's services may be answered.
+    services::ResetAllSingletons();
+    services::LoadBuildEnvironment(context_.contentDir);
+    std::filesystem::path simFile =
+        options_.sim ? std::filesystem::path(*options_.sim) : context_.contentDir / "sim.json";
+    sdks_ = sim::InstallSimulatedSdks(world_, sim::LoadSimConfig(simFile), context_.dataDir);
     // The store is flushed at most once a frame, after everything else the frame did.
     world_.onFrameEnd = [this] { prefs_.Flush(); };
 }
 
 GameApp::~GameApp() {
     Quit();
+    sdks_.reset();
+    services::ResetAllSingletons();
     store::Prefs::Install(previousPrefs_);
 }
 

@@ -10,6 +10,7 @@
 #include "app/Scenes.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/World.h"
+#include "platform/sim/SimulatedSdks.h"
 #include "platform/store/PrefStore.h"
 
 namespace decant::app {
@@ -38,6 +39,8 @@ class GameApp {
 
     // The driver's `state` answer for the current frame.
     nlohmann::json State();
+    // The simulated SDKs of this run (the ad network, analytics receivers, remote config, push).
+    sim::SimulatedSdks& sdks() { return *sdks_; }
 
   private:
     GameApp(Options options, levels::GameData data, SceneContext context);
@@ -47,6 +50,7 @@ class GameApp {
     engine::World world_;
     store::PrefStore prefs_;
     store::PrefStore* previousPrefs_ = nullptr;
+    std::unique_ptr<sim::SimulatedSdks> sdks_;  // declared after the World: gone before it
     bool quit_ = false;
 };
 
