@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../store/StoreTestSupport.h"
 #include "app/Scenes.h"
@@ -67,6 +68,13 @@ class StartupRun {
         world.RegisterScene(app::kGameScene, [](engine::World& w) { w.CreateObject("GameStandIn"); });
     }
     ~StartupRun() {
+        // The services hold subscriptions to the SDKs' notifications: they go before the SDKs do.
+        std::vector<engine::GameObject*> roots;
+        for (const auto& o : world.objects())
+            if (!o->transform().parent()) roots.push_back(o.get());
+        for (engine::GameObject* o : roots)
+            world.Destroy(o);
+        world.Frame(kStep);
         neverAds.reset();
         sims.reset();
         services::ResetAllSingletons();
