@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -75,12 +76,14 @@ std::unique_ptr<Board> MakeBoard(benchmark::State& state) {
         engine::Transform* rot =
             AddBottle(w, {kSlots[i][0], kSlots[i][1], 0}, i, pouring ? 0.5f : 0.82f, styles[i % 6]);
         if (!pouring) continue;
-        // In flight: lifted, turned about the lip, a stream into the next bottle and its splash playing.
-        rot->setLocalPosition({0, 0.6f, 0});
+        // In flight: moved beside its target in the row below, turned about its lip, a stream into the
+        // target and the target's splash playing.
+        Vector3 target{kSlots[i + 7][0], kSlots[i + 7][1], 0};
+        rot->parent()->setLocalPosition(target + Vector3{-0.9f, 2.2f, 0});
         Vector3 lip = rot->TransformPoint({0.45f, 1.2f, 0});
         rot->RotateAround(lip, {0, 0, -1}, 65);
         auto* line = w.CreateObject("Line")->AddComponent<engine::LineRenderer>();
-        Vector3 end{kSlots[i + 6][0], kSlots[i + 6][1] + 0.4f, 0};
+        Vector3 end = target + Vector3{0, 0.4f, 0};
         line->positions = {lip, end};
         line->startColor = line->endColor = *Color::FromHex("FEE67CFF");
         line->startWidth = line->endWidth = 0.12f;
@@ -128,6 +131,8 @@ std::unique_ptr<Board> MakeBoard(benchmark::State& state) {
     }
     w.onRender = [fe = b->fe.get()] { fe->Render(); };
     w.Frame(1.0 / 60);  // first frame: pictures are drawn and cached
+    // DECANT_BENCH_SHOT=PATH keeps a picture of the board the benchmark draws.
+    if (const char* shot = std::getenv("DECANT_BENCH_SHOT")) b->fe->SaveScreenshot(shot);
     return b;
 }
 
