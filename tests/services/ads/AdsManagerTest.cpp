@@ -318,6 +318,14 @@ TEST_F(AdsManagerTest, TheLaunchInterstitialIsNotLoadedAgainAfterItsClose) {
     EXPECT_FALSE(m->IsReady(AdType::InterstitialLaunch));
 }
 
+TEST_F(AdsManagerTest, TheInspectorReportsItsOpeningInTheLog) {
+    testing::LogCapture log;
+    AdsManager* m = Manager();
+    m->OpenInspector();
+    Run(0.1);
+    EXPECT_TRUE(log.Has("Ad Inspector opened successfully."));
+}
+
 TEST_F(AdsManagerTest, InterstitialClosedWhileAwaitedCountsAsAReward) {
     AdsManager* m = Manager();
     m->awaitInterstitial = true;
