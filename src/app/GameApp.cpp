@@ -49,6 +49,8 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context)
 
 GameApp::~GameApp() {
     Quit();
+    // The services talk to the SDKs until their objects are gone: objects first, then the SDKs.
+    world_.DestroyAllObjects();
     sdks_.reset();
     services::ResetAllSingletons();
     store::Prefs::Install(previousPrefs_);

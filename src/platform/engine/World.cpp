@@ -89,9 +89,16 @@ void World::Destroy(GameObject* object, double delay) {
     }
     std::function<void(GameObject*)> mark = [&](GameObject* o) {
         o->destroyed_ = true;
-        for (Transform* c : o->transform().children()) mark(&c->gameObject());
+        for (Transform* c : o->transform().children())
+            mark(&c->gameObject());
     };
     mark(object);
+}
+
+void World::DestroyAllObjects() {
+    for (auto& o : objects_)
+        o->destroyed_ = true;
+    DestroyMarked();
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {

@@ -89,6 +89,9 @@ class World {
         return found;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Destroys every object now, survivors included (OnDisable and OnDestroy run): the end of a run,
+    // before what the objects talk to goes away.
+    void DestroyAllObjects();
     std::size_t liveObjectCount() const { return objects_.size(); }
 
     // While a build is open, Awake and OnEnable of new components wait for its end, so a scene
