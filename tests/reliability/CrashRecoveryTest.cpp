@@ -1,0 +1,166 @@
+// The game killed at random moments of play comes back with whole files and the board it had.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "levels/DataLoader.h"
+
+extern char** environ;
+
+namespace decant {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+bool LongMode() {
+    const char* v = std::getenv("DECANT_LONG");
+    return v && std::string(v) == "1";
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Starts the bot on the data folder and kills it with SIGKILL after `ms` milliseconds.
+void PlayAndKill(const fs::path& dataDir, int seed, int ms) {
+    std::vector<std::string> args = {
+        DECANT_BINARY, "play",       "--headless",     "--bot",  "--scene",
+        "2",           "--data-dir", dataDir.string(), "--seed", std::to_string(seed)};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// Runs the driver on the folder and answers its answers to the commands.
+std::vector<json> Drive(const fs::path& dataDir, const std::string& commands) {
+    fs::path in = dataDir.parent_path() / "commands.txt";
+    std::ofstream(in) << commands;
+    std::string cmd = std::string(DECANT_BINARY) + " drive --scene 2 --data-dir " + dataDir.string() + " < " +
+                      in.string() + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    std::vector<json> answers;
+    std::array<char, 1 << 16> buf;
+    std::string line;
+    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe.get())) {
+        line += buf.data();
+        if (!line.empty() && line.back() == '\n') {
+            answers.push_back(json::parse(line, nullptr, false));
+            line.clear();
+        }
+    }
+    return answers;
+}
+
+// Layers of each colour on the board (by colour text), counting only the layers a bottle holds.
+std::map<std::string, int> LayersOnBoard(const json& bottles) {
+    std::map<std::string, int> count;
+    for (const json& b : bottles) {
+        int n = b["numberOfColorsInBottle"].get<int>();
+        for (int k = 0; k < n; ++k)
+            ++count[b["bottleColors"][static_cast<size_t>(k)].get<std::string>()];
+    }
+    return count;
+}
+
+std::map<std::string, int> LayersOfLevel(const levels::Level& level) {
+    std::map<std::string, int> count;
+    for (const levels::Bottle& b : level.numberOfBottlesOnlevel)
+        for (int k = 0; k < b.numberOfColorsInBottle; ++k)
+            ++count[b.bottleColors[static_cast<size_t>(k)].ToHex()];
+    return count;
+}
+
+TEST(CrashRecovery, KilledAtRandomFramesComesBackWhole) {
+    auto loaded = levels::LoadGameData(fs::path(DECANT_SOURCE_DIR) / "data");
+    ASSERT_TRUE(std::holds_alternative<levels::GameData>(loaded));
+    const auto& catalogue = std::get<levels::GameData>(loaded).levels.game_levels;
+
+    const int kills = LongMode() ? 200 : 20;
+    fs::path root = fs::temp_directory_path() / ("decant-crash-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::path dataDir = root / "data";
+    fs::create_directories(dataDir);
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> delay(30, LongMode() ? 1500 : 700);
+
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k));
+        PlayAndKill(dataDir, k + 1, delay(rng));
+
+        // Neither file is ever torn: both parse, and nothing was kept aside as damaged.
+        ASSERT_FALSE(fs::exists(dataDir / "prefs.json.corrupt"));
+        ASSERT_FALSE(fs::exists(dataDir / "SaveLine.json.corrupt"));
+        if (fs::exists(dataDir / "prefs.json")) {
+            json prefs = json::parse(ReadAll(dataDir / "prefs.json"), nullptr, false);
+            ASSERT_TRUE(prefs.is_object()) << ReadAll(dataDir / "prefs.json");
+        }
+        std::string saved = fs::exists(dataDir / "SaveLine.json") ? ReadAll(dataDir / "SaveLine.json") : "";
+        json save = saved.empty() ? json() : json::parse(saved, nullptr, false);
+        ASSERT_FALSE(save.is_discarded()) << saved;
+
+        // The game comes back on the same folder with a board that holds every layer of its level.
+        auto answers = Drive(dataDir, "{\"op\":\"state\"}\n{\"op\":\"prefs\"}\n{\"op\":\"quit\"}\n");
+        ASSERT_EQ(answers.size(), 3u);
+        const json& state = answers[0];
+        ASSERT_EQ(state["ok"], true);
+        int level = state["level"].get<int>();
+        ASSERT_GE(level, 1);
+        ASSERT_LE(level, static_cast<int>(catalogue.size()));
+        for (const json& b : state["bottles"]) {
+            int n = b["numberOfColorsInBottle"].get<int>();
+            ASSERT_GE(n, 0);
+            ASSERT_LE(n, 4);
+        }
+        EXPECT_EQ(LayersOnBoard(state["bottles"]), LayersOfLevel(catalogue[static_cast<size_t>(level - 1)]))
+            << state.dump();
+
+        // When a board was saved, the board shown is the saved one.
+        bool dataIsSave = answers[1]["ints"].value("DataIsSave", 0) == 1;
+        if (dataIsSave && save.is_object() && save.contains("bottles")) {
+            const json& records = save["bottles"];
+            size_t shared = std::min(records.size(), state["bottles"].size());
+            for (size_t i = 0; i < shared; ++i) {
+                const json& r = records[i];
+                const json& b = state["bottles"][i];
+                if (r.value("ItsGhostBonus", false)) continue;
+                EXPECT_EQ(b["numberOfColorsInBottle"], r["numberColors"]) << "bottle " << i << "\n" << saved;
+            }
+        }
+    }
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace decant
