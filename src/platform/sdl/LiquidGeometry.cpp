@@ -171,7 +171,7 @@ std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& piece
                 }
                 break;
             }
-            if (e.size() >= 3) out.push_back({std::move(e), lp.surface});
+            if (e.size() >= 3) out.push_back({std::move(e), lp.surface, true});
         }
     }
     return out;

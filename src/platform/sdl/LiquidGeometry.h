@@ -27,6 +27,7 @@ LiquidParams ReadLiquid(const engine::Material& material);
 struct LiquidPolygon {
     std::vector<Pt> points;  // convex
     Rgba colour;
+    bool surface = false;  // the surface ellipse (curved edges); layers have straight, level boundaries
 };
 
 // The liquid as convex polygons in screen pixels (y down), bottom layer first, surface last. The surface

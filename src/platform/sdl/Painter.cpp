@@ -138,6 +138,9 @@ void Painter::Polygon(const std::vector<Pt>& pts, Rgba colour, bool antiAlias) {
         if (nn.x * (centre.x - a.x) + nn.y * (centre.y - a.y) > 0) nn = {-nn.x, -nn.y};
         edgeN[static_cast<std::size_t>(i)] = nn;
     }
+    // Per corner: the solid fill reaches the true edge; the soft rim runs from 0.75 px inside (opaque) to
+    // 0.75 px outside (clear). The overlap keeps the software rasteriser's half-pixel rounding from opening
+    // a hairline between fill and rim.
     Rgba clear = WithAlpha(colour, 0);
     for (int i = 0; i < n; ++i) {
         Pt n0 = edgeN[static_cast<std::size_t>((i + n - 1) % n)], n1 = edgeN[static_cast<std::size_t>(i)];
@@ -145,15 +148,16 @@ void Painter::Polygon(const std::vector<Pt>& pts, Rgba colour, bool antiAlias) {
         if (n1.x == 0 && n1.y == 0) n1 = n0;
         Pt m = Normalised({n0.x + n1.x, n0.y + n1.y});
         float d = m.x * n1.x + m.y * n1.y;
-        float len = 0.5f / std::max(0.5f, d);
+        float len = 0.75f / std::max(0.5f, d);
         Pt p = pts[static_cast<std::size_t>(i)];
+        Vertex(p, colour);
         Vertex({p.x - m.x * len, p.y - m.y * len}, colour);
         Vertex({p.x + m.x * len, p.y + m.y * len}, clear);
     }
     for (int i = 1; i + 1 < n; ++i)
-        indices_.insert(indices_.end(), {base, base + 2 * i, base + 2 * (i + 1)});
+        indices_.insert(indices_.end(), {base, base + 3 * i, base + 3 * (i + 1)});
     for (int i = 0; i < n; ++i) {
-        int a = base + 2 * i, b = base + 2 * ((i + 1) % n);
+        int a = base + 3 * i + 1, b = base + 3 * ((i + 1) % n) + 1;
         indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
     }
 }

@@ -244,7 +244,9 @@ void SceneDrawer::DrawWorld(engine::World& world) {
                 for (auto& poly : BuildLiquid(pieces, lp, heightPx)) {
                     Rgba c = poly.colour;
                     c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
-                    painter_.Polygon(poly.points, c);
+                    // Layer boundaries are level (no stair steps to smooth) and the glass wall covers the
+                    // outer edge; only the curved surface needs a soft rim.
+                    painter_.Polygon(poly.points, c, poly.surface);
                 }
                 continue;
             }
