@@ -10,7 +10,11 @@
 #include <sstream>
 #include <variant>
 
+#include "app/AuthoringSession.h"
+#include "app/CatalogueBuilder.h"
 #include "levels/DataLoader.h"
+#include "platform/engine/Log.h"
+#include "platform/store/AtomicFile.h"
 
 namespace decant::app {
 
@@ -132,7 +136,28 @@ struct Options {
     std::optional<int> level;
     std::int64_t maxStates = levels::SolveOptions{}.maxStates;
     bool json = false;
+    std::optional<int> colours;
+    std::optional<int> bottles;
+    std::optional<std::array<int, 3>> budget;  // two-, three- and four-run bottles
+    std::optional<std::uint64_t> seed;
+    std::vector<std::string> words;  // positional arguments after the subcommand
 };
+
+// "2RUNS/3RUNS/4RUNS", e.g. "1/2/1".
+std::optional<std::array<int, 3>> ParseBudget(const std::string& text) {
+    std::array<int, 3> out{};
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t end = i < 2 ? text.find('/', start) : text.size();
+        if (end == std::string::npos) return std::nullopt;
+        const std::string part = text.substr(start, end - start);
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        out[static_cast<std::size_t>(i)] = std::stoi(part);
+        start = end + 1;
+    }
+    return out;
+}
 
 bool ParseNumber(const std::string& text, std::int64_t& out) {
     if (text.empty()) return false;
@@ -177,8 +202,38 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
             } else {
                 o.maxStates = n;
             }
+        } else if (a == "--colors" || a == "--bottles") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            std::int64_t n = 0;
+            if (!ParseNumber(*v, n) || n < 1 || n > 255) {
+                err << "decant levels: " << a << " expects a whole number from 1 to 255, got \"" << *v
+                    << "\"\n";
+                return std::nullopt;
+            }
+            (a == "--colors" ? o.colours : o.bottles) = static_cast<int>(n);
+        } else if (a == "--budget") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            o.budget = ParseBudget(*v);
+            if (!o.budget) {
+                err << "decant levels: --budget expects 2RUNS/3RUNS/4RUNS, e.g. 1/2/1, got \"" << *v
+                    << "\"\n";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            std::int64_t n = 0;
+            if (!ParseNumber(*v, n) || n < 0) {
+                err << "decant levels: --seed expects a whole number of 0 or more, got \"" << *v << "\"\n";
+                return std::nullopt;
+            }
+            o.seed = static_cast<std::uint64_t>(n);
         } else if (a == "--json") {
             o.json = true;
+        } else if (a.rfind("--", 0) != 0) {
+            o.words.push_back(a);
         } else {
             err << "decant levels: unknown option \"" << a << "\"\n";
             return std::nullopt;
@@ -200,7 +255,14 @@ void Usage(std::ostream& err) {
     err << "usage: decant levels verify [--catalogue FILE] [--data DIR] [--max-states N]\n"
            "       decant levels solve [--level N] [--catalogue FILE] [--data DIR] [--max-states N] "
            "[--json]\n"
-           "       (solve without --level reads one level object as JSON on standard input)\n";
+           "       (solve without --level reads one level object as JSON on standard input)\n"
+           "       decant levels generate --level N --colors C --bottles B --budget 2RUNS/3RUNS/4RUNS "
+           "[--seed S] [--catalogue FILE] [--data DIR] [--json]\n"
+           "       decant levels save --level N --colors C --bottles B --budget 2RUNS/3RUNS/4RUNS "
+           "[--seed S] --catalogue FILE [--data DIR]\n"
+           "       decant levels recolor FROM TO --catalogue FILE [--data DIR]   (colours as RRGGBBAA)\n"
+           "       decant levels extend --catalogue FILE [--data DIR]\n"
+           "       decant levels build-catalogue [--catalogue FILE] [--seed S] [--data DIR]\n";
 }
 
 std::string SolutionText(const std::vector<Move>& moves) {
@@ -218,7 +280,8 @@ std::string SolutionText(const std::vector<Move>& moves) {
 int Verify(const Options& o, std::ostream& out, std::ostream& err) {
     std::optional<std::filesystem::path> catalogue;
     if (o.catalogue) catalogue = *o.catalogue;
-    auto loaded = levels::LoadGameData(DataDir(o), catalogue);
+    // The content rules are checked below, level by level, so that every broken level is reported.
+    auto loaded = levels::LoadGameData(DataDir(o), catalogue, false);
     if (auto* e = std::get_if<levels::LoadError>(&loaded)) {
         err << e->ToString() << '\n';
         return 2;
@@ -314,6 +377,239 @@ int SolveOne(const Options& o, std::istream& in, std::ostream& out, std::ostream
     return r.status == levels::SolveStatus::Solvable ? 0 : 1;
 }
 
+// [SECTION] Authoring: the generator of the authoring scene, run headless
+
+std::optional<levels::GameData> LoadData(const Options& o, std::ostream& err) {
+    std::optional<std::filesystem::path> catalogue;
+    if (o.catalogue) catalogue = *o.catalogue;
+    auto loaded = levels::LoadGameData(DataDir(o), catalogue);
+    if (auto* e = std::get_if<levels::LoadError>(&loaded)) {
+        err << e->ToString() << '\n';
+        return std::nullopt;
+    }
+    return std::get<levels::GameData>(std::move(loaded));
+}
+
+// The data folder's files but the catalogue, which build-catalogue is about to replace.
+std::optional<levels::GameData> LoadDataWithoutCatalogue(const Options& o, std::ostream& err) {
+    const std::filesystem::path dir = DataDir(o);
+    levels::GameData data;
+    auto read = [&](std::string_view name, auto parse, auto& into) {
+        std::string why;
+        const auto text = store::ReadFile(dir / name, &why);
+        if (!text) {
+            err << name << ": /: expected a readable file at " << (dir / name).string() << '\n';
+            return false;
+        }
+        auto parsed = parse(*text, name);
+        if (auto* e = std::get_if<levels::LoadError>(&parsed)) {
+            err << e->ToString() << '\n';
+            return false;
+        }
+        into = std::move(std::get<std::remove_reference_t<decltype(into)>>(parsed));
+        return true;
+    };
+    if (!read(levels::kTutorialFile, levels::ParseTutorialLevels, data.tutorial) ||
+        !read(levels::kSettingsFile, levels::ParseGameSettings, data.settings) ||
+        !read(levels::kLayoutsFile, levels::ParseLayouts, data.layouts)) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::uint64_t SeedOf(const Options& o) {
+    if (o.seed) return *o.seed;
+    // No seed given: one from the clock, printed so the author can make the same level again.
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
+           1'000'000'007u;
+}
+
+bool NeedGeneratorOptions(const Options& o, std::ostream& err) {
+    if (o.level && o.colours && o.bottles && o.budget) return true;
+    err << "decant levels: "
+        << "expected --level N --colors C --bottles B --budget 2RUNS/3RUNS/4RUNS\n";
+    return false;
+}
+
+std::filesystem::path CatalogueFile(const Options& o) {
+    return o.catalogue ? std::filesystem::path(*o.catalogue) : DataDir(o) / levels::kLevelsFile;
+}
+
+// Writes a changed catalogue, only when the loader would still take it with the data folder's other files.
+int WriteChecked(const std::vector<Level>& game_levels, levels::GameData data,
+                 const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+    data.levels.game_levels = game_levels;
+    if (auto e = levels::CheckConsistency(data, file.string())) {
+        err << e->ToString() << '\n' << "decant levels: " << file.string() << " not written\n";
+        return 1;
+    }
+    std::string why;
+    if (!store::WriteFileAtomic(file, levels::WriteLevelCatalogue(game_levels), &why)) {
+        err << "decant levels: could not write " << file.string() << ": " << why << '\n';
+        return 2;
+    }
+    out << "wrote " << game_levels.size() << " levels to " << file.string() << '\n';
+    return 0;
+}
+
+std::string LevelJson(const Level& level) {
+    std::string text = levels::WriteLevelCatalogue({level});
+    // The one level object of the catalogue text, without the catalogue around it.
+    const std::size_t begin = text.find("    {");
+    const std::size_t end = text.rfind("    }");
+    if (begin == std::string::npos || end == std::string::npos) return text;
+    return text.substr(begin, end + 5 - begin) + '\n';
+}
+
+int GenerateOrSave(const Options& o, bool save, std::ostream& out, std::ostream& err) {
+    if (!NeedGeneratorOptions(o, err)) return 2;
+    if (save && !o.catalogue) {
+        err << "decant levels: save needs --catalogue FILE\n";
+        return 2;
+    }
+    std::optional<levels::GameData> data = LoadData(o, err);
+    if (!data) return 2;
+    const std::uint64_t seed = SeedOf(o);
+    AuthoringSession session(*data, seed);
+    const GeneratorSettings settings{*o.level,       *o.colours,     *o.bottles,
+                                     (*o.budget)[0], (*o.budget)[1], (*o.budget)[2]};
+    if (!session.Generate(settings)) {
+        err << "decant levels: the generator made no level (see the log above)\n";
+        return 1;
+    }
+    Level level = session.candidate();
+    levels::SolveOptions options;
+    options.maxStates = o.maxStates;
+    const LevelCheck c = VerifyLevel(level, *o.level, options);
+    if (c.status == levels::SolveStatus::Solvable) {
+        level.solution = c.solution;
+        level.difficulty = levels::Difficulty{static_cast<int>(c.solution.size()), c.statesExplored};
+    }
+    if (o.json && !save) {
+        out << LevelJson(level);
+    } else {
+        char line[200];
+        std::snprintf(
+            line, sizeof line,
+            "seed %llu, level %d: %d colours, %d bottles, budget %d/%d/%d; solvable: %s, moves: %zu, "
+            "states explored: %lld\n",
+            static_cast<unsigned long long>(seed), *o.level, c.colours, c.bottles, (*o.budget)[0],
+            (*o.budget)[1], (*o.budget)[2], levels::SolveStatusName(c.status), c.solution.size(),
+            static_cast<long long>(c.statesExplored));
+        out << line;
+        if (!save) out << LevelJson(level);
+    }
+    for (const std::string& f : c.failures)
+        err << "level " << *o.level << ": " << f << '\n';
+    if (!save) return c.ok() ? 0 : 1;
+    if (!c.ok()) {
+        err << "decant levels: a level that fails its checks is not saved\n";
+        return 1;
+    }
+    session.creator().game_levels = level;
+    if (!session.creator().SaveLevel()) {
+        err << "decant levels: level " << *o.level << " cannot be saved into the "
+            << session.catalogue().game_levels.size() << " levels of " << *o.catalogue << '\n';
+        return 1;
+    }
+    return WriteChecked(session.catalogue().game_levels, *data, *o.catalogue, out, err);
+}
+
+int Recolor(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.words.size() != 2 || !o.catalogue) {
+        err << "decant levels: recolor expects FROM TO (colours as RRGGBBAA) and --catalogue FILE\n";
+        return 2;
+    }
+    std::optional<levels::Color> from = levels::Color::FromHex(o.words[0]);
+    std::optional<levels::Color> to = levels::Color::FromHex(o.words[1]);
+    if (!from || !to) {
+        err << "decant levels: recolor expects colours as RRGGBBAA (eight hex digits), got \"" << o.words[0]
+            << "\" and \"" << o.words[1] << "\"\n";
+        return 2;
+    }
+    std::optional<levels::GameData> data = LoadData(o, err);
+    if (!data) return 2;
+    AuthoringSession session(*data, 0);
+    session.creator().ColorChange = *from;
+    session.creator().ColorToChange = *to;
+    const int changed = session.creator().SetUpColor();
+    out << changed << " layers repainted\n";
+    if (changed == 0) {
+        err << "decant levels: no layer of " << o.words[0] << " in " << *o.catalogue << "; nothing written\n";
+        return 1;
+    }
+    // A repainted level must still hold every colour four times: the new colour may already be in it.
+    const auto& before = data->levels.game_levels;
+    const auto& after = session.catalogue().game_levels;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        bool touched = false;
+        for (std::size_t b = 0; b < after[i].numberOfBottlesOnlevel.size() && !touched; ++b)
+            touched = after[i].numberOfBottlesOnlevel[b].bottleColors !=
+                      before[i].numberOfBottlesOnlevel[b].bottleColors;
+        if (!touched) continue;
+        const LevelCheck c = VerifyLevel(after[i], static_cast<int>(i) + 1);
+        if (!c.ok()) {
+            err << "level " << i + 1 << ": " << c.failures.front() << '\n'
+                << "decant levels: the repaint would break level " << i + 1 << "; nothing written\n";
+            return 1;
+        }
+    }
+    return WriteChecked(after, *data, *o.catalogue, out, err);
+}
+
+int Extend(const Options& o, std::ostream& out, std::ostream& err) {
+    if (!o.catalogue) {
+        err << "decant levels: extend needs --catalogue FILE\n";
+        return 2;
+    }
+    std::optional<levels::GameData> data = LoadData(o, err);
+    if (!data) return 2;
+    AuthoringSession session(*data, 0);
+    if (!session.creator().SetUp()) {
+        err << "decant levels: extend copies levels 602 to 670 over 702 to 770 and needs at least 701 "
+               "levels; "
+            << *o.catalogue << " has " << data->levels.game_levels.size() << "\n";
+        return 1;
+    }
+    return WriteChecked(session.catalogue().game_levels, *data, *o.catalogue, out, err);
+}
+
+int BuildCatalogueCommand(const Options& o, std::ostream& out, std::ostream& err) {
+    std::optional<levels::GameData> data = LoadDataWithoutCatalogue(o, err);
+    if (!data) return 2;
+    CatalogueOptions options;
+    if (o.seed) options.seed = *o.seed;
+    // The generator's own lines ("Range = ", "--------") run to tens of thousands here; only problems show.
+    auto previous = engine::Log::SetSink([&err](engine::LogLevel level, std::string_view message) {
+        if (level != engine::LogLevel::Info) err << message << '\n';
+    });
+    struct Restore {
+        engine::Log::Sink sink;
+        ~Restore() { engine::Log::SetSink(std::move(sink)); }
+    } restore{std::move(previous)};
+    char line[160];
+    std::snprintf(line, sizeof line, "%6s %7s %7s %8s %8s %10s\n", "level", "colours", "bottles", "budget",
+                  "solution", "states");
+    out << line;
+    const auto levels = BuildCatalogue(*data, options, [&](const Level& level, int n) {
+        const int colours = level.Numberofbottles_FilledToWin;
+        const LevelPlan plan = PlanFor(n);
+        char budget[32];
+        std::snprintf(budget, sizeof budget, "%d/%d/%d", plan.settings.twoRuns, plan.settings.threeRuns,
+                      plan.settings.fourRuns);
+        std::snprintf(line, sizeof line, "%6d %7d %7zu %8s %8d %10lld\n", n, colours,
+                      level.numberOfBottlesOnlevel.size(), budget,
+                      level.difficulty ? level.difficulty->solutionLength : 0,
+                      static_cast<long long>(level.difficulty ? level.difficulty->statesExplored : 0));
+        out << line;
+    });
+    if (levels.empty()) {
+        err << "decant levels: the catalogue could not be built (see the log above)\n";
+        return 1;
+    }
+    return WriteChecked(levels, *data, CatalogueFile(o), out, err);
+}
+
 }  // namespace
 
 std::optional<std::string> ReplaySolution(const Level& level, const std::vector<Move>& moves, bool hidden) {
@@ -405,6 +701,11 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::istream& in, std
     }
     if (args[0] == "verify") return Verify(*o, out, err);
     if (args[0] == "solve") return SolveOne(*o, in, out, err);
+    if (args[0] == "generate") return GenerateOrSave(*o, false, out, err);
+    if (args[0] == "save") return GenerateOrSave(*o, true, out, err);
+    if (args[0] == "recolor") return Recolor(*o, out, err);
+    if (args[0] == "extend") return Extend(*o, out, err);
+    if (args[0] == "build-catalogue") return BuildCatalogueCommand(*o, out, err);
     err << "decant levels: unknown subcommand \"" << args[0] << "\"\n";
     Usage(err);
     return 2;

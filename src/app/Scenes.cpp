@@ -7,6 +7,7 @@ void RegisterScenes(engine::World& world, const SceneContext& context) {
     world.RegisterScene(kStartupScene, [context](engine::World& w) { BuildStartupScene(w, context); });
     world.RegisterScene(kTutorialScene, [context](engine::World& w) { BuildTutorialScene(w, context); });
     world.RegisterScene(kGameScene, [context](engine::World& w) { BuildGameScene(w, context); });
+    world.RegisterScene(kAuthoringScene, [context](engine::World& w) { BuildAuthoringScene(w, context); });
 }
 
 }  // namespace decant::app

@@ -24,6 +24,7 @@ struct SceneContext {
 void BuildStartupScene(engine::World& world, const SceneContext& context);
 void BuildTutorialScene(engine::World& world, const SceneContext& context);
 void BuildGameScene(engine::World& world, const SceneContext& context);
+void BuildAuthoringScene(engine::World& world, const SceneContext& context);
 
 // Registers the builders above under their build indices.
 void RegisterScenes(engine::World& world, const SceneContext& context);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "levels/ExactSolver.h"
 #include "platform/engine/Log.h"
 
 namespace decant::levels {
@@ -668,7 +670,75 @@ std::optional<LoadError> CheckLevelList(const std::vector<Level>& levels, const 
     return std::nullopt;
 }
 
+// Whether the taps, played through the pour rule, leave at least the level's target of complete bottles.
+bool TapsWin(const Level& level, std::initializer_list<Move> taps) {
+    SolverBoard board = BoardFromLevel(level);
+    for (const Move& m : taps) {
+        if (Pour(board, m.from, m.to) == 0) return false;
+    }
+    int complete = 0;
+    for (const SolverBottle& b : board.bottles)
+        complete += IsComplete(b) ? 1 : 0;
+    return complete >= level.Numberofbottles_FilledToWin;
+}
+
+std::optional<LoadError> CheckTutorial(const TutorialsLevel& tutorial) {
+    const std::string file(kTutorialFile);
+    if (tutorial.game_levels.size() != 3) {
+        return LoadError{
+            file, "/game_levels",
+            "expected the 3 tutorial steps, found " + std::to_string(tutorial.game_levels.size())};
+    }
+    if (!TapsWin(tutorial.game_levels[0], {{0, 1}})) {
+        return LoadError{
+            file, "/game_levels/0",
+            "expected step 1 to be won by pouring bottle 0 into bottle 1, the one pour it allows"};
+    }
+    if (!TapsWin(tutorial.game_levels[1], {{0, 2}, {0, 1}})) {
+        return LoadError{
+            file, "/game_levels/1",
+            "expected step 2 to be won by pouring bottle 0 into bottle 2, then bottle 0 into bottle "
+            "1, the two pours it allows"};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::pair<std::string, std::string>> CheckLevelContent(const Level& level) {
+    std::map<std::uint32_t, int> counts;
+    for (std::size_t b = 0; b < level.numberOfBottlesOnlevel.size(); ++b) {
+        const Bottle& bottle = level.numberOfBottlesOnlevel[b];
+        const int n = LiquidLayers(bottle);
+        bool same = n == kBottleCapacity;
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t key = LiquidKey(bottle.bottleColors[static_cast<std::size_t>(i)]);
+            ++counts[key];
+            if (i > 0 && key != LiquidKey(bottle.bottleColors[static_cast<std::size_t>(i - 1)])) same = false;
+        }
+        if (same) {
+            return std::pair{Pointer("/numberOfBottlesOnlevel", b),
+                             "expected no bottle complete at the start (it could never be counted as full), "
+                             "found four layers of " +
+                                 bottle.bottleColors[0].ToHex()};
+        }
+    }
+    for (const auto& [key, count] : counts) {
+        if (count != kBottleCapacity) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%06X", key & 0xFFFFFFu);
+            return std::pair{std::string("/numberOfBottlesOnlevel"),
+                             "expected every liquid colour exactly 4 times, found " + std::string(hex) + " " +
+                                 std::to_string(count) + " times"};
+        }
+    }
+    if (level.Numberofbottles_FilledToWin > static_cast<int>(counts.size())) {
+        return std::pair{std::string("/Numberofbottles_FilledToWin"),
+                         "expected at most the level's " + std::to_string(counts.size()) +
+                             " colours, found " + std::to_string(level.Numberofbottles_FilledToWin)};
+    }
+    return std::nullopt;
+}
 
 std::string LoadError::ToString() const {
     return file + ": " + path + ": " + message;
@@ -702,9 +772,22 @@ std::variant<Level, LoadError> ParseLevel(std::string_view text, std::string_vie
                             [](Reader& r, const json& root, Level& out) { ReadLevel(r, root, "", out); });
 }
 
-std::optional<LoadError> CheckConsistency(const GameData& data, std::string_view levelsFileName) {
+std::optional<LoadError> CheckConsistency(const GameData& data, std::string_view levelsFileName,
+                                          bool contentRules) {
     if (auto e = CheckLevelList(data.levels.game_levels, data, levelsFileName, true)) return e;
     if (auto e = CheckLevelList(data.tutorial.game_levels, data, kTutorialFile, false)) return e;
+    if (contentRules) {
+        for (const auto* list : {&data.levels.game_levels, &data.tutorial.game_levels}) {
+            const bool catalogue = list == &data.levels.game_levels;
+            for (std::size_t n = 0; n < list->size(); ++n) {
+                if (auto problem = CheckLevelContent((*list)[n])) {
+                    return LoadError{catalogue ? std::string(levelsFileName) : std::string(kTutorialFile),
+                                     Pointer("/game_levels", n) + problem->first, problem->second};
+                }
+            }
+        }
+        if (auto e = CheckTutorial(data.tutorial)) return e;
+    }
     const int length = static_cast<int>(data.levels.game_levels.size());
     for (const NumberBonus& b : data.settings.Number_count) {
         if (b.N_LevelToOpen > length) {
@@ -726,7 +809,8 @@ std::optional<LoadError> CheckConsistency(const GameData& data, std::string_view
 }
 
 std::variant<GameData, LoadError> LoadGameData(const std::filesystem::path& dataDir,
-                                               const std::optional<std::filesystem::path>& levelsOverride) {
+                                               const std::optional<std::filesystem::path>& levelsOverride,
+                                               bool contentRules) {
     GameData data;
     const std::filesystem::path levelsPath = levelsOverride.value_or(dataDir / kLevelsFile);
     const std::string levelsName = levelsOverride ? levelsPath.string() : std::string(kLevelsFile);
@@ -758,7 +842,7 @@ std::variant<GameData, LoadError> LoadGameData(const std::filesystem::path& data
     if (auto* e = std::get_if<LoadError>(&layouts)) return *e;
     data.layouts = std::move(std::get<LayoutSet>(layouts));
 
-    if (auto e = CheckConsistency(data, levelsName)) return *e;
+    if (auto e = CheckConsistency(data, levelsName, contentRules)) return *e;
     return data;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -37,9 +38,11 @@ inline constexpr std::string_view kSettingsFile = "game_settings.json";
 inline constexpr std::string_view kLayoutsFile = "layouts.json";
 
 // Loads the four files of dataDir; levelsOverride, when given, is read in place of dataDir/levels.json.
-// The files are checked one by one, then against each other.
+// The files are checked one by one, then against each other. contentRules off leaves the rules of a level's
+// colours and of the tutorial's scripted taps to the caller (`decant levels verify` reports them per level).
 std::variant<GameData, LoadError> LoadGameData(
-    const std::filesystem::path& dataDir, const std::optional<std::filesystem::path>& levelsOverride = {});
+    const std::filesystem::path& dataDir, const std::optional<std::filesystem::path>& levelsOverride = {},
+    bool contentRules = true);
 
 // Each file on its own, from its text; fileName is only used in messages.
 std::variant<GameLevelSettings, LoadError> ParseLevelCatalogue(std::string_view text,
@@ -56,8 +59,15 @@ std::variant<Level, LoadError> ParseLevel(std::string_view text, std::string_vie
 // The rules between files: a layout for every level's bottle count (and one more for the extra slot from
 // level 7 on), and every liquid colour in the palette TopBaseColor at an entry above 0. Schedule levels
 // beyond the catalogue are only logged: they are never reached.
-std::optional<LoadError> CheckConsistency(const GameData& data,
-                                          std::string_view levelsFileName = kLevelsFile);
+// With contentRules, also the rules of each level's content: every liquid colour exactly four times, no
+// bottle complete at the start (it could never be counted), a fill target the colours can reach; and the
+// tutorial's three steps, of which the scripted taps must win the first two (step 1: bottle 0 into bottle 1;
+// step 2: bottle 0 into bottle 2, then bottle 0 into bottle 1), since no other tap is accepted there.
+std::optional<LoadError> CheckConsistency(const GameData& data, std::string_view levelsFileName = kLevelsFile,
+                                          bool contentRules = true);
+
+// The content rules of one level, as above: nothing, or what is wrong and the JSON path below the level.
+std::optional<std::pair<std::string, std::string>> CheckLevelContent(const Level& level);
 
 // A level catalogue in the levels.json format, one bottle a line, the same bytes for the same levels.
 std::string WriteLevelCatalogue(const std::vector<Level>& game_levels);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -218,7 +219,7 @@ TEST(DataLoader, WrittenCatalogueReadsBackTheSame) {
 GameData SmallGame() {
     GameData data;
     data.levels = std::get<GameLevelSettings>(ParseLevelCatalogue(SmallCatalogue().dump()));
-    data.tutorial.game_levels = {data.levels.game_levels[0]};
+    data.tutorial = std::get<TutorialsLevel>(ParseTutorialLevels(ReadText(kData / kTutorialFile)));
     data.settings = std::get<GeneralGameSettings>(ParseGameSettings(ReadText(kData / kSettingsFile)));
     data.layouts = std::get<LayoutSet>(ParseLayouts(ReadText(kData / kLayoutsFile)));
     return data;
@@ -263,6 +264,59 @@ TEST(DataLoader, LiquidColourMustBeInThePaletteAboveEntryZero) {
     EXPECT_NE(e->message.find("entry 0"), std::string::npos) << e->message;
 }
 
+// Content the game cannot be played with: a colour that can never fill a bottle, a bottle that can never be
+// counted, a target out of reach, and tutorial steps the scripted taps cannot win.
+TEST(DataLoader, ContentRulesRefuseLevelsThatCannotBeWon) {
+    const Color blue = *Color::FromHex("1E88E5FF"), red = *Color::FromHex("E53935FF");
+    struct Case {
+        const char* name;
+        std::function<void(GameData&)> breakIt;
+        const char* wantFile;
+        const char* wantPath;
+        const char* wantMessage;
+    };
+    const Case cases[] = {
+        {"a colour three times",
+         [&](GameData& d) { d.levels.game_levels[2].numberOfBottlesOnlevel[0].bottleColors[1] = blue; },
+         "levels.json", "/game_levels/2/numberOfBottlesOnlevel", "exactly 4 times, found 1E88E5 1 times"},
+        {"a bottle complete at the start",
+         [&](GameData& d) {
+             auto& b = d.levels.game_levels[4].numberOfBottlesOnlevel;
+             b[0].bottleColors = {red, red, red, red};
+             b[1].bottleColors = {*Color::FromHex("43A047FF"), *Color::FromHex("43A047FF"),
+                                  *Color::FromHex("43A047FF"), *Color::FromHex("43A047FF")};
+         },
+         "levels.json", "/game_levels/4/numberOfBottlesOnlevel/0", "no bottle complete at the start"},
+        {"a target above the colours",
+         [](GameData& d) { d.levels.game_levels[0].Numberofbottles_FilledToWin = 3; }, "levels.json",
+         "/game_levels/0/Numberofbottles_FilledToWin", "at most the level's 2 colours, found 3"},
+        {"two tutorial steps", [](GameData& d) { d.tutorial.game_levels.pop_back(); }, "tutorial_levels.json",
+         "/game_levels", "expected the 3 tutorial steps, found 2"},
+        {"step 1 not won by its one pour",
+         [](GameData& d) { std::swap(d.tutorial.game_levels[0], d.tutorial.game_levels[2]); },
+         "tutorial_levels.json", "/game_levels/0", "pouring bottle 0 into bottle 1"},
+        {"step 2 not won by its two pours",
+         [](GameData& d) {
+             auto& b = d.tutorial.game_levels[1].numberOfBottlesOnlevel;
+             std::swap(b[1], b[2]);
+         },
+         "tutorial_levels.json", "/game_levels/1", "bottle 0 into bottle 2, then bottle 0 into bottle 1"},
+    };
+    for (const Case& c : cases) {
+        GameData data = SmallGame();
+        c.breakIt(data);
+        const auto e = CheckConsistency(data);
+        ASSERT_TRUE(e.has_value()) << c.name;
+        EXPECT_EQ(e->file, c.wantFile) << c.name;
+        EXPECT_EQ(e->path, c.wantPath) << c.name;
+        EXPECT_NE(e->message.find(c.wantMessage), std::string::npos) << c.name << ": " << e->message;
+        // verify reads such content to report it level by level
+        if (std::string(c.wantFile) == "levels.json") {
+            EXPECT_FALSE(CheckConsistency(data, kLevelsFile, false).has_value()) << c.name;
+        }
+    }
+}
+
 TEST(DataLoader, LoadGameDataNamesTheFileThatFails) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("decant-levels-test-" + std::to_string(::getpid()));
@@ -275,7 +329,7 @@ TEST(DataLoader, LoadGameDataNamesTheFileThatFails) {
     ASSERT_TRUE(std::holds_alternative<LoadError>(r));
     EXPECT_EQ(std::get<LoadError>(r).file, "tutorial_levels.json");
 
-    std::ofstream(dir / kTutorialFile) << SmallCatalogue().dump();
+    std::filesystem::copy_file(kData / kTutorialFile, dir / kTutorialFile);
     auto previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
     r = LoadGameData(dir);
     engine::Log::SetSink(previous);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "levels/DataLoader.h"
@@ -137,6 +138,17 @@ TEST(LevelsCommand, BadArgumentsAndRefusedFilesExitWithTwo) {
          broken.string() +
              ": /game_levels/0/numberOfBottlesOnlevel/0/bottleColors: expected exactly 4 colours"},
         {{"verify", "--catalogue", "/nonexistent/levels.json"}, "", "expected a readable file"},
+        {{"generate", "--level", "5"}, "", "expected --level N --colors C --bottles B --budget"},
+        {{"generate", "--level", "5", "--colors", "4", "--bottles", "6", "--budget", "1/2"},
+         "",
+         "--budget expects 2RUNS/3RUNS/4RUNS"},
+        {{"generate", "--colors", "0"}, "", "--colors expects a whole number from 1 to 255"},
+        {{"save", "--level", "5", "--colors", "4", "--bottles", "6", "--budget", "1/2/1"},
+         "",
+         "save needs --catalogue FILE"},
+        {{"recolor", "E53935FF", "--catalogue", kMixed}, "", "recolor expects FROM TO"},
+        {{"recolor", "red", "blue", "--catalogue", kMixed}, "", "colours as RRGGBBAA"},
+        {{"extend"}, "", "extend needs --catalogue FILE"},
     };
     for (const Case& c : cases) {
         const CommandRun r = Levels(c.args, c.input);
@@ -162,6 +174,152 @@ TEST(LevelsCommand, ReplayPoursHiddenLayersOneAtATime) {
     const auto early = ReplaySolution(level, {{0, 1}}, true);
     ASSERT_TRUE(early.has_value());
     EXPECT_TRUE(Has(*early, "1 full bottles of the 2 needed")) << *early;
+}
+
+}  // namespace
+}  // namespace decant::app
+
+namespace decant::app {
+namespace {
+
+// A temporary catalogue file made of the first levels of the shipped one.
+struct TempCatalogue {
+    std::filesystem::path path;
+    explicit TempCatalogue(std::size_t levels, const std::string& tag) {
+        path = std::filesystem::temp_directory_path() /
+               ("decant-" + tag + "-" + std::to_string(::getpid()) + ".json");
+        auto all = Shipped();
+        all.resize(levels);
+        std::ofstream(path) << levels::WriteLevelCatalogue(all);
+    }
+    ~TempCatalogue() { std::filesystem::remove(path); }
+    std::vector<levels::Level> Read() const {
+        std::ifstream f(path);
+        std::stringstream text;
+        text << f.rdbuf();
+        auto r = levels::ParseLevelCatalogue(text.str());
+        if (auto* c = std::get_if<levels::GameLevelSettings>(&r)) return c->game_levels;
+        ADD_FAILURE() << std::get<levels::LoadError>(r).ToString();
+        return {};
+    }
+    static std::vector<levels::Level> Shipped() {
+        std::ifstream f(kSource + "/data/levels.json");
+        std::stringstream text;
+        text << f.rdbuf();
+        return std::get<levels::GameLevelSettings>(levels::ParseLevelCatalogue(text.str())).game_levels;
+    }
+};
+
+std::string Text(const levels::Level& level) {
+    return levels::WriteLevelCatalogue({level});
+}
+
+TEST(LevelsCommand, GenerateIsRepeatableForASeed) {
+    const std::vector<std::string> args{"generate", "--level",  "9",     "--colors", "4",  "--bottles",
+                                        "6",        "--budget", "1/2/1", "--seed",   "42", "--json"};
+    const CommandRun a = Levels(args), b = Levels(args);
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    auto level = levels::ParseLevel(a.out, "out");
+    ASSERT_TRUE(std::holds_alternative<levels::Level>(level)) << a.out;
+    const auto& l = std::get<levels::Level>(level);
+    EXPECT_EQ(l.level_name, "new Level_v3_9");
+    EXPECT_EQ(l.numberOfBottlesOnlevel.size(), 6u);
+    ASSERT_TRUE(l.solution.has_value());
+    EXPECT_EQ(ReplaySolution(l, *l.solution, false), std::nullopt);
+}
+
+TEST(LevelsCommand, SaveStoresAProvenLevelAndRefusesAGap) {
+    TempCatalogue file(30, "save");
+    CommandRun r = Levels({"save", "--level", "31", "--colors", "5", "--bottles", "7", "--budget", "2/2/1",
+                           "--seed", "3", "--catalogue", file.path.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto levels = file.Read();
+    ASSERT_EQ(levels.size(), 31u);
+    EXPECT_EQ(levels[30].numberOfBottlesOnlevel.size(), 7u);
+    EXPECT_TRUE(levels[30].solution.has_value());
+    EXPECT_TRUE(levels[30].difficulty.has_value());
+    EXPECT_TRUE(VerifyLevel(levels[30], 31).ok());
+
+    // Level 33 would leave level 32 missing.
+    r = Levels({"save", "--level", "33", "--colors", "5", "--bottles", "7", "--budget", "2/2/1", "--seed",
+                "3", "--catalogue", file.path.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Has(r.err, "level 33 cannot be saved into the 31 levels")) << r.err;
+    // A budget that leaves bottles undealt makes a level that fails its checks; it is not written.
+    r = Levels({"save", "--level", "2", "--colors", "5", "--bottles", "7", "--budget", "1/1/1", "--seed", "3",
+                "--catalogue", file.path.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Has(r.err, "is not saved")) << r.err;
+    EXPECT_EQ(Text(file.Read()[1]), Text(TempCatalogue::Shipped()[1]));
+}
+
+TEST(LevelsCommand, RecolorRepaintsEveryLevelUnlessALevelWouldBreak) {
+    TempCatalogue file(12, "recolor");
+    const auto before = file.Read();
+    // A palette colour absent from the first twelve levels, and one they use.
+    std::set<std::string> used;
+    for (const auto& l : before)
+        for (const auto& b : l.numberOfBottlesOnlevel)
+            for (int i = 0; i < b.numberOfColorsInBottle; ++i)
+                used.insert(b.bottleColors[static_cast<std::size_t>(i)].ToHex());
+    const std::string from = before[0].numberOfBottlesOnlevel[0].bottleColors[0].ToHex();
+    std::string unused;
+    for (const char* c :
+         {"E53935FF", "FB8C00FF", "FDD835FF", "43A047FF", "1E88E5FF", "8E24AAFF", "EC407AFF", "26C6DAFF",
+          "C0CA33FF", "6D4C41FF", "283593FF", "00897BFF", "9E9E9EFF", "9CCC65FF", "B39DDBFF", "F5F5F5FF"}) {
+        if (!used.count(c)) unused = c;
+    }
+    ASSERT_FALSE(unused.empty());
+
+    CommandRun r = Levels({"recolor", from, unused, "--catalogue", file.path.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto after = file.Read();
+    EXPECT_EQ(after[0].numberOfBottlesOnlevel[0].bottleColors[0].ToHex(), unused);
+    EXPECT_TRUE(VerifyLevel(after[0], 1).ok());  // the stored solution still wins
+
+    // Repainting into a colour level 1 already holds would give it eight layers of one colour.
+    const std::string other = after[0].numberOfBottlesOnlevel[0].bottleColors[2].ToHex();
+    ASSERT_NE(other, unused);
+    r = Levels({"recolor", unused, other, "--catalogue", file.path.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Has(r.err, "would break level 1")) << r.err;
+    EXPECT_EQ(Text(file.Read()[0]), Text(after[0]));
+
+    r = Levels({"recolor", "12345678", unused, "--catalogue", file.path.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Has(r.out, "0 layers repainted")) << r.out;
+}
+
+TEST(LevelsCommand, ExtendRepeatsLevels602To670As702To770) {
+    TempCatalogue file(701, "extend");
+    const CommandRun r = Levels({"extend", "--catalogue", file.path.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto shipped = TempCatalogue::Shipped();
+    const auto levels = file.Read();
+    ASSERT_EQ(levels.size(), 770u);
+    EXPECT_EQ(Text(levels[700]), Text(shipped[700]));
+    for (std::size_t i = 601; i <= 669; ++i)
+        EXPECT_EQ(Text(levels[i + 100]), Text(shipped[i])) << i;
+
+    TempCatalogue short_(30, "extend-short");
+    const CommandRun refused = Levels({"extend", "--catalogue", short_.path.string()});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(Has(refused.err, "needs at least 701 levels")) << refused.err;
+}
+
+// The shipped catalogue is the generator's output for the fixed seed, byte for byte.
+TEST(LevelsCommand, BuildCatalogueRemakesTheShippedFile) {
+    const auto out =
+        std::filesystem::temp_directory_path() / ("decant-catalogue-" + std::to_string(::getpid()) + ".json");
+    const CommandRun r = Levels({"build-catalogue", "--catalogue", out.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream made(out), shipped(kSource + "/data/levels.json");
+    std::stringstream a, b;
+    a << made.rdbuf();
+    b << shipped.rdbuf();
+    EXPECT_TRUE(a.str() == b.str()) << "run `decant levels build-catalogue` and commit data/levels.json";
+    std::filesystem::remove(out);
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+#include "app/CatalogueBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "levels/ExactSolver.h"
+#include "platform/engine/Log.h"
+
+namespace decant::app {
+
+namespace {
+
+int Round(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+// The colours of the curve for a level: 2 on level 1, 3 on level 2, then up to 14 by level 100.
+int CurveColours(int n) {
+    if (n <= 1) return 2;
+    if (n <= 100) return 3 + Round(11.0 * (n - 2) / 98.0);
+    return kMaxColours;
+}
+
+LevelRole RoleFor(int n) {
+    if (n <= 3) return LevelRole::Rising;  // the first levels are all at the curve, with gentle budgets
+    switch (n % 5) {
+        case 4:
+            return LevelRole::Hard;
+        case 0:
+            return LevelRole::Breathing;
+        case 3:
+            return LevelRole::Rising;
+        default:
+            return LevelRole::Normal;
+    }
+}
+
+}  // namespace
+
+LevelPlan PlanFor(int n) {
+    LevelPlan plan;
+    const bool hidden = levels::IsHiddenLevelNumber(n);
+    LevelRole role = RoleFor(n);
+    if (hidden && role != LevelRole::Breathing) role = LevelRole::Normal;
+    plan.role = role;
+
+    const int curve = CurveColours(n);
+    // Beyond level 100 the boards stay large; a slow wave of 40 levels keeps the normal ones varied.
+    const int wave = n > 100 ? ((n / 8) % 5 == 2 ? 1 : 0) : 0;
+    int colours = curve;
+    double hardness = 0;
+    switch (role) {
+        case LevelRole::Breathing:
+            colours = std::max(2, curve - (n > 100 ? 4 : 2));
+            hardness = 0;
+            break;
+        case LevelRole::Normal:
+            colours = std::max(2, curve - 1 - wave);
+            hardness = 0.35;
+            break;
+        case LevelRole::Rising:
+            colours = curve;
+            hardness = 0.6;
+            break;
+        case LevelRole::Hard:
+            colours = curve;
+            hardness = 1.0;
+            break;
+    }
+    if (hidden) colours = std::min(colours, kMaxColours - 2);
+    // The first levels teach the pour: their hard slots ramp in over the first sixty levels.
+    hardness *= std::min(1.0, 0.3 + n / 60.0);
+
+    int four = std::min(colours, Round(colours * 0.5 * hardness));
+    int three = std::min(colours - four, Round(colours * (0.25 + 0.25 * hardness)));
+    if (n <= 2) four = three = 0;
+    plan.settings = {n, colours, colours + kEmptyBottles, colours - four - three, three, four};
+
+    if (role == LevelRole::Hard) {
+        plan.candidates = 3;
+        plan.pickHardest = true;
+    } else if (role == LevelRole::Breathing || hidden) {
+        plan.candidates = 2;
+        plan.pickHardest = false;
+    }
+    return plan;
+}
+
+bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates) {
+    const levels::SolverBoard start = levels::BoardFromLevel(level);
+    levels::SolveOptions options;
+    options.maxStates = maxStates;
+    const int n = static_cast<int>(start.bottles.size());
+    for (int from = 0; from < n; ++from) {
+        const int layers = levels::LayerCount(start.bottles[static_cast<std::size_t>(from)]);
+        if (layers == 0 || levels::IsComplete(start.bottles[static_cast<std::size_t>(from)])) continue;
+        for (int to = 0; to < n; ++to) {
+            if (to == from || levels::LayerCount(start.bottles[static_cast<std::size_t>(to)]) != 0) continue;
+            levels::SolverBoard board = start;
+            auto& s = board.bottles[static_cast<std::size_t>(from)];
+            board.bottles[static_cast<std::size_t>(to)][0] = s[static_cast<std::size_t>(layers - 1)];
+            s[static_cast<std::size_t>(layers - 1)] = 0;
+            if (levels::Solve(board, options).status != levels::SolveStatus::Solvable) return false;
+            break;  // the empty bottles are interchangeable
+        }
+    }
+    return true;
+}
+
+std::vector<levels::Level> BuildCatalogue(const levels::GameData& data, const CatalogueOptions& options,
+                                          const std::function<void(const levels::Level&, int)>& progress) {
+    levels::GameData palette;
+    palette.settings = data.settings;
+    AuthoringSession session(std::move(palette), options.seed);
+    session.catalogue().game_levels.clear();
+    levels::SolveOptions solve;
+    solve.maxStates = options.maxStatesPerCandidate;
+    constexpr int kAttempts = 400;
+
+    for (int n = 1; n <= options.length; ++n) {
+        const LevelPlan plan = PlanFor(n);
+        const bool hidden = levels::IsHiddenLevelNumber(n);
+        std::optional<levels::Level> best;
+        std::int64_t bestStates = 0;
+        int found = 0;
+        for (int attempt = 0; attempt < kAttempts && found < plan.candidates; ++attempt) {
+            if (!session.Generate(plan.settings)) continue;
+            levels::Level level = session.candidate();
+            const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level), solve);
+            if (r.status != levels::SolveStatus::Solvable) continue;
+            if (hidden && !EveryFirstMoveKeepsItSolvable(level, options.maxStatesPerCandidate)) continue;
+            ++found;
+            const bool better =
+                !best || (plan.pickHardest ? r.statesExplored > bestStates : r.statesExplored < bestStates);
+            if (better) {
+                level.solution = r.solution;
+                level.difficulty = levels::Difficulty{static_cast<int>(r.solution.size()), r.statesExplored};
+                best = std::move(level);
+                bestStates = r.statesExplored;
+            }
+        }
+        if (!best) {
+            engine::Log::Error("levels: no solvable candidate for level " + std::to_string(n) + " in " +
+                               std::to_string(kAttempts) + " attempts");
+            return {};
+        }
+        session.creator().game_levels = *best;
+        session.creator().Levels = n;
+        if (!session.creator().SaveLevel()) return {};
+        if (progress) progress(session.catalogue().game_levels.back(), n);
+    }
+    return session.catalogue().game_levels;
+}
+
+}  // namespace decant::app

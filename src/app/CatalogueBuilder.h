@@ -1,0 +1,54 @@
+#pragma once
+
+// The shipped catalogue, made by the generator from one fixed seed: a plan per level number (colours,
+// bottles, the budget of two-, three- and four-run bottles, and which of a few solvable candidates to keep),
+// each candidate proven by the exact solver and stored with its solution and difficulty figure.
+//
+// The curve: a few colours on the first levels, growing to 14 colours (with 2 empty bottles) by level 100,
+// in cycles of five levels that end with a hard level followed by an easier breathing level. Hidden levels
+// (every fourth from 12) are never hard slots, and every first move on them keeps the level solvable.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "app/AuthoringSession.h"
+#include "levels/DataLoader.h"
+#include "levels/LevelData.h"
+
+namespace decant::app {
+
+inline constexpr std::uint64_t kCatalogueSeed = 20261229;
+inline constexpr int kCatalogueLength = 770;
+inline constexpr int kMaxColours = 14;
+inline constexpr int kEmptyBottles = 2;
+
+enum class LevelRole { Breathing, Normal, Rising, Hard };
+
+struct LevelPlan {
+    LevelRole role = LevelRole::Normal;
+    GeneratorSettings settings;
+    int candidates = 1;       // solvable candidates compared
+    bool pickHardest = true;  // of those, keep the one the solver worked hardest on (else the easiest)
+};
+
+LevelPlan PlanFor(int levelNumber);
+
+struct CatalogueOptions {
+    std::uint64_t seed = kCatalogueSeed;
+    int length = kCatalogueLength;
+    std::int64_t maxStatesPerCandidate = 400'000;  // a candidate that needs more is set aside as too hard
+};
+
+// Builds the catalogue through the authoring scene. data supplies the palette (its levels are not read).
+// progress, when set, is told each level as it is stored. Answers an empty list when a level could not be
+// made.
+std::vector<levels::Level> BuildCatalogue(
+    const levels::GameData& data, const CatalogueOptions& options = {},
+    const std::function<void(const levels::Level&, int)>& progress = {});
+
+// Whether every first move of a hidden level keeps it solvable. At the start every layer but the top one is
+// hidden, so every first pour moves exactly one layer into an empty bottle.
+bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates);
+
+}  // namespace decant::app
