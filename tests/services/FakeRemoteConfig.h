@@ -11,15 +11,13 @@ namespace decant::services::testing {
 class FakeRemoteConfig : public sdk::IRemoteConfig {
   public:
     std::map<std::string, std::string> values;
-    void SetDefaultsAsync(const std::map<std::string, sdk::ConfigDefault>&,
-                          std::function<void(const sdk::TaskResult&)> onDone) override {
+    void SetDefaults(const std::map<std::string, sdk::ConfigDefault>&,
+                     std::function<void(const sdk::TaskResult&)> onDone) override {
         onDone({});
     }
-    void FetchAsync(double, std::function<void(const sdk::TaskResult&)> onDone) override { onDone({}); }
-    sdk::ConfigInfo Info() const override { return {sdk::LastFetchStatus::Success, {}, "now", {}}; }
-    void ActivateAsync(std::function<void(const sdk::TaskResult&, bool)> onDone) override {
-        onDone({}, false);
-    }
+    void Fetch(double, std::function<void(const sdk::TaskResult&)> onDone) override { onDone({}); }
+    sdk::FetchInfo LastFetch() const override { return {sdk::FetchStatus::Success, {}, "now", {}}; }
+    void Activate(std::function<void(const sdk::TaskResult&, bool)> onDone) override { onDone({}, false); }
     sdk::ConfigValue GetValue(const std::string& key) const override {
         auto it = values.find(key);
         return {it == values.end() ? std::string() : it->second};

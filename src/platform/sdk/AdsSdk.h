@@ -17,15 +17,15 @@ struct AdError {
     int code = 0;
     std::string message;
 };
-using LoadAdError = AdError;
+using AdError = AdError;
 
-enum class PrecisionType { Unknown, Estimated, PublisherProvided, Precise };
-const char* PrecisionName(PrecisionType precision);
+enum class ValuePrecision { Unknown, Estimated, Publisher, Exact };
+const char* PrecisionName(ValuePrecision precision);
 
 // The value of one paid impression.
 struct AdValue {
     std::int64_t valueMicros = 0;  // millionths of the currency unit
-    PrecisionType precision = PrecisionType::Unknown;
+    ValuePrecision precision = ValuePrecision::Unknown;
     std::string currencyCode;
 };
 
@@ -36,8 +36,8 @@ using InitializationStatus = std::vector<std::pair<std::string, AdapterState>>;
 // A plain ad request (no targeting).
 struct AdRequest {};
 
-enum class AdSize { Banner };  // the standard banner size
-enum class AdPosition { Bottom };
+enum class BannerSize { Standard };
+enum class BannerPosition { Bottom };
 
 struct Reward {
     std::string type;
@@ -51,16 +51,16 @@ enum class MediationAdapter { First, Second, Third };
 class IFullScreenAd {
   public:
     virtual ~IFullScreenAd() = default;
-    virtual bool CanShowAd() const = 0;
+    virtual bool CanShow() const = 0;
     // The handle's text form (names the ad network adapter that served it).
     virtual std::string ToString() const = 0;
 
-    engine::Event<> OnAdFullScreenContentOpened;
-    engine::Event<> OnAdFullScreenContentClosed;
-    engine::Event<> OnAdImpressionRecorded;
-    engine::Event<> OnAdClicked;
-    engine::Event<AdError> OnAdFullScreenContentFailed;
-    engine::Event<AdValue> OnAdPaid;
+    engine::Event<> Opened;
+    engine::Event<> Closed;
+    engine::Event<> ImpressionRecorded;
+    engine::Event<> Clicked;
+    engine::Event<AdError> FailedToShow;
+    engine::Event<AdValue> Paid;
 };
 
 class IInterstitialAd : public IFullScreenAd {
@@ -75,19 +75,19 @@ class IRewardedAd : public IFullScreenAd {
     virtual void Show(std::function<void(const Reward&)> onReward) = 0;
 };
 
-class IBannerView {
+class IBanner {
   public:
-    virtual ~IBannerView() = default;
+    virtual ~IBanner() = default;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual void Destroy() = 0;
 
-    engine::Event<> OnBannerAdLoaded;
-    engine::Event<LoadAdError> OnBannerAdLoadFailed;
-    engine::Event<> OnAdFullScreenContentOpened;
-    engine::Event<> OnAdFullScreenContentClosed;
-    engine::Event<> OnAdImpressionRecorded;
-    engine::Event<> OnAdClicked;
-    engine::Event<AdValue> OnAdPaid;
+    engine::Event<> Loaded;
+    engine::Event<AdError> LoadFailed;
+    engine::Event<> Opened;
+    engine::Event<> Closed;
+    engine::Event<> ImpressionRecorded;
+    engine::Event<> Clicked;
+    engine::Event<AdValue> Paid;
 };
 
 class IAdsSdk {
@@ -99,11 +99,11 @@ class IAdsSdk {
     virtual void Initialize(std::function<void(const InitializationStatus&)> onComplete) = 0;
     // May answer none (the ad manager reports that as an internal error).
     virtual std::unique_ptr<AdRequest> CreateAdRequest() = 0;
-    virtual std::shared_ptr<IBannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
-                                                          AdPosition position) = 0;
+    virtual std::shared_ptr<IBanner> CreateBanner(const std::string& adUnitId, BannerSize size,
+                                                  BannerPosition position) = 0;
     // The completion gets the ad, or an error (pointer valid only during the call), or neither.
-    using InterstitialLoaded = std::function<void(std::shared_ptr<IInterstitialAd>, const LoadAdError*)>;
-    using RewardedLoaded = std::function<void(std::shared_ptr<IRewardedAd>, const LoadAdError*)>;
+    using InterstitialLoaded = std::function<void(std::shared_ptr<IInterstitialAd>, const AdError*)>;
+    using RewardedLoaded = std::function<void(std::shared_ptr<IRewardedAd>, const AdError*)>;
     virtual void LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
                                   InterstitialLoaded onLoaded) = 0;
     virtual void LoadRewarded(const std::string& adUnitId, const AdRequest& request,

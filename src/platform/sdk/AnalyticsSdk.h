@@ -10,13 +10,13 @@ namespace decant::sdk {
 
 enum class DependencyStatus {
     Available = 0,
-    UnavailableDisabled,
-    UnavailableInvalid,
-    UnavailableMissing,
-    UnavailablePermission,
-    UnavailableUpdating,
-    UnavailableUpdaterequired,
-    UnavailableOther,
+    Disabled,
+    Invalid,
+    Missing,
+    NoPermission,
+    Updating,
+    UpdateRequired,
+    Other,
 };
 const char* DependencyStatusName(DependencyStatus status);
 
@@ -44,8 +44,8 @@ class IAnalyticsSdk {
   public:
     virtual ~IAnalyticsSdk() = default;
     // Answers on the main thread.
-    virtual void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onChecked) = 0;
-    virtual AppHandle GetDefaultApp() = 0;
+    virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> onChecked) = 0;
+    virtual AppHandle DefaultApp() = 0;
     virtual void LogEvent(const std::string& name, const std::vector<TextParameter>& parameters) = 0;
     virtual void LogEvent(const std::string& name, const std::vector<Parameter>& parameters) = 0;
 };

@@ -14,10 +14,10 @@ namespace decant::sdk {
 struct PushMessage {
     std::vector<std::pair<std::string, std::string>> data;  // in the message's order
 };
-struct MessageReceivedEvent {
+struct PushNotice {
     PushMessage message;
 };
-struct TokenReceivedEvent {
+struct TokenNotice {
     std::string token;
 };
 
@@ -25,10 +25,11 @@ class IMessagingSdk {
   public:
     virtual ~IMessagingSdk() = default;
     // The pointers are valid during the call only; a null event carries nothing.
-    engine::Event<const MessageReceivedEvent*> MessageReceived;
-    engine::Event<const TokenReceivedEvent*> TokenReceived;
+    engine::Event<const PushNotice*> MessageReceived;
+    engine::Event<const TokenNotice*> TokenReceived;
     // Completes with the token, or a faulted result.
-    virtual void GetTokenAsync(std::function<void(const TaskResult&, const std::string& token)> onDone) = 0;
+    virtual void RequestPushToken(
+        std::function<void(const TaskResult&, const std::string& token)> onDone) = 0;
 };
 
 }  // namespace decant::sdk

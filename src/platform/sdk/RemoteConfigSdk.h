@@ -13,22 +13,24 @@ struct TaskResult {
     std::string error;
 };
 
-enum class LastFetchStatus { Success, Failure, Pending };
-enum class FetchFailureReason { Invalid, Throttled, Error };
+enum class FetchStatus { Success, Failure, Pending };
+enum class FetchFailure { Other, Throttled, Error };
 
-struct ConfigInfo {
-    LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
-    FetchFailureReason lastFetchFailureReason = FetchFailureReason::Invalid;
+struct FetchInfo {
+    FetchStatus status = FetchStatus::Pending;
+    FetchFailure failure = FetchFailure::Other;
     std::string fetchTime;  // the service's clock, as text
-    std::string throttledEndTime;
+    std::string throttledUntil;
 };
 
 // A value as the service holds it: text, read as bool, double or text.
 struct ConfigValue {
     std::string text;
-    bool BooleanValue() const;   // "true", "1", "yes", "on" (any case) are true; anything else false
-    double DoubleValue() const;  // the text as a finite number; 0 when it is not one
-    const std::string& StringValue() const { return text; }
+    bool AsBool() const;      // "true", "1", "yes", "on" (any case) are true; anything else false
+    double AsDouble() const;  // the text as a finite number; 0 when it is not one
+    const std::string& AsText() const { return text; }
+    // Older spelling kept while callers move to AsDouble.
+    double DoubleValue() const { return AsDouble(); }
 };
 
 // A default: stored as its text form ("true"/"false" for bools).
@@ -41,12 +43,12 @@ struct ConfigDefault {
 class IRemoteConfig {
   public:
     virtual ~IRemoteConfig() = default;
-    virtual void SetDefaultsAsync(const std::map<std::string, ConfigDefault>& defaults,
-                                  std::function<void(const TaskResult&)> onDone) = 0;
+    virtual void SetDefaults(const std::map<std::string, ConfigDefault>& defaults,
+                             std::function<void(const TaskResult&)> onDone) = 0;
     // Fetches fresh values unless the cached ones are younger than `cacheExpirationSeconds`.
-    virtual void FetchAsync(double cacheExpirationSeconds, std::function<void(const TaskResult&)> onDone) = 0;
-    virtual ConfigInfo Info() const = 0;
-    virtual void ActivateAsync(std::function<void(const TaskResult&, bool changed)> onDone) = 0;
+    virtual void Fetch(double cacheExpirationSeconds, std::function<void(const TaskResult&)> onDone) = 0;
+    virtual FetchInfo LastFetch() const = 0;
+    virtual void Activate(std::function<void(const TaskResult&, bool changed)> onDone) = 0;
     // The activated value, else the default, else empty.
     virtual ConfigValue GetValue(const std::string& key) const = 0;
 };

@@ -5,8 +5,8 @@
 // The revenue-tracking analytics SDK: one event per token, with its revenue.
 namespace decant::sdk {
 
-struct RevenueEvent {
-    explicit RevenueEvent(std::string eventToken) : token(std::move(eventToken)) {}
+struct RevenueRecord {
+    explicit RevenueRecord(std::string eventToken) : token(std::move(eventToken)) {}
     void SetRevenue(double amount, std::string currencyCode) {
         revenue = amount;
         currency = std::move(currencyCode);
@@ -19,7 +19,7 @@ struct RevenueEvent {
 class IRevenueSdk {
   public:
     virtual ~IRevenueSdk() = default;
-    virtual void TrackEvent(const RevenueEvent& event) = 0;
+    virtual void Track(const RevenueRecord& event) = 0;
 };
 
 }  // namespace decant::sdk

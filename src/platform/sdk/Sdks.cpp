@@ -31,14 +31,14 @@ SdkSet Install(const SdkSet& sdks) {
     return previous;
 }
 
-const char* PrecisionName(PrecisionType precision) {
+const char* PrecisionName(ValuePrecision precision) {
     switch (precision) {
-        case PrecisionType::Estimated:
+        case ValuePrecision::Estimated:
             return "Estimated";
-        case PrecisionType::PublisherProvided:
-            return "PublisherProvided";
-        case PrecisionType::Precise:
-            return "Precise";
+        case ValuePrecision::Publisher:
+            return "Publisher";
+        case ValuePrecision::Exact:
+            return "Exact";
         default:
             return "Unknown";
     }
@@ -48,20 +48,20 @@ const char* DependencyStatusName(DependencyStatus status) {
     switch (status) {
         case DependencyStatus::Available:
             return "Available";
-        case DependencyStatus::UnavailableDisabled:
-            return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid:
-            return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing:
-            return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission:
-            return "UnavailablePermission";
-        case DependencyStatus::UnavailableUpdating:
-            return "UnavailableUpdating";
-        case DependencyStatus::UnavailableUpdaterequired:
-            return "UnavailableUpdaterequired";
+        case DependencyStatus::Disabled:
+            return "Disabled";
+        case DependencyStatus::Invalid:
+            return "Invalid";
+        case DependencyStatus::Missing:
+            return "Missing";
+        case DependencyStatus::NoPermission:
+            return "NoPermission";
+        case DependencyStatus::Updating:
+            return "Updating";
+        case DependencyStatus::UpdateRequired:
+            return "UpdateRequired";
         default:
-            return "UnavailableOther";
+            return "Other";
     }
 }
 
@@ -78,13 +78,13 @@ const char* RevenueAdTypeName(RevenueAdType type) {
     }
 }
 
-bool ConfigValue::BooleanValue() const {
+bool ConfigValue::AsBool() const {
     std::string t = Trimmed(text);
     std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
     return t == "true" || t == "1" || t == "yes" || t == "on";
 }
 
-double ConfigValue::DoubleValue() const {
+double ConfigValue::AsDouble() const {
     std::string t = Trimmed(text);
     double value = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);

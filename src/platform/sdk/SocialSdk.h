@@ -12,9 +12,9 @@ class ISocialSdk {
   public:
     virtual ~ISocialSdk() = default;
     virtual bool IsInitialized() const = 0;
-    // `onInitComplete` when the start has ended; `onHideUnity(isGameShown)` when the SDK covers or
+    // `onInitComplete` when the start has ended; `onGameShown(isGameShown)` when the SDK covers or
     // uncovers the game.
-    virtual void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) = 0;
+    virtual void Init(std::function<void()> onInitComplete, std::function<void(bool)> onGameShown) = 0;
     virtual void ActivateApp() = 0;
     virtual void LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                              const std::map<std::string, std::string>& parameters) = 0;

@@ -65,30 +65,30 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
           behaviour_(std::move(behaviour)),
           rewarded_(rewarded) {}
 
-    bool CanShowAd() const override { return !shown_ && !destroyed_; }
+    bool CanShow() const override { return !shown_ && !destroyed_; }
     std::string ToString() const override { return "SimulatedAdapter(" + id_ + ")"; }
 
   protected:
     void Present(std::function<void(const sdk::Reward&)> onReward) {
         auto self = this->shared_from_this();
-        if (!CanShowAd()) {
+        if (!CanShow()) {
             context_.After(0, [self] {
-                self->OnAdFullScreenContentFailed.Raise(sdk::AdError{4, "The ad has already been shown."});
+                self->FailedToShow.Raise(sdk::AdError{4, "The ad has already been shown."});
             });
             return;
         }
         shown_ = true;
         if (behaviour_.showFails) {
             sdk::AdError error{behaviour_.showErrorCode, behaviour_.showErrorMessage};
-            context_.After(0, [self, error] { self->OnAdFullScreenContentFailed.Raise(error); });
+            context_.After(0, [self, error] { self->FailedToShow.Raise(error); });
             return;
         }
         BuildOverlay(std::move(onReward));
         sdk::AdValue value{behaviour_.paidMicros, behaviour_.precision, behaviour_.currency};
         context_.After(0, [self, value] {
-            self->OnAdFullScreenContentOpened.Raise();
-            self->OnAdImpressionRecorded.Raise();
-            self->OnAdPaid.Raise(value);
+            self->Opened.Raise();
+            self->ImpressionRecorded.Raise();
+            self->Paid.Raise(value);
         });
     }
 
@@ -105,7 +105,7 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
         std::weak_ptr<SimFullScreenAd> weak = this->shared_from_this();
         // A press on the ad itself is a click on it.
         root->AddComponent<engine::Button>()->onClick.Add([weak] {
-            if (auto ad = weak.lock()) ad->OnAdClicked.Raise();
+            if (auto ad = weak.lock()) ad->Clicked.Raise();
         });
         Label(w, "AdTitle", &root->transform(), {360, 560}, {640, 120},
               rewarded_ ? "Rewarded ad" : "Advertisement", 56);
@@ -129,7 +129,7 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
             GameObject* o = overlayObject.get();
             if (!o || o->destroyed()) return;
             o->world().Destroy(o);
-            self->OnAdFullScreenContentClosed.Raise();
+            self->Closed.Raise();
         });
     }
 
@@ -154,10 +154,10 @@ class SimRewardedAd : public SimFullScreenAd<sdk::IRewardedAd> {
     void Show(std::function<void(const sdk::Reward&)> onReward) override { Present(std::move(onReward)); }
 };
 
-class SimBannerView : public sdk::IBannerView, public std::enable_shared_from_this<SimBannerView> {
+class SimBanner : public sdk::IBanner, public std::enable_shared_from_this<SimBanner> {
   public:
-    SimBannerView(SimAds& ads, std::string adUnitId) : ads_(ads), id_(std::move(adUnitId)) {}
-    ~SimBannerView() override { RemoveStrip(); }
+    SimBanner(SimAds& ads, std::string adUnitId) : ads_(ads), id_(std::move(adUnitId)) {}
+    ~SimBanner() override { RemoveStrip(); }
 
     void LoadAd(const sdk::AdRequest& /*request*/) override;
     void Destroy() override {
@@ -177,42 +177,42 @@ class SimBannerView : public sdk::IBannerView, public std::enable_shared_from_th
     engine::Weak<GameObject> strip_;
 };
 
-std::optional<sdk::LoadAdError> Answer(const SimContext& context, const std::string& adUnitId) {
-    if (!context.NetworkReachable()) return sdk::LoadAdError{2, "Network error."};
-    if (adUnitId.empty()) return sdk::LoadAdError{1, "Invalid request: the ad unit id is empty."};
+std::optional<sdk::AdError> Answer(const SimContext& context, const std::string& adUnitId) {
+    if (!context.NetworkReachable()) return sdk::AdError{2, "Network error."};
+    if (adUnitId.empty()) return sdk::AdError{1, "Invalid request: the ad unit id is empty."};
     const AdUnitBehaviour& unit = context.config.Unit(adUnitId);
     switch (unit.load) {
         case AdUnitBehaviour::Load::NoFill:
-            return sdk::LoadAdError{3, "No fill."};
+            return sdk::AdError{3, "No fill."};
         case AdUnitBehaviour::Load::Error:
-            return sdk::LoadAdError{unit.errorCode, unit.errorMessage};
+            return sdk::AdError{unit.errorCode, unit.errorMessage};
         default:
             return std::nullopt;
     }
 }
 
-void SimBannerView::LoadAd(const sdk::AdRequest& /*request*/) {
+void SimBanner::LoadAd(const sdk::AdRequest& /*request*/) {
     ads_.loads.push_back(id_);
     SimContext& context = ads_.context();
-    std::weak_ptr<SimBannerView> weak = shared_from_this();
-    std::optional<sdk::LoadAdError> error = Answer(context, id_);
+    std::weak_ptr<SimBanner> weak = shared_from_this();
+    std::optional<sdk::AdError> error = Answer(context, id_);
     const AdUnitBehaviour& unit = context.config.Unit(id_);
     sdk::AdValue value{unit.paidMicros, unit.precision, unit.currency};
     context.After(unit.latency, [weak, error, value] {
         auto self = weak.lock();
         if (!self || self->destroyed_) return;
         if (error) {
-            self->OnBannerAdLoadFailed.Raise(*error);
+            self->LoadFailed.Raise(*error);
             return;
         }
         self->ShowStrip();
-        self->OnBannerAdLoaded.Raise();
-        self->OnAdImpressionRecorded.Raise();
-        self->OnAdPaid.Raise(value);
+        self->Loaded.Raise();
+        self->ImpressionRecorded.Raise();
+        self->Paid.Raise(value);
     });
 }
 
-void SimBannerView::ShowStrip() {
+void SimBanner::ShowStrip() {
     RemoveStrip();
     World& w = ads_.context().world;
     GameObject* root = w.CreateObject("AdBanner");
@@ -222,9 +222,9 @@ void SimBannerView::ShowStrip() {
     root->AddComponent<engine::UIRect>()->size = {720, 112};
     auto* image = root->AddComponent<engine::Image>();
     image->color = {0.95f, 0.95f, 0.9f, 1};
-    std::weak_ptr<SimBannerView> weak = shared_from_this();
+    std::weak_ptr<SimBanner> weak = shared_from_this();
     root->AddComponent<engine::Button>()->onClick.Add([weak] {
-        if (auto self = weak.lock()) self->OnAdClicked.Raise();
+        if (auto self = weak.lock()) self->Clicked.Raise();
     });
     Label(w, "AdBannerText", &root->transform(), {360, 1280 - 56}, {700, 100}, "Ad  " + id_, 26)->color = {
         0.2f, 0.2f, 0.2f, 1};
@@ -250,19 +250,19 @@ void SimAds::Initialize(std::function<void(const sdk::InitializationStatus&)> on
                    [onComplete = std::move(onComplete), status] { onComplete(status); });
 }
 
-std::shared_ptr<sdk::IBannerView> SimAds::CreateBannerView(const std::string& adUnitId, sdk::AdSize /*size*/,
-                                                           sdk::AdPosition /*position*/) {
-    return std::make_shared<SimBannerView>(*this, adUnitId);
+std::shared_ptr<sdk::IBanner> SimAds::CreateBanner(const std::string& adUnitId, sdk::BannerSize /*size*/,
+                                                   sdk::BannerPosition /*position*/) {
+    return std::make_shared<SimBanner>(*this, adUnitId);
 }
 
-std::optional<sdk::LoadAdError> SimAds::LoadAnswer(const std::string& adUnitId) const {
+std::optional<sdk::AdError> SimAds::LoadAnswer(const std::string& adUnitId) const {
     return Answer(context_, adUnitId);
 }
 
 void SimAds::LoadInterstitial(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
                               InterstitialLoaded onLoaded) {
     loads.push_back(adUnitId);
-    std::optional<sdk::LoadAdError> error = LoadAnswer(adUnitId);
+    std::optional<sdk::AdError> error = LoadAnswer(adUnitId);
     const AdUnitBehaviour& unit = context_.config.Unit(adUnitId);
     SimContext* context = &context_;
     context_.After(unit.latency, [context, adUnitId, unit, error, onLoaded = std::move(onLoaded)] {
@@ -277,7 +277,7 @@ void SimAds::LoadInterstitial(const std::string& adUnitId, const sdk::AdRequest&
 void SimAds::LoadRewarded(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
                           RewardedLoaded onLoaded) {
     loads.push_back(adUnitId);
-    std::optional<sdk::LoadAdError> error = LoadAnswer(adUnitId);
+    std::optional<sdk::AdError> error = LoadAnswer(adUnitId);
     const AdUnitBehaviour& unit = context_.config.Unit(adUnitId);
     SimContext* context = &context_;
     context_.After(unit.latency, [context, adUnitId, unit, error, onLoaded = std::move(onLoaded)] {

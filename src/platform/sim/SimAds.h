@@ -24,8 +24,8 @@ class SimAds : public sdk::IAdsSdk {
     void SetAdapterMetaData(sdk::MediationAdapter adapter, const std::string& key, bool value) override;
     void Initialize(std::function<void(const sdk::InitializationStatus&)> onComplete) override;
     std::unique_ptr<sdk::AdRequest> CreateAdRequest() override { return std::make_unique<sdk::AdRequest>(); }
-    std::shared_ptr<sdk::IBannerView> CreateBannerView(const std::string& adUnitId, sdk::AdSize size,
-                                                       sdk::AdPosition position) override;
+    std::shared_ptr<sdk::IBanner> CreateBanner(const std::string& adUnitId, sdk::BannerSize size,
+                                               sdk::BannerPosition position) override;
     void LoadInterstitial(const std::string& adUnitId, const sdk::AdRequest& request,
                           InterstitialLoaded onLoaded) override;
     void LoadRewarded(const std::string& adUnitId, const sdk::AdRequest& request,
@@ -44,7 +44,7 @@ class SimAds : public sdk::IAdsSdk {
 
   private:
     // The answer of a load for that id: none (fill) or the error.
-    std::optional<sdk::LoadAdError> LoadAnswer(const std::string& adUnitId) const;
+    std::optional<sdk::AdError> LoadAnswer(const std::string& adUnitId) const;
     SimContext& context_;
 };
 

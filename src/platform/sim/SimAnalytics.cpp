@@ -11,7 +11,7 @@ std::string NumberText(double value) {
     return std::string(text, end);
 }
 
-void SimPrimaryAnalytics::CheckAndFixDependenciesAsync(std::function<void(sdk::DependencyStatus)> onChecked) {
+void SimPrimaryAnalytics::CheckAndFixDependencies(std::function<void(sdk::DependencyStatus)> onChecked) {
     sdk::DependencyStatus status = context_.config.dependencyStatus;
     // The answer continues on the main thread, in a later frame.
     context_.After(context_.config.dependencyLatency,
@@ -33,7 +33,7 @@ void SimPrimaryAnalytics::LogEvent(const std::string& name, const std::vector<sd
     context_.recorder.Record("primary", name, params);
 }
 
-void SimSocial::Init(std::function<void()> onInitComplete, std::function<void(bool)> /*onHideUnity*/) {
+void SimSocial::Init(std::function<void()> onInitComplete, std::function<void(bool)> /*onGameShown*/) {
     bool succeeds = context_.config.socialInitSucceeds;
     context_.After(context_.config.socialLatency,
                    [this, succeeds, onInitComplete = std::move(onInitComplete)] {
@@ -63,7 +63,7 @@ void SimSecondaryAnalytics::ReportAdRevenue(const sdk::AdRevenue& revenue) {
     context_.recorder.Record("secondary", "ad_revenue", params);
 }
 
-void SimRevenue::TrackEvent(const sdk::RevenueEvent& event) {
+void SimRevenue::Track(const sdk::RevenueRecord& event) {
     context_.recorder.Record("revenue", event.token,
                              {{"revenue", NumberText(event.revenue)}, {"currency", event.currency}});
 }

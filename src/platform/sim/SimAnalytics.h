@@ -12,8 +12,8 @@ namespace decant::sim {
 class SimPrimaryAnalytics : public sdk::IAnalyticsSdk {
   public:
     explicit SimPrimaryAnalytics(SimContext& context) : context_(context) {}
-    void CheckAndFixDependenciesAsync(std::function<void(sdk::DependencyStatus)> onChecked) override;
-    sdk::AppHandle GetDefaultApp() override { return {"[DEFAULT]"}; }
+    void CheckAndFixDependencies(std::function<void(sdk::DependencyStatus)> onChecked) override;
+    sdk::AppHandle DefaultApp() override { return {"default"}; }
     void LogEvent(const std::string& name, const std::vector<sdk::TextParameter>& parameters) override;
     void LogEvent(const std::string& name, const std::vector<sdk::Parameter>& parameters) override;
 
@@ -25,7 +25,7 @@ class SimSocial : public sdk::ISocialSdk {
   public:
     explicit SimSocial(SimContext& context) : context_(context) {}
     bool IsInitialized() const override { return initialized_; }
-    void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) override;
+    void Init(std::function<void()> onInitComplete, std::function<void(bool)> onGameShown) override;
     void ActivateApp() override { ++activations_; }
     void LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                      const std::map<std::string, std::string>& parameters) override;
@@ -50,7 +50,7 @@ class SimSecondaryAnalytics : public sdk::ISecondaryAnalyticsSdk {
 class SimRevenue : public sdk::IRevenueSdk {
   public:
     explicit SimRevenue(SimContext& context) : context_(context) {}
-    void TrackEvent(const sdk::RevenueEvent& event) override;
+    void Track(const sdk::RevenueRecord& event) override;
 
   private:
     SimContext& context_;

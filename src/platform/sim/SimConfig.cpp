@@ -126,9 +126,8 @@ void ReadUnit(const Reader& r, const json& o, const std::string& where, AdUnitBe
                 r.Warn(at + "/micros", "expected a whole number of micros, 0 or more");
             }
         }
-        int precision =
-            r.Choice(*paid, "precision", at, {"unknown", "estimated", "publisher_provided", "precise"});
-        if (precision >= 0) unit.precision = static_cast<sdk::PrecisionType>(precision);
+        int precision = r.Choice(*paid, "precision", at, {"unknown", "estimated", "publisher", "exact"});
+        if (precision >= 0) unit.precision = static_cast<sdk::ValuePrecision>(precision);
         r.Text(*paid, "currency", at, unit.currency);
     }
 }
@@ -165,9 +164,8 @@ SimConfig ParseSimConfig(std::string_view text, std::string_view origin) {
         r.Bool(*section, "reachable", "/network", config.networkReachable);
     if (r.Object(root, "analytics", "", section)) {
         int status = r.Choice(*section, "dependency_status", "/analytics",
-                              {"available", "unavailable_disabled", "unavailable_invalid",
-                               "unavailable_missing", "unavailable_permission", "unavailable_updating",
-                               "unavailable_update_required", "unavailable_other"});
+                              {"available", "disabled", "invalid", "missing", "no_permission", "updating",
+                               "update_required", "other"});
         if (status >= 0) config.dependencyStatus = static_cast<sdk::DependencyStatus>(status);
         r.Seconds(*section, "latency", "/analytics", config.dependencyLatency);
     }

@@ -44,7 +44,7 @@ struct AdUnitBehaviour {
     double latency = 0.5;  // seconds from request to answer
     double countdown = 5;  // seconds an ad runs; a rewarded ad earns its reward when it ends
     std::int64_t paidMicros = 1500;
-    sdk::PrecisionType precision = sdk::PrecisionType::Estimated;
+    sdk::ValuePrecision precision = sdk::ValuePrecision::Estimated;
     std::string currency = "USD";
 };
 

@@ -40,14 +40,14 @@ void SimMessaging::SchedulePoll() {
     });
 }
 
-void SimMessaging::GetTokenAsync(
+void SimMessaging::RequestPushToken(
     std::function<void(const sdk::TaskResult&, const std::string& token)> onDone) {
     context_.After(context_.config.tokenLatency, [this, onDone = std::move(onDone)] {
         if (!context_.NetworkReachable()) {
             onDone({true, "no network"}, {});
             return;
         }
-        sdk::TokenReceivedEvent event{context_.config.pushToken};
+        sdk::TokenNotice event{context_.config.pushToken};
         TokenReceived.Raise(&event);
         onDone({}, context_.config.pushToken);
     });
@@ -56,7 +56,7 @@ void SimMessaging::GetTokenAsync(
 bool SimMessaging::Deliver(const nlohmann::json& data, std::string* error) {
     auto message = PushMessageFromJson(ordered_json(data), error);
     if (!message) return false;
-    sdk::MessageReceivedEvent event{std::move(*message)};
+    sdk::PushNotice event{std::move(*message)};
     MessageReceived.Raise(&event);
     return true;
 }
@@ -95,7 +95,7 @@ void SimMessaging::PollInbox() {
             // A message that cannot be consumed would be delivered again and again: move it aside instead.
             store::KeepAside(path, ".delivered");
         }
-        sdk::MessageReceivedEvent event{std::move(*message)};
+        sdk::PushNotice event{std::move(*message)};
         MessageReceived.Raise(&event);
     }
 }

@@ -17,7 +17,8 @@ class SimMessaging : public sdk::IMessagingSdk {
   public:
     explicit SimMessaging(SimContext& context);
 
-    void GetTokenAsync(std::function<void(const sdk::TaskResult&, const std::string& token)> onDone) override;
+    void RequestPushToken(
+        std::function<void(const sdk::TaskResult&, const std::string& token)> onDone) override;
 
     // Delivers one message now. Answers false (with the reason) when `data` is not an object of texts.
     bool Deliver(const nlohmann::json& data, std::string* error);

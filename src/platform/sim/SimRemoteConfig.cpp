@@ -40,15 +40,15 @@ void SimRemoteConfig::LoadActivated() {
     activated_ = std::move(values);
 }
 
-void SimRemoteConfig::SetDefaultsAsync(const std::map<std::string, sdk::ConfigDefault>& defaults,
-                                       std::function<void(const sdk::TaskResult&)> onDone) {
+void SimRemoteConfig::SetDefaults(const std::map<std::string, sdk::ConfigDefault>& defaults,
+                                  std::function<void(const sdk::TaskResult&)> onDone) {
     for (const auto& [k, v] : defaults)
         defaults_[k] = v.text;
     context_.After(0, [onDone = std::move(onDone)] { onDone({}); });
 }
 
-void SimRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/,
-                                 std::function<void(const sdk::TaskResult&)> onDone) {
+void SimRemoteConfig::Fetch(double /*cacheExpirationSeconds*/,
+                            std::function<void(const sdk::TaskResult&)> onDone) {
     ++fetches_;
     context_.After(context_.config.fetchLatency, [this, onDone = std::move(onDone)] {
         FetchOutcome outcome =
@@ -56,23 +56,23 @@ void SimRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/,
         sdk::TaskResult result;
         switch (outcome) {
             case FetchOutcome::Success:
-                info_.lastFetchStatus = sdk::LastFetchStatus::Success;
-                info_.lastFetchFailureReason = sdk::FetchFailureReason::Invalid;
+                info_.status = sdk::FetchStatus::Success;
+                info_.failure = sdk::FetchFailure::Other;
                 info_.fetchTime = context_.ClockText();
                 fetched_ = context_.config.remoteValues;
                 hasFetched_ = true;
                 break;
             case FetchOutcome::Throttled:
-                info_.lastFetchStatus = sdk::LastFetchStatus::Failure;
-                info_.lastFetchFailureReason = sdk::FetchFailureReason::Throttled;
-                info_.throttledEndTime = context_.ClockText(context_.config.throttleSeconds);
+                info_.status = sdk::FetchStatus::Failure;
+                info_.failure = sdk::FetchFailure::Throttled;
+                info_.throttledUntil = context_.ClockText(context_.config.throttleSeconds);
                 break;
             case FetchOutcome::Error:
-                info_.lastFetchStatus = sdk::LastFetchStatus::Failure;
-                info_.lastFetchFailureReason = sdk::FetchFailureReason::Error;
+                info_.status = sdk::FetchStatus::Failure;
+                info_.failure = sdk::FetchFailure::Error;
                 break;
             case FetchOutcome::Pending:
-                info_.lastFetchStatus = sdk::LastFetchStatus::Pending;
+                info_.status = sdk::FetchStatus::Pending;
                 break;
             case FetchOutcome::Exception:
                 result.faulted = true;
@@ -83,7 +83,7 @@ void SimRemoteConfig::FetchAsync(double /*cacheExpirationSeconds*/,
     });
 }
 
-void SimRemoteConfig::ActivateAsync(std::function<void(const sdk::TaskResult&, bool changed)> onDone) {
+void SimRemoteConfig::Activate(std::function<void(const sdk::TaskResult&, bool changed)> onDone) {
     context_.After(0, [this, onDone = std::move(onDone)] {
         bool changed = hasFetched_ && fetched_ != activated_;
         if (hasFetched_) {

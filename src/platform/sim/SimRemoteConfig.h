@@ -15,12 +15,11 @@ class SimRemoteConfig : public sdk::IRemoteConfig {
   public:
     explicit SimRemoteConfig(SimContext& context);
 
-    void SetDefaultsAsync(const std::map<std::string, sdk::ConfigDefault>& defaults,
-                          std::function<void(const sdk::TaskResult&)> onDone) override;
-    void FetchAsync(double cacheExpirationSeconds,
-                    std::function<void(const sdk::TaskResult&)> onDone) override;
-    sdk::ConfigInfo Info() const override { return info_; }
-    void ActivateAsync(std::function<void(const sdk::TaskResult&, bool changed)> onDone) override;
+    void SetDefaults(const std::map<std::string, sdk::ConfigDefault>& defaults,
+                     std::function<void(const sdk::TaskResult&)> onDone) override;
+    void Fetch(double cacheExpirationSeconds, std::function<void(const sdk::TaskResult&)> onDone) override;
+    sdk::FetchInfo LastFetch() const override { return info_; }
+    void Activate(std::function<void(const sdk::TaskResult&, bool changed)> onDone) override;
     sdk::ConfigValue GetValue(const std::string& key) const override;
 
     std::filesystem::path file() const { return context_.dataDir / "remote_config.json"; }
@@ -32,7 +31,7 @@ class SimRemoteConfig : public sdk::IRemoteConfig {
     SimContext& context_;
     std::map<std::string, std::string> defaults_, fetched_, activated_;
     bool hasFetched_ = false;
-    sdk::ConfigInfo info_;
+    sdk::FetchInfo info_;
     int fetches_ = 0;
 };
 

@@ -268,11 +268,11 @@ bool AdsManager::IsReady(AdType type) const {
         case AdType::Banner:
             return true;
         case AdType::Interstitial:
-            return interstitialAd && interstitialAd->CanShowAd();
+            return interstitialAd && interstitialAd->CanShow();
         case AdType::InterstitialLaunch:
-            return interstitialAd_Launch && interstitialAd_Launch->CanShowAd();
+            return interstitialAd_Launch && interstitialAd_Launch->CanShow();
         case AdType::Rewarded:
-            return rewardedAd && rewardedAd->CanShowAd();
+            return rewardedAd && rewardedAd->CanShow();
         default:
             return false;
     }
@@ -428,7 +428,7 @@ void AdsManager::RequestBanner() {
     }
     AnalyticsMessage(AdType::Banner, Step::request);
     std::string id = MoveKey(AdType::Banner);
-    bannerView = Sdk()->CreateBannerView(id, sdk::AdSize::Banner, sdk::AdPosition::Bottom);
+    bannerView = Sdk()->CreateBanner(id, sdk::BannerSize::Standard, sdk::BannerPosition::Bottom);
     if (!bannerView) {
         OnNullAd(AdType::Banner, FailureText(AdType::Banner));
         return;
@@ -439,15 +439,15 @@ void AdsManager::RequestBanner() {
             if (AdsManager* m = self.get()) (m->*method)(AdType::Banner, args...);
         };
     };
-    bannerView->OnBannerAdLoaded.Add([self] {
+    bannerView->Loaded.Add([self] {
         if (AdsManager* m = self.get()) m->OnAdLoaded(AdType::Banner);
     });
-    bannerView->OnBannerAdLoadFailed.Add(on(&AdsManager::OnAdFailedToLoad));
-    bannerView->OnAdFullScreenContentOpened.Add(on(&AdsManager::OnAdShow));
-    bannerView->OnAdFullScreenContentClosed.Add(on(&AdsManager::OnAdClose));
-    bannerView->OnAdImpressionRecorded.Add(on(&AdsManager::OnImressionRecorded));
-    bannerView->OnAdClicked.Add(on(&AdsManager::OnAdClicked));
-    bannerView->OnAdPaid.Add(on(&AdsManager::OnPaid));
+    bannerView->LoadFailed.Add(on(&AdsManager::OnAdFailedToLoad));
+    bannerView->Opened.Add(on(&AdsManager::OnAdShow));
+    bannerView->Closed.Add(on(&AdsManager::OnAdClose));
+    bannerView->ImpressionRecorded.Add(on(&AdsManager::OnImressionRecorded));
+    bannerView->Clicked.Add(on(&AdsManager::OnAdClicked));
+    bannerView->Paid.Add(on(&AdsManager::OnPaid));
     bannerView->LoadAd(*request);
 }
 
@@ -458,12 +458,12 @@ void AdsManager::SubscribeFullScreen(sdk::IFullScreenAd& ad, AdType type) {
             if (AdsManager* m = self.get()) (m->*method)(type, args...);
         };
     };
-    ad.OnAdFullScreenContentOpened.Add(on(&AdsManager::OnAdShow));
-    ad.OnAdFullScreenContentClosed.Add(on(&AdsManager::OnAdClose));
-    ad.OnAdImpressionRecorded.Add(on(&AdsManager::OnImressionRecorded));
-    ad.OnAdClicked.Add(on(&AdsManager::OnAdClicked));
-    ad.OnAdFullScreenContentFailed.Add(on(&AdsManager::OnAdFailedToShow));
-    ad.OnAdPaid.Add(on(&AdsManager::OnPaid));
+    ad.Opened.Add(on(&AdsManager::OnAdShow));
+    ad.Closed.Add(on(&AdsManager::OnAdClose));
+    ad.ImpressionRecorded.Add(on(&AdsManager::OnImressionRecorded));
+    ad.Clicked.Add(on(&AdsManager::OnAdClicked));
+    ad.FailedToShow.Add(on(&AdsManager::OnAdFailedToShow));
+    ad.Paid.Add(on(&AdsManager::OnPaid));
 }
 
 void AdsManager::RequestInterstitial() {
@@ -482,7 +482,7 @@ void AdsManager::RequestInterstitial() {
     std::string id = MoveKey(AdType::Interstitial);
     engine::Weak<AdsManager> self(this);
     Sdk()->LoadInterstitial(id, *request,
-                            [self](std::shared_ptr<sdk::IInterstitialAd> ad, const sdk::LoadAdError* error) {
+                            [self](std::shared_ptr<sdk::IInterstitialAd> ad, const sdk::AdError* error) {
                                 AdsManager* m = self.get();
                                 if (!m) return;
                                 if (error) {
@@ -513,7 +513,7 @@ void AdsManager::RequestInterstitialLaunch() {
     std::string id = MoveKey(AdType::InterstitialLaunch);
     engine::Weak<AdsManager> self(this);
     Sdk()->LoadInterstitial(
-        id, *request, [self](std::shared_ptr<sdk::IInterstitialAd> ad, const sdk::LoadAdError* error) {
+        id, *request, [self](std::shared_ptr<sdk::IInterstitialAd> ad, const sdk::AdError* error) {
             AdsManager* m = self.get();
             if (!m) return;
             if (error) {
@@ -541,7 +541,7 @@ void AdsManager::RequestRewardedVideo() {
     std::string id = MoveKey(AdType::Rewarded);
     engine::Weak<AdsManager> self(this);
     Sdk()->LoadRewarded(id, *request,
-                        [self](std::shared_ptr<sdk::IRewardedAd> ad, const sdk::LoadAdError* error) {
+                        [self](std::shared_ptr<sdk::IRewardedAd> ad, const sdk::AdError* error) {
                             AdsManager* m = self.get();
                             if (!m) return;
                             if (error) {
@@ -565,7 +565,7 @@ void AdsManager::OnAdLoaded(AdType type) {
     UpdateQueueKey(type);
 }
 
-void AdsManager::OnAdFailedToLoad(AdType type, const sdk::LoadAdError& error) {
+void AdsManager::OnAdFailedToLoad(AdType type, const sdk::AdError& error) {
     ToogleRequest(type, false);
     std::string message = "Load Message: " + error.message + "Code: " + std::to_string(error.code);
     AnalyticsMessage(type, Step::error, message);

@@ -40,7 +40,7 @@ class AdsManager : public Singleton<AdsManager> {
 
     std::shared_ptr<sdk::IInterstitialAd> interstitialAd, interstitialAd_Launch;
     std::shared_ptr<sdk::IRewardedAd> rewardedAd;
-    std::shared_ptr<sdk::IBannerView> bannerView;
+    std::shared_ptr<sdk::IBanner> bannerView;
 
     // Highest tier first (filled by the key lists before Init).
     std::vector<std::string> ID_interstitial_Remote, ID_interstitial_Launch_Remote, ID_rewarded_Remote,
@@ -87,7 +87,7 @@ class AdsManager : public Singleton<AdsManager> {
     void RequestRewardedVideo();
     void OnAdLoaded(AdType type);
     void OnNullAd(AdType type, const std::string& text);
-    void OnAdFailedToLoad(AdType type, const sdk::LoadAdError& error);
+    void OnAdFailedToLoad(AdType type, const sdk::AdError& error);
     void RetryOrQueue(AdType type, const std::deque<std::string>& queue);
     void OnAdFailedToShow(AdType type, const sdk::AdError& error);
     void OnAdShow(AdType type);

@@ -31,7 +31,7 @@ void AnalyticsManager::InitializeAnalytics() {
     }
     analyticsStarting_ = true;
     engine::Weak<AnalyticsManager> self(this);
-    primary->CheckAndFixDependenciesAsync([self](sdk::DependencyStatus status) {
+    primary->CheckAndFixDependencies([self](sdk::DependencyStatus status) {
         if (AnalyticsManager* m = self.get()) m->OnDependenciesChecked(status);
     });
 }
@@ -44,7 +44,7 @@ void AnalyticsManager::OnDependenciesChecked(sdk::DependencyStatus status) {
                    sdk::DependencyStatusName(status));
         return;
     }
-    analyticsApp = primary->GetDefaultApp();
+    analyticsApp = primary->DefaultApp();
     IsAnalyticsInitialized = true;
     if (auto* remote = remote::Remote_Base::GetInstance()) remote->FetchThis();
     if (auto* messaging = push::Messaging_Base::GetInstance()) messaging->GetToken();
@@ -242,9 +242,9 @@ void AnalyticsManager::SendRevenue(RevenueSource /*source*/, const std::string& 
 void AnalyticsManager::SendTotal(RevenueSource /*source*/, const std::string& unit, double value) {
     const sdk::SdkSet& sdks = sdk::Installed();
     if (sdks.revenue) {
-        sdk::RevenueEvent event(kRevenueEventToken);
+        sdk::RevenueRecord event(kRevenueEventToken);
         event.SetRevenue(value, "USD");
-        sdks.revenue->TrackEvent(event);
+        sdks.revenue->Track(event);
     }
     if (IsAnalyticsInitialized && sdks.analytics)
         sdks.analytics->LogEvent("sum_app_revenue", RevenueParameters(unit, value));

@@ -30,7 +30,7 @@ bool KeyCheker::IsPlausibleAdUnitId(const std::string& id) {
 void KeyCheker::Check() {
     sdk::IRemoteConfig* remote = sdk::Installed().remoteConfig;
     for (const char* key : adTypeToIdMap) {
-        std::string text = remote ? remote->GetValue(key).StringValue() : std::string();
+        std::string text = remote ? remote->GetValue(key).AsText() : std::string();
         if (!text.empty() && text != "false" && !IsPlausibleAdUnitId(text)) {
             engine::Log::Warning(std::string("Ad unit keys: the remote value of ") + key +
                                  " is not an ad unit id; the environment's is used");

@@ -55,10 +55,10 @@ void Messaging_Base::GetToken() {
         if (!service) throw std::runtime_error("no push-messaging service");
         Unsubscribe();
         engine::Weak<Messaging_Base> self(this);
-        messageToken_ = service->MessageReceived.Add([self, service](const sdk::MessageReceivedEvent* e) {
+        messageToken_ = service->MessageReceived.Add([self, service](const sdk::PushNotice* e) {
             if (Messaging_Base* m = self.get()) m->OnMessageReceived(service, e);
         });
-        tokenToken_ = service->TokenReceived.Add([self, service](const sdk::TokenReceivedEvent* e) {
+        tokenToken_ = service->TokenReceived.Add([self, service](const sdk::TokenNotice* e) {
             if (Messaging_Base* m = self.get()) m->OnTokenReceived(service, e);
         });
         subscribedTo_ = service;
@@ -72,7 +72,7 @@ void Messaging_Base::GetToken() {
 
 void Messaging_Base::RequestToken() {
     Log::Info("Messaging: requesting the push token");
-    sdk::Installed().messaging->GetTokenAsync(
+    sdk::Installed().messaging->RequestPushToken(
         [](const sdk::TaskResult& result, const std::string& /*token*/) {
             // The token itself stays out of the log.
             Log::Info(std::string("Messaging: push token request ") +
@@ -80,7 +80,7 @@ void Messaging_Base::RequestToken() {
         });
 }
 
-void Messaging_Base::OnTokenReceived(const void* /*sender*/, const sdk::TokenReceivedEvent* token) {
+void Messaging_Base::OnTokenReceived(const void* /*sender*/, const sdk::TokenNotice* token) {
     if (!token) return;
     if (Prefs::HasKey(shell::keys::token)) return;
     tokens = std::map<std::string, std::string>{{"token", token->token}};
@@ -94,7 +94,7 @@ std::string Messaging_Base::Payload(const sdk::PushMessage& message) {
     return payload;
 }
 
-void Messaging_Base::OnMessageReceived(const void* /*sender*/, const sdk::MessageReceivedEvent* message) {
+void Messaging_Base::OnMessageReceived(const void* /*sender*/, const sdk::PushNotice* message) {
     if (!message) return;
     std::string payload = Payload(message->message);
     if (payload.empty()) return;

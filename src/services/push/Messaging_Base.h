@@ -27,8 +27,8 @@ class Messaging_Base : public Singleton<Messaging_Base> {
 
     void Start() override;
     void GetToken();
-    void OnTokenReceived(const void* sender, const sdk::TokenReceivedEvent* token);
-    void OnMessageReceived(const void* sender, const sdk::MessageReceivedEvent* message);
+    void OnTokenReceived(const void* sender, const sdk::TokenNotice* token);
+    void OnMessageReceived(const void* sender, const sdk::PushNotice* message);
 
     // The last non-empty value of the data map, in the map's order; empty when there is none.
     static std::string Payload(const sdk::PushMessage& message);
@@ -46,8 +46,8 @@ class Messaging_Base : public Singleton<Messaging_Base> {
     // The handlers are removed only from a service that is still installed: the SDKs may go first.
     void Unsubscribe();
     sdk::IMessagingSdk* subscribedTo_ = nullptr;
-    engine::Event<const sdk::MessageReceivedEvent*>::Token messageToken_ = 0;
-    engine::Event<const sdk::TokenReceivedEvent*>::Token tokenToken_ = 0;
+    engine::Event<const sdk::PushNotice*>::Token messageToken_ = 0;
+    engine::Event<const sdk::TokenNotice*>::Token tokenToken_ = 0;
 };
 
 }  // namespace decant::services::push

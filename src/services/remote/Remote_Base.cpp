@@ -74,7 +74,7 @@ void Remote_Base::GetStandart(std::function<void()> then) {
         {"reward_offer_coin_1", sdk::ConfigDefault::Int(50)},
     };
     engine::Weak<Remote_Base> self(this);
-    service->SetDefaultsAsync(defaults, [self, then = std::move(then)](const sdk::TaskResult&) {
+    service->SetDefaults(defaults, [self, then = std::move(then)](const sdk::TaskResult&) {
         // The continuation belongs on the main thread.
         if (!engine::World::HasCurrent()) return;
         engine::World::Current().Post([self, then] {
@@ -98,7 +98,7 @@ void Remote_Base::FetchDataAsync() {
     }
     engine::Weak<Remote_Base> self(this);
     try {
-        service->FetchAsync(0, [self](const sdk::TaskResult& result) {
+        service->Fetch(0, [self](const sdk::TaskResult& result) {
             if (Remote_Base* m = self.get()) m->OnFetched(result);
         });
     } catch (const std::exception&) {
@@ -120,11 +120,11 @@ void Remote_Base::OnFetched(const sdk::TaskResult& result) {
         return;
     }
     try {
-        sdk::ConfigInfo info = service->Info();
-        switch (info.lastFetchStatus) {
-            case sdk::LastFetchStatus::Success: {
+        sdk::FetchInfo info = service->LastFetch();
+        switch (info.status) {
+            case sdk::FetchStatus::Success: {
                 engine::Weak<Remote_Base> self(this);
-                service->ActivateAsync([self](const sdk::TaskResult& activated, bool /*changed*/) {
+                service->Activate([self](const sdk::TaskResult& activated, bool /*changed*/) {
                     Remote_Base* m = self.get();
                     if (!m) return;
                     sdk::IRemoteConfig* s = sdk::Installed().remoteConfig;
@@ -135,18 +135,18 @@ void Remote_Base::OnFetched(const sdk::TaskResult& result) {
                         return;
                     }
                     Log::Info("<color=cyan>Remote data loaded and ready (last fetch time " +
-                              s->Info().fetchTime + ").</color>");
+                              s->LastFetch().fetchTime + ").</color>");
                     m->fetchHasEnd = true;
                     m->EndFetch();
                 });
                 return;
             }
-            case sdk::LastFetchStatus::Failure:
-                switch (info.lastFetchFailureReason) {
-                    case sdk::FetchFailureReason::Throttled:
-                        Log::Info("<color=cyan>Fetch throttled until " + info.throttledEndTime + "</color>");
+            case sdk::FetchStatus::Failure:
+                switch (info.failure) {
+                    case sdk::FetchFailure::Throttled:
+                        Log::Info("<color=cyan>Fetch throttled until " + info.throttledUntil + "</color>");
                         break;
-                    case sdk::FetchFailureReason::Error:
+                    case sdk::FetchFailure::Error:
                         Log::Info("F<color=cyan>etch failed for unknown reason</color>");
                         break;
                     default:
@@ -154,7 +154,7 @@ void Remote_Base::OnFetched(const sdk::TaskResult& result) {
                 }
                 fetchHasEnd = true;
                 break;
-            case sdk::LastFetchStatus::Pending:
+            case sdk::FetchStatus::Pending:
                 Log::Info("<color=cyan>Latest Fetch call still pending.</color>");
                 fetchHasEnd = true;
                 break;
@@ -181,9 +181,9 @@ void Remote_Base::GetData() {
     sdk::IRemoteConfig* service = sdk::Installed().remoteConfig;
     bool gyro = true;
     if (service) {
-        gyro = service->GetValue("enabled_gyro").BooleanValue();
+        gyro = service->GetValue("enabled_gyro").AsBool();
         sdk::ConfigValue spin = service->GetValue("spin_time_restart");
-        double seconds = spin.DoubleValue();
+        double seconds = spin.AsDouble();
         if (seconds < 0 || seconds > kMaxSpinTime ||
             (seconds == 0 && spin.text.find_first_not_of(" 0.") != std::string::npos)) {
             Log::Warning("Remote config: spin_time_restart is not a cool-down in seconds; " +
@@ -191,8 +191,8 @@ void Remote_Base::GetData() {
             seconds = kDefaultSpinTime;
         }
         spin_time_restart = seconds;
-        panel_result_v2 = service->GetValue("panel_result_v3").BooleanValue();
-        restart_is_bonus = service->GetValue("restart_is_bonus").BooleanValue();
+        panel_result_v2 = service->GetValue("panel_result_v3").AsBool();
+        restart_is_bonus = service->GetValue("restart_is_bonus").AsBool();
     }
     labelText_ = "Test\ngyro " + std::string(Flag(gyro)) + "\nspin_time " + Number(spin_time_restart) +
                  "\npanel_result_v3" + Flag(panel_result_v2) + "\nrestart_is_bonus" + Flag(restart_is_bonus);

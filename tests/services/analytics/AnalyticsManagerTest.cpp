@@ -86,9 +86,9 @@ TEST_F(AnalyticsManagerTest, StartingThePrimarySdkStartsRemoteConfigAndPush) {
 
 TEST_F(AnalyticsManagerTest, UnavailableDependenciesLogOneErrorAndStartNothing) {
     testing::LogCapture log;
-    AnalyticsManager* a = Started(R"({"analytics": {"dependency_status": "unavailable_missing"}})");
+    AnalyticsManager* a = Started(R"({"analytics": {"dependency_status": "missing"}})");
     EXPECT_FALSE(a->IsAnalyticsInitialized);
-    EXPECT_EQ(log.Count("UnavailableMissing"), 1);
+    EXPECT_EQ(log.Count("Missing"), 1);
     EXPECT_EQ(remote::Remote_Base::PeekInstance(), nullptr);
     EXPECT_EQ(sims->remoteConfig.fetches(), 0);
     EXPECT_TRUE(Recorded("primary").empty());

@@ -24,7 +24,7 @@ class Messaging_BaseTest : public testing::ServiceTest {
     void Deliver(const nlohmann::ordered_json& data) {
         auto message = sim::PushMessageFromJson(data, nullptr);
         ASSERT_TRUE(message);
-        sdk::MessageReceivedEvent event{*message};
+        sdk::PushNotice event{*message};
         sims->messaging.MessageReceived.Raise(&event);
     }
 };
@@ -72,7 +72,7 @@ TEST_F(Messaging_BaseTest, TheFirstTokenIsRecordedOnceAndItsValueNeverLogged) {
     EXPECT_FALSE(log.Has("sim-push-token"));
     // A later run with the key present changes nothing.
     m->tokens.reset();
-    sdk::TokenReceivedEvent later{"another"};
+    sdk::TokenNotice later{"another"};
     m->OnTokenReceived(nullptr, &later);
     EXPECT_FALSE(m->tokens);
     m->OnTokenReceived(nullptr, nullptr);
