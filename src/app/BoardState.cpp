@@ -2,6 +2,8 @@
 
 #include "board/BottleController.h"
 #include "levels/LevleGeneartor.h"
+#include "platform/store/PrefStore.h"
+#include "shell/PrefKeys.h"
 
 namespace decant::app {
 
@@ -34,6 +36,10 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
                            {"_FillAmount", b->FillAmount()}});
     }
     answer["bottles"] = std::move(bottles);
+    answer["coins"] = store::Prefs::GetInt(shell::keys::Coins, 0);
+    answer["bonus"] = {
+        store::Prefs::GetInt(shell::keys::Bonus_0, 0), store::Prefs::GetInt(shell::keys::Bonus_1, 0),
+        store::Prefs::GetInt(shell::keys::Bonus_2, 0), store::Prefs::GetInt(shell::keys::Bonus_3, 0)};
 }
 
 bool BottleCentre(engine::World& world, int index, engine::Vector3& centre) {

@@ -1,18 +1,78 @@
 #include "board/GhostBottle.h"
 
 #include "board/BottleController.h"
+#include "economy/BonusBehuvior.h"
+#include "economy/BonusOfferHolder.h"
+#include "levels/LevleGeneartor.h"
+#include "platform/engine/World.h"
+#include "platform/store/PrefStore.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "shell/PrefKeys.h"
 
 namespace decant::board {
+
+namespace {
+engine::SpriteRenderer* ChildSprite(engine::GameObject& badge, const char* name) {
+    for (engine::Transform* child : badge.transform().children()) {
+        if (child->gameObject().name() == name)
+            return child->gameObject().GetComponent<engine::SpriteRenderer>();
+    }
+    return nullptr;
+}
+}  // namespace
 
 void GhostBottle::Init(levels::LevleGeneartor* levle, BottleController* bottle, economy::BonusBehuvior* bonus,
                        const std::vector<engine::SpriteRenderer*>& sr) {
     levleGeneartor = levle;
     bottleController = bottle;
     bonusBehuvior = bonus;
+    bonusOfferHolder = economy::BonusOfferHolder::instance.get();
+    if (!bonusOfferHolder) bonusOfferHolder = world().FindObjectOfType<economy::BonusOfferHolder>();
+    if (!Value) Value = ChildSprite(*gameObject(), "Value");
+    if (!Plus) Plus = ChildSprite(*gameObject(), "Plus");
     SortingSprites = sr;
     for (auto* r : SortingSprites)
         r->color = color;
     UpdateData();
+}
+
+bool GhostBottle::Spent() const {
+    return levleGeneartor && levleGeneartor->Add_bottle_used;
+}
+
+void GhostBottle::UpdateData() {
+    const int n = store::Prefs::GetInt(shell::keys::Bonus_0, 0);
+    if (n > 0) {
+        if (Spent()) return;
+        if (Text) Text->text = std::to_string(n);
+        if (TextObject) TextObject->SetActive(true);
+        if (Value) Value->sprite = Header[0];
+        if (Plus) Plus->sprite = Center[0];
+        return;
+    }
+    if (TextObject) TextObject->SetActive(false);
+    if (Value) Value->sprite = Header[1];
+    if (Plus) Plus->sprite = Center[1];
+}
+
+void GhostBottle::Press() {
+    if (store::Prefs::GetInt(shell::keys::Bonus_0, 0) <= 0) {
+        if (bonusOfferHolder) bonusOfferHolder->Check(economy::kExtraBottle);
+        return;
+    }
+    if (Spent()) return;
+    for (auto* r : SortingSprites)
+        r->color = defcolor;
+    if (bonusBehuvior) {
+        bonusBehuvior->bs = true;
+        bonusBehuvior->DelAndUseBonus(economy::kExtraBottle);
+    }
+    if (bottleController) {
+        bottleController->ItsGhostBonus = false;
+        if (bottleController->BonusObject) bottleController->BonusObject->SetActive(false);
+    }
+    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
+        analytics->custom_int("add_tube_press", "bottle", 1);
 }
 
 void GhostBottle::Pressed() {
@@ -21,6 +81,16 @@ void GhostBottle::Pressed() {
     if (!bottleController) return;
     bottleController->ItsGhostBonus = false;
     if (bottleController->BonusObject) bottleController->BonusObject->SetActive(false);
+}
+
+void GhostBottle::UpLayer() {
+    for (auto* r : SortingSprite)
+        r->sortingOrder += kLayerStep;
+}
+
+void GhostBottle::DownLayer() {
+    for (auto* r : SortingSprite)
+        r->sortingOrder -= kLayerStep;
 }
 
 }  // namespace decant::board

@@ -1,31 +1,129 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include <array>
+#include <functional>
+#include <string>
 
-// The bonus inventory as the board sees it: the mix-mode flag and the calls the board and the level
-// controller make. This is only the surface the board needs; the economy issue completes the inventory
-// (buttons, counts, offers, the extra bottle) behind these same names.
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/UI.h"
+#include "platform/engine/World.h"
+
+namespace decant::levels {
+class LevleGeneartor;
+}
+namespace decant::shell {
+class SceanLoader;
+}
+
+// The bonus inventory of the game scene: the four consumable bonuses (counts in the preference store), their
+// buttons, carrying one out, the mix mode, the one grant operation of every reward, and the reward pop-up.
 namespace decant::economy {
+
+class BonusOfferHolder;
+
+// Bonus codes, used by every grant and pop-up call.
+enum BonusCode : int {
+    kExtraBottle = 0,
+    kMix = 1,
+    kRestart = 2,
+    kBackStep = 3,
+    kNewTube = 4,
+    kNewBackground = 5,
+    kCoins = 6,
+    kNewCork = 7,
+};
+inline constexpr int kButtonCount = 4;  // codes 0..3 have a stored count and a button
+inline constexpr int kCodeCount = 8;
 
 class BonusBehuvior : public engine::Component {
   public:
+    // What the inventory needs of peers that come with later work; each is skipped while unbound.
+    struct SpinningWheelLink {
+        std::function<void()> PauseTrigger;
+    };
+    struct GameScMangerLink {
+        engine::GameObject* Blocked = nullptr;  // the input-blocking overlay
+    };
+    struct BackStepLink {
+        // Undoes the newest pour of the level controller's history; answers whether one was undone.
+        std::function<bool()> NextStepBackColor;
+    };
+
+    // [SECTION] Peers, wired by the scene builder
+    SpinningWheelLink spinningWheel;
+    levels::LevleGeneartor* levleGeneartor = nullptr;
+    GameScMangerLink gameScManger;
+    BonusOfferHolder* bonusOfferHolder = nullptr;
+    shell::SceanLoader* sceanLoader = nullptr;
+    BackStepLink backStep;
+
+    // [SECTION] Scene objects
+    engine::GameObject* AddBonusMenu = nullptr;     // the win screen's bonus card (the win flow shows it)
+    engine::GameObject* AddBottleSprite = nullptr;  // over the extra-bottle button once it is used here
+    engine::GameObject* AnimSwitcher = nullptr;     // shown while the mix mode is armed
+    engine::Template BonusRewImg;                   // the reward pop-up
+    engine::Transform* BonusRewParent = nullptr;    // where pop-ups go (a canvas)
+    engine::GameObject* CountBonus = nullptr;       // the bonus card's count badge (win flow)
+    engine::GameObject* LoseIt = nullptr;           // the bonus card's lose-it button (win flow)
+    engine::Image* UiColorSwitch = nullptr;         // the mix button's image
+    std::array<engine::Image*, kButtonCount> AddBottleSwitch{};        // the four buttons, by code
+    std::array<engine::GameObject*, kButtonCount> BonusRewFlapIcon{};  // "+" badge, count 0
+    std::array<engine::GameObject*, kButtonCount> BonusTextIcon{};     // count badge, count above 0
+    std::array<engine::GameObject*, 2> CollectButton{};  // the bonus card's free and ad collect (win flow)
+    std::array<engine::GameObject*, 2> switchButton{};   // shown only while the mix mode is armed
+    engine::Image* BonusSprite = nullptr;                // the bonus card's picture (win flow)
+    // Button looks: [1] normal, [0] the extra-bottle button after its use in this level.
+    std::array<std::string, 2> ActiveDeactive{"rrect:used", "rrect:bonus"};
+    // One picture per bonus code (6: coins).
+    std::array<std::string, kCodeCount> BonusSpriteCollections{
+        "icon:extra", "icon:mix", "icon:restart", "icon:back", "gift", "gift", "coin", "gift"};
+    std::array<std::string, 2> UiSwitherSprite{"icon:mix", "icon:mix_armed"};  // [0] normal, [1] armed
+    std::array<engine::Text*, kButtonCount> BonusText{};
+
+    // [SECTION] Scene-lived state
     bool BonusActivated = false;  // the mix mode is armed
     bool bs = false;              // the next extra-bottle use was started by a tap on the placeholder
 
+    // [SECTION] Operations
+    void Start() override;  // the button set-up by level
+
+    // The one grant: codes 0..3 add to their count, 4, 5 and 7 to the shop's unlock counters; then refresh.
+    void AddBonus(int type, int count);
+    // The reward pop-up: the code's picture and the count. Grants nothing.
+    void AddBonusReward(int type, int count);
+    // Refreshes the four buttons and the placeholder's badge.
+    void BonusEncounter();
+    // Carries out a bonus of code 0..3, or opens its offer when none is owned; bound to the four buttons.
+    void DelAndUseBonus(int type);
+    // Toggles the mix mode (disarms after a successful mix).
+    void BonusButtonSwitch();
     // Leaves an armed mix mode and gives the mix back; does nothing while disarmed.
-    void CancelSwitch() {
-        if (!BonusActivated) return;
-        BonusActivated = false;
-        store::Prefs::SetInt(shell::keys::Bonus_1, store::Prefs::GetInt(shell::keys::Bonus_1, 0) + 1);
-    }
-    // Toggles the mix mode; the bottle calls it after a successful mix, which disarms it.
-    void BonusButtonSwitch() { BonusActivated = !BonusActivated; }
-    // Refreshes the bonus buttons (none yet).
-    void BonusEncounter() {}
-    // Prepares the extra-bottle prompt of level 7 (none yet).
-    void StartTutAdd() {}
+    void CancelSwitch();
+    void restartBtnCLikced();
+    void restartBtnCLikcedInerstitial();
+
+    // Tutorial hooks of levels 7 and 9.
+    void StartTutAdd();
+    void AddBottleTutorial();
+    void TutorialSwitch();
+    void TutorialSwitchSetter();
+    void awaitDisableAdd();
+    void awaitDisable();
+
+    // Sets all four counts; no caller in the game.
+    void AddBonusCheat(int count);
+
+    static std::string CountKey(int type) { return "Bonus_" + std::to_string(type); }
+    static int Count(int type);
+
+  private:
+    void Restart(bool withInterstitial);
+    void ShowCount(int type, int n);
+    void ShowArmed();
+    void ShowDisarmed();
+    void DelSave();
+    bool ExtraBottleStands() const;
 };
 
 }  // namespace decant::economy

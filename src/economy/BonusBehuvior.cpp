@@ -1,0 +1,328 @@
+#include "economy/BonusBehuvior.h"
+
+#include "board/BottleController.h"
+#include "board/GhostBottle.h"
+#include "economy/BonusOfferHolder.h"
+#include "levels/LevleGeneartor.h"
+#include "platform/engine/Log.h"
+#include "platform/store/PrefStore.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/audio/AudioManager.h"
+#include "shell/PrefKeys.h"
+#include "shell/SceanLoader.h"
+
+namespace decant::economy {
+
+using services::analytics::AnalyticsManager;
+using services::audio::AudioManager;
+using store::Prefs;
+namespace keys = shell::keys;
+
+namespace {
+constexpr int kLastLevelWithoutExtraBottle = 6;
+constexpr int kLastLevelWithoutMix = 8;
+constexpr int kTutorialLift = 20;            // sorting orders the tutorial lifts a bottle by
+constexpr double kTutorialLowerDelay = 0.6;  // seconds before it goes back down
+constexpr int kGameScene = 2;
+
+void SetActive(engine::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+void SetText(engine::Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+}  // namespace
+
+int BonusBehuvior::Count(int type) {
+    return Prefs::GetInt(CountKey(type), 0);
+}
+
+// [SECTION] Set-up and refresh
+
+void BonusBehuvior::Start() {
+    if (AddBottleSwitch[kRestart]) AddBottleSwitch[kRestart]->gameObject()->SetActive(true);
+    BonusEncounter();
+    const int level = Prefs::GetInt(keys::current_Level_Index, 0);
+    if (level <= kLastLevelWithoutExtraBottle && AddBottleSwitch[kExtraBottle])
+        AddBottleSwitch[kExtraBottle]->gameObject()->SetActive(false);
+    if (level <= kLastLevelWithoutMix && AddBottleSwitch[kMix])
+        AddBottleSwitch[kMix]->gameObject()->SetActive(false);
+}
+
+void BonusBehuvior::BonusEncounter() {
+    if (auto* ghost = world().FindObjectOfType<board::GhostBottle>()) ghost->UpdateData();
+    for (int i = 0; i < kButtonCount; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        if (AddBottleSwitch[k]) AddBottleSwitch[k]->sprite = ActiveDeactive[1];
+        // While the mix is armed its button shows neither badge.
+        if (i == kMix && BonusActivated) continue;
+        const int n = Count(i);
+        if (n <= 0) {
+            SetText(BonusText[k], "+");
+            SetActive(BonusTextIcon[k], false);
+            SetActive(BonusRewFlapIcon[k], true);
+        } else {
+            SetText(BonusText[k], std::to_string(n));
+            SetActive(BonusTextIcon[k], true);
+            SetActive(BonusRewFlapIcon[k], false);
+        }
+    }
+    const int extra = Count(kExtraBottle);
+    const bool used = levleGeneartor && levleGeneartor->Add_bottle_used;
+    engine::Image* button = AddBottleSwitch[kExtraBottle];
+    if (extra > 0 && used) {
+        SetActive(BonusTextIcon[kExtraBottle], false);
+        SetActive(BonusRewFlapIcon[kExtraBottle], false);
+        if (button) button->sprite = ActiveDeactive[0];
+        SetActive(AddBottleSprite, true);
+    } else if (extra <= 0) {
+        if (button) button->sprite = ActiveDeactive[1];
+        SetActive(BonusTextIcon[kExtraBottle], false);
+        SetActive(BonusRewFlapIcon[kExtraBottle], true);
+        SetActive(AddBottleSprite, false);
+    } else {
+        SetActive(BonusTextIcon[kExtraBottle], true);
+        SetActive(BonusRewFlapIcon[kExtraBottle], false);
+        SetActive(AddBottleSprite, false);
+        if (button) button->sprite = ActiveDeactive[1];
+    }
+}
+
+void BonusBehuvior::ShowCount(int type, int n) {
+    SetText(BonusText[static_cast<size_t>(type)], std::to_string(n));
+}
+
+// [SECTION] Grants and the pop-up
+
+void BonusBehuvior::AddBonus(int type, int count) {
+    if (type >= 0 && type < kButtonCount) {
+        Prefs::SetInt(CountKey(type), Count(type) + count);
+    } else if (type == kNewTube) {
+        Prefs::SetInt(keys::openTubes, Prefs::GetInt(keys::openTubes, 0) + count);
+    } else if (type == kNewBackground) {
+        Prefs::SetInt(keys::openBack, Prefs::GetInt(keys::openBack, 0) + count);
+    } else if (type == kNewCork) {
+        Prefs::SetInt(keys::openCork, Prefs::GetInt(keys::openCork, 0) + count);
+    } else if (type < 0 || type >= kCodeCount) {
+        engine::Log::Warning("bonus grant of unknown code " + std::to_string(type) + ": nothing stored");
+    }
+    BonusEncounter();
+}
+
+void BonusBehuvior::AddBonusReward(int type, int count) {
+    if (BonusRewImg.build) {
+        engine::GameObject* popup = world().Instantiate(BonusRewImg, BonusRewParent);
+        // The template's shape: child 0 holds the picture (its child 0) and the count (child 1's child 0).
+        engine::Transform& root = popup->transform();
+        if (root.childCount() > 0) {
+            engine::Transform* body = root.GetChild(0);
+            if (body->childCount() > 0) {
+                if (auto* image = body->GetChild(0)->gameObject().GetComponent<engine::Image>()) {
+                    if (type >= 0 && type < kCodeCount) {
+                        image->sprite = BonusSpriteCollections[static_cast<size_t>(type)];
+                    } else {
+                        engine::Log::Warning("reward pop-up of unknown code " + std::to_string(type));
+                    }
+                }
+            }
+            if (body->childCount() > 1 && body->GetChild(1)->childCount() > 0) {
+                if (auto* text = body->GetChild(1)->GetChild(0)->gameObject().GetComponent<engine::Text>())
+                    text->text = std::to_string(count);
+            }
+        }
+    }
+    BonusEncounter();
+}
+
+// [SECTION] Use
+
+bool BonusBehuvior::ExtraBottleStands() const {
+    return levleGeneartor && !levleGeneartor->bottles.empty() &&
+           levleGeneartor->bottles.back()->ItsGhostBonus;
+}
+
+void BonusBehuvior::DelSave() {
+    if (levleGeneartor) levleGeneartor->DelSave();
+}
+
+void BonusBehuvior::DelAndUseBonus(int type) {
+    if (type < 0 || type >= kButtonCount) {
+        engine::Log::Warning("no bonus button for code " + std::to_string(type));
+        return;
+    }
+    const int n = Count(type);
+    switch (type) {
+        case kExtraBottle:
+            if (n <= 0) {
+                if (bonusOfferHolder) bonusOfferHolder->Check(kExtraBottle);
+            } else if (levleGeneartor && !levleGeneartor->Add_bottle_used && ExtraBottleStands()) {
+                if (bs) {
+                    bs = false;
+                } else if (auto* analytics = AnalyticsManager::GetInstance()) {
+                    analytics->custom_int("add_tube_press", "bottle", 2);
+                }
+                Prefs::SetInt(CountKey(kExtraBottle), n - 1);
+                ShowCount(kExtraBottle, n - 1);
+                levleGeneartor->AddBottleGhost();
+                board::GhostBottle* ghost = world().FindObjectOfType<board::GhostBottle>();
+                if (!ghost && levleGeneartor->bottles.back()->BonusObject)
+                    ghost = levleGeneartor->bottles.back()->BonusObject->GetComponent<board::GhostBottle>();
+                if (ghost) ghost->Pressed();
+                levleGeneartor->Save();
+            }
+            break;
+        case kMix:
+            if (n <= 0) {
+                if (bonusOfferHolder) bonusOfferHolder->Check(kMix);
+            } else {
+                Prefs::SetInt(CountKey(kMix), n - 1);
+                ShowCount(kMix, n - 1);
+                BonusButtonSwitch();
+            }
+            break;
+        case kRestart:
+            if (n <= 0) {
+                if (bonusOfferHolder) bonusOfferHolder->Check(kRestart);
+            } else {
+                Prefs::SetInt(CountKey(kRestart), n - 1);
+                ShowCount(kRestart, n - 1);
+                restartBtnCLikced();
+            }
+            DelSave();
+            break;
+        case kBackStep:
+            if (n <= 0) {
+                if (bonusOfferHolder) bonusOfferHolder->Check(kBackStep);
+            } else if (levleGeneartor && levleGeneartor->BackColorCheck() &&
+                       !levleGeneartor->_TwoColorSaver.empty() && backStep.NextStepBackColor &&
+                       backStep.NextStepBackColor()) {
+                Prefs::SetInt(CountKey(kBackStep), n - 1);
+                ShowCount(kBackStep, n - 1);
+                if (auto* audio = AudioManager::GetInstance())
+                    audio->PlaySound(AudioManager::SoundType::rew_sound, AudioManager::Source::bonus);
+            }
+            break;
+        default:
+            break;
+    }
+    BonusEncounter();
+}
+
+// [SECTION] Mix mode
+
+void BonusBehuvior::ShowArmed() {
+    BonusActivated = true;
+    if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[1];
+    SetActive(AnimSwitcher, true);
+    SetActive(BonusTextIcon[kMix], false);
+    SetActive(BonusRewFlapIcon[kMix], false);
+}
+
+void BonusBehuvior::ShowDisarmed() {
+    if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[0];
+    BonusActivated = false;
+    SetActive(AnimSwitcher, false);
+    ShowCount(kMix, Count(kMix));
+    for (engine::GameObject* b : switchButton)
+        SetActive(b, false);
+}
+
+void BonusBehuvior::BonusButtonSwitch() {
+    if (!BonusActivated) {
+        ShowArmed();
+        for (engine::GameObject* b : switchButton)
+            SetActive(b, true);
+        return;
+    }
+    ShowDisarmed();
+    BonusEncounter();
+}
+
+void BonusBehuvior::CancelSwitch() {
+    if (!BonusActivated) return;
+    Prefs::SetInt(CountKey(kMix), Count(kMix) + 1);
+    ShowDisarmed();
+    BonusEncounter();
+}
+
+// [SECTION] Restart
+
+void BonusBehuvior::restartBtnCLikced() {
+    Restart(false);
+}
+
+void BonusBehuvior::restartBtnCLikcedInerstitial() {
+    Restart(true);
+}
+
+void BonusBehuvior::Restart(bool withInterstitial) {
+    const int level =
+        levleGeneartor ? levleGeneartor->getCurrentLevelIndex() : Prefs::GetInt(keys::current_Level_Index, 0);
+    if (auto* analytics = AnalyticsManager::GetInstance()) analytics->level_X_restart(level);
+    SetActive(gameScManger.Blocked, true);
+    if (spinningWheel.PauseTrigger) spinningWheel.PauseTrigger();
+    if (sceanLoader) {
+        sceanLoader->LoadScene(kGameScene, withInterstitial
+                                               ? shell::SceanLoader::LoadMode::FadeWithInterstitial
+                                               : shell::SceanLoader::LoadMode::Fade);
+    } else {
+        world().LoadScene(kGameScene);
+    }
+}
+
+// [SECTION] Tutorial hooks
+
+void BonusBehuvior::StartTutAdd() {
+    Prefs::SetInt(CountKey(kExtraBottle), 1);
+    SetText(BonusText[kExtraBottle], "1");
+    BonusEncounter();
+    if (!levleGeneartor || levleGeneartor->bottles.empty()) return;
+    board::BottleController* last = levleGeneartor->bottles.back();
+    last->UpLayer(kTutorialLift);
+    if (last->BonusObject)
+        if (auto* ghost = last->BonusObject->GetComponent<board::GhostBottle>()) ghost->UpLayer();
+}
+
+void BonusBehuvior::AddBottleTutorial() {
+    DelAndUseBonus(kExtraBottle);
+    Invoke(&BonusBehuvior::awaitDisableAdd, kTutorialLowerDelay);
+    Prefs::SetInt(CountKey(kExtraBottle), 0);
+    SetText(BonusText[kExtraBottle], "0");
+    BonusEncounter();
+}
+
+void BonusBehuvior::awaitDisableAdd() {
+    if (levleGeneartor && !levleGeneartor->bottles.empty())
+        levleGeneartor->bottles.back()->DownLayer(kTutorialLift);
+}
+
+void BonusBehuvior::TutorialSwitch() {
+    Prefs::SetInt(CountKey(kMix), 1);
+    SetText(BonusText[kMix], "1");
+    ShowArmed();
+    if (levleGeneartor && levleGeneartor->bottles.size() > 1)
+        levleGeneartor->bottles[1]->UpLayer(kTutorialLift);
+}
+
+void BonusBehuvior::TutorialSwitchSetter() {
+    Prefs::SetInt(CountKey(kMix), 0);
+    SetText(BonusText[kMix], "0");
+    if (levleGeneartor && levleGeneartor->bottles.size() > 1) levleGeneartor->bottles[1]->ColorSwitcher();
+    if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[0];
+    SetActive(AnimSwitcher, false);
+    Invoke(&BonusBehuvior::awaitDisable, kTutorialLowerDelay);
+    BonusEncounter();
+}
+
+void BonusBehuvior::awaitDisable() {
+    if (levleGeneartor && levleGeneartor->bottles.size() > 1)
+        levleGeneartor->bottles[1]->DownLayer(kTutorialLift);
+}
+
+void BonusBehuvior::AddBonusCheat(int count) {
+    for (int i = 0; i < kButtonCount; ++i)
+        Prefs::SetInt(CountKey(i), count);
+    BonusEncounter();
+}
+
+}  // namespace decant::economy

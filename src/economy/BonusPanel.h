@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/UI.h"
+
+namespace decant::economy {
+
+class BonusBehuvior;
+class BonusOfferHolder;
+class CoinsBehuvior;
+class RewardedManager;
+
+// One row of the offer table: what the bonus offer panel shows and gives for a code 0..3.
+struct BonusOffer {
+    const char* Title;
+    const char* AdText;
+    int AdCount;
+    const char* CoinText;
+    int CoinCount;
+    const char* PriceText;
+    int Price;
+    const char* AdGrantEvent;    // analytics name after an ad grant
+    const char* CoinGrantEvent;  // analytics name after a coin grant
+};
+// Codes 0..3; nullptr for any other code.
+const BonusOffer* OfferFor(int type);
+
+// The bonus offer panel: one more of a bonus for a rewarded ad or for coins.
+class BonusPanel : public engine::Component {
+  public:
+    RewardedManager* rewardedManager = nullptr;
+    CoinsBehuvior* coinsBehuvior = nullptr;
+    BonusBehuvior* bonusBehuvior = nullptr;
+    BonusOfferHolder* bonusOfferHolder = nullptr;
+    engine::Image* TypeRew = nullptr;   // the bonus picture on the ad button
+    engine::Image* TypeCoin = nullptr;  // the bonus picture on the coin button
+    std::array<std::string, 4> TypeSprite{"icon:extra", "icon:mix", "icon:restart", "icon:back"};
+    engine::Text* CointTxt = nullptr;  // the coin button's amount
+    engine::Text* RewTxt = nullptr;    // the ad button's amount
+    engine::Text* Lable = nullptr;     // the title
+    engine::Text* Price = nullptr;
+    engine::Button* Rew = nullptr;   // the ad button
+    engine::Button* Coin = nullptr;  // the coin button
+    // [0] affordable, [1] not affordable.
+    std::array<engine::Color, 2> CoinTextColor{engine::Color::White(), engine::Color{1, 0.35f, 0.3f, 1}};
+    std::array<std::string, 2> CoinTextSprite{"rrect:coin_on", "rrect:coin_off"};
+    engine::Animator* CoinTextMenu = nullptr;  // plays "NotCoins"
+
+    void InitPanel(int Type);
+    void CloseThis();
+    // The ad reward arrived: drops the handlers, reports the grant, hides the panel.
+    void ClosedAll(int type);
+    void CalledRew(int Type);
+    void CalledSpend(int Type);
+
+  private:
+    void RewardCall(int Type, int count);
+    void CoinSpendCall(int Type, int count, int price);
+    void AddListenersRew(int Type, int count);
+    void AddListenersCoin(int Type, int count, int price);
+    void RemoveListeners();
+};
+
+}  // namespace decant::economy
