@@ -165,8 +165,11 @@ SimConfig ParseSimConfig(std::string_view text, std::string_view origin) {
     if (r.Object(root, "analytics", "", section)) {
         int status = r.Choice(*section, "dependency_status", "/analytics",
                               {"available", "disabled", "invalid", "missing", "no_permission", "updating",
-                               "update_required", "other"});
-        if (status >= 0) config.dependencyStatus = static_cast<sdk::DependencyStatus>(status);
+                               "update_required", "other", "available", "unavailable_disabled",
+                               "unavailable_invalid", "unavailable_missing", "unavailable_permission",
+                               "unavailable_updating", "unavailable_update_required", "unavailable_other"});
+        // Each status has a short and an "unavailable_" spelling.
+        if (status >= 0) config.dependencyStatus = static_cast<sdk::DependencyStatus>(status % 8);
         r.Seconds(*section, "latency", "/analytics", config.dependencyLatency);
     }
     if (r.Object(root, "social", "", section)) {

@@ -28,9 +28,11 @@
 //               "values": {"panel_result_v3": "true", ...}},
 //    "push": {"token": "...", "latency": 0.2, "inbox_poll_seconds": 0.5}}
 //
-// "load" is "fill", "no_fill" (error code 3) or "error" (error_code / error_message); "show" is "ok" or
-// "fail"; "outcome" is "success", "throttled", "error", "pending" or "exception". Latencies and countdowns
-// are seconds of the game clock.
+// "dependency_status" is "available", "disabled", "invalid", "missing", "no_permission", "updating",
+// "update_required" or "other" (or those with "unavailable_" in front, "no_permission" as "permission");
+// "precision" is "unknown", "estimated", "publisher" or "exact"; "load" is "fill", "no_fill" (error code 3)
+// or "error" (error_code / error_message); "show" is "ok" or "fail"; "outcome" is "success", "throttled",
+// "error", "pending" or "exception". Latencies and countdowns are seconds of the game clock.
 namespace decant::sim {
 
 struct AdUnitBehaviour {
