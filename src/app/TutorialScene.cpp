@@ -1,11 +1,180 @@
+#include <string>
+#include <vector>
+
 #include "app/Scenes.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/UI.h"
+#include "services/small/CameraConstantWidth.h"
+#include "shell/SceanLoader.h"
+#include "tutorial/TutorialBottleTemplate.h"
+#include "tutorial/TutorialGameController.h"
+#include "tutorial/TutorialGameManager.h"
+#include "tutorial/TutorialLevelInstance.h"
 
 namespace decant::app {
 
-// The tutorial scene: a camera until the tutorial arrives.
-void BuildTutorialScene(engine::World& world, const SceneContext& /*context*/) {
-    world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+namespace {
+constexpr float kDesignWidth = 720;
+constexpr float kDesignHeight = 1280;
+constexpr int kHandOrder = 30;  // above the bottles and their marks
+
+engine::GameObject* UiObject(engine::World& world, const std::string& name, engine::Transform* parent,
+                             engine::Vector2 centre, engine::Vector2 size) {
+    engine::GameObject* o = world.CreateObject(name, parent);
+    o->transform().setPosition({centre.x, centre.y, 0});
+    o->AddComponent<engine::UIRect>()->size = size;
+    return o;
+}
+
+engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
+                    engine::Vector2 centre, engine::Vector2 size, float fontSize,
+                    const std::string& text = {}) {
+    auto* label = UiObject(world, name, parent, centre, size)->AddComponent<engine::Text>();
+    label->fontSize = fontSize;
+    label->bold = true;
+    label->text = text;
+    return label;
+}
+
+engine::Button* TextButton(engine::World& world, const std::string& name, engine::Transform* parent,
+                           engine::Vector2 centre, engine::Vector2 size, const std::string& text,
+                           engine::Color color) {
+    engine::GameObject* o = UiObject(world, name, parent, centre, size);
+    auto* image = o->AddComponent<engine::Image>();
+    image->color = color;
+    image->cornerRadius = 24;
+    Label(world, name + "Label", &o->transform(), centre, size, 40, text);
+    return o->AddComponent<engine::Button>();
+}
+}  // namespace
+
+// The tutorial scene: the board of the current step with its guide (hand and check marks), the step bar and
+// headline, the input-blocking overlay, the win panel after step 3, and the transitions behind the fade.
+void BuildTutorialScene(engine::World& world, const SceneContext& context) {
+    const levels::GameData* data = context.data;
+    const float unitsAcross = data ? data->layouts.worldUnitsAcross : 10.0f;
+    const float unitsHigh = unitsAcross * kDesignHeight / kDesignWidth;
+    engine::GameObject* cameraObject = world.CreateObject("Main Camera");
+    cameraObject->AddComponent<engine::Camera>()->orthographicSize = unitsHigh / 2;
+    cameraObject->AddComponent<services::small::CameraConstantWidth>();
+    if (!data) return;
+
+    auto* background = world.CreateObject("BackgroundImage")->AddComponent<engine::SpriteRenderer>();
+    background->size = {unitsAcross, unitsHigh};
+    background->sortingOrder = -100;
+
+    engine::GameObject* holders = world.CreateObject("bottlesPositionsHolder");
+    std::vector<engine::Transform*> holderList;
+    for (size_t k = 0; k < data->layouts.bottlesPositionsHolder.size(); ++k) {
+        const auto& slots = data->layouts.bottlesPositionsHolder[k];
+        engine::GameObject* holder =
+            world.CreateObject("bottlesPositionsHolder_" + std::to_string(k + 2), &holders->transform());
+        for (size_t i = 0; i < slots.size(); ++i) {
+            engine::GameObject* slot = world.CreateObject("Slot_" + std::to_string(i), &holder->transform());
+            slot->transform().setLocalPosition({slots[i].x, slots[i].y, 0});
+        }
+        holderList.push_back(&holder->transform());
+    }
+    engine::GameObject* bottlesParent = world.CreateObject("parrentRefrence");
+
+    engine::GameObject* lineObject = world.CreateObject("pouringEfectLine");
+    auto* line = lineObject->AddComponent<engine::LineRenderer>();
+    line->setPositionCount(2);
+    line->startWidth = line->endWidth = 0.12f;
+    line->sortingOrder = 20;
+    lineObject->SetActive(false);
+
+    // The guiding hand points up at a bottle from below its base.
+    engine::GameObject* hand = world.CreateObject("AnimMover");
+    auto* handSprite = hand->AddComponent<engine::SpriteRenderer>();
+    handSprite->sprite = "hand";
+    handSprite->size = {1.1f, 1.1f};
+    handSprite->sortingOrder = kHandOrder;
+
+    // The step bar, its caption and the headline; nothing here takes presses.
+    engine::GameObject* hud = world.CreateObject("Canvas");
+    hud->AddComponent<engine::Canvas>()->sortingOrder = 0;
+    engine::Transform* hudT = &hud->transform();
+    auto* barBack =
+        UiObject(world, "TutorialFilleBack", hudT, {360, 130}, {420, 30})->AddComponent<engine::Image>();
+    barBack->color = {1, 1, 1, 0.25f};
+    barBack->cornerRadius = 15;
+    barBack->raycastTarget = false;
+    auto* bar = UiObject(world, "TutorialFille", hudT, {360, 130}, {420, 30})->AddComponent<engine::Image>();
+    bar->color = {0.35f, 0.8f, 0.95f, 1};
+    bar->cornerRadius = 15;
+    bar->fillMethod = engine::FillMethod::Horizontal;
+    bar->fillAmount = 0;
+    bar->raycastTarget = false;
+    engine::Text* caption = Label(world, "TutorialText", hudT, {360, 180}, {420, 50}, 30);
+    engine::Text* header = Label(world, "header", hudT, {360, 290}, {680, 90}, 48);
+
+    auto* game =
+        world.CreateObject("TutorialGameController")->AddComponent<tutorial::TutorialGameController>();
+    game->lineRenderer = line;
+    game->AnimMover = hand;
+    game->Offset = {0.25f, -2.0f};
+
+    shell::SceanLoader* loader = shell::BuildSceanLoader(world);
+
+    auto* manager = world.CreateObject("TutorialGameManager")->AddComponent<tutorial::TutorialGameManager>();
+    manager->sceanLoader = loader;
+    manager->header = header;
+
+    // The tester's skip button wins the step at once.
+    engine::Button* skip =
+        TextButton(world, "SkipButton", hudT, {600, 1200}, {200, 80}, "Skip", {0.5f, 0.5f, 0.55f, 1});
+    skip->onClick.Add([manager] { manager->winLevel(); });
+    skip->gameObject()->SetActive(false);
+    manager->SkipButton = skip->gameObject();
+
+    engine::GameObject* blockCanvas = world.CreateObject("BlockedCanvas");
+    blockCanvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
+    engine::GameObject* blocked =
+        UiObject(world, "Blocked", &blockCanvas->transform(), {kDesignWidth / 2, kDesignHeight / 2},
+                 {kDesignWidth, kDesignHeight});
+    blocked->AddComponent<engine::Image>()->color = engine::Color::Clear();
+    blocked->SetActive(false);
+    manager->Blocked = blocked;
+
+    engine::GameObject* panels = world.CreateObject("PanelsCanvas");
+    panels->AddComponent<engine::Canvas>()->sortingOrder = 200;
+    engine::GameObject* winPanel =
+        UiObject(world, "WinPanel", &panels->transform(), {kDesignWidth / 2, kDesignHeight / 2},
+                 {kDesignWidth, kDesignHeight});
+    winPanel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.7f};
+    engine::Transform* winT = &winPanel->transform();
+    Label(world, "WinTitle", winT, {360, 480}, {640, 120}, 64, "Well done!");
+    TextButton(world, "StartGame", winT, {360, 700}, {440, 120}, "Play", {0.2f, 0.7f, 0.4f, 1})
+        ->onClick.Add([manager] { manager->StartGame(); });
+    TextButton(world, "RetryTutorial", winT, {360, 860}, {440, 100}, "Again", {0.3f, 0.45f, 0.8f, 1})
+        ->onClick.Add([manager] { manager->RetryTutorial(); });
+    winPanel->SetActive(false);
+    manager->WinPanel = winPanel;
+
+    auto* level =
+        world.CreateObject("TutorialLevelInstance")->AddComponent<tutorial::TutorialLevelInstance>();
+    level->tutorialGameManager = manager;
+    level->sceanLoader = loader;
+    level->tutorialGameController = game;
+    level->generalGameSettings = &data->settings;
+    level->levelSettings = &data->tutorial;
+    // The tutorial plays in the first bottle style, whatever the player chose in the shop.
+    const levels::BottleStyle style =
+        !data->settings.shopTubes.empty() && data->settings.shopTubes[0].objectPrefab
+            ? *data->settings.shopTubes[0].objectPrefab
+            : levels::BottleStyle{};
+    level->bottlePrefab = tutorial::MakeTutorialBottleTemplate(style, data->settings.TopBaseColor,
+                                                               data->settings.TopElipseColor);
+    level->BackgroundImage = background;
+    level->bottlesPositionsHolder = std::move(holderList);
+    level->parrentRefrence = &bottlesParent->transform();
+    level->pouringEfectLine = line;
+    level->TutorialFille = bar;
+    level->TutorialText = caption;
+    manager->tutorialLevelInstance = level;
+    game->tutorialLevelInstance = level;
 }
 
 }  // namespace decant::app

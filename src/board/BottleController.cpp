@@ -155,6 +155,7 @@ void BottleController::is_ref_full() {
         RaiseFlag("full_bottle");
         if (collider) collider->setEnabled(false);
         if (levleGeneartor) levleGeneartor->full_abottle();
+        if (onCompleted) onCompleted();
         UpdateColorsOnShader();
         StartSequence(Confeti());
     } else {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ class BottleController : public engine::Component {
     GameController* gameController = nullptr;
     economy::BonusBehuvior* bonusBehuvior = nullptr;
     shell::GameScManger* gameScManger = nullptr;  // kept, not used
+    // Called when is_ref_full completes the bottle, after the level controller's count: a board without
+    // a level controller (the tutorial's) counts its completions through it.
+    std::function<void()> onCompleted;
 
     // [SECTION] Pour
     engine::Transform* leftRotationPoint = nullptr;

@@ -17,13 +17,17 @@ bool GameController::MixArmed() const {
     return bonusBehuvior && bonusBehuvior->BonusActivated;
 }
 
-void GameController::Update() {
-    if (!engine::Input::PressBegan()) return;
-    if (IsPointerOverUIObject()) return;
+engine::Collider2D* GameController::PressedCollider() const {
+    if (!engine::Input::PressBegan()) return nullptr;
+    if (IsPointerOverUIObject()) return nullptr;
     engine::Camera* camera = engine::Camera::main();
-    if (!camera) return;
+    if (!camera) return nullptr;
     const engine::Vector3 point = camera->ScreenToWorldPoint(engine::Input::PointerPosition());
-    engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world(), {point.x, point.y});
+    return engine::Physics2D::OverlapPoint(world(), {point.x, point.y});
+}
+
+void GameController::Update() {
+    engine::Collider2D* hit = PressedCollider();
     if (!hit) return;
     auto* bottle = hit->gameObject()->GetComponent<BottleController>();
     if (!bottle) {

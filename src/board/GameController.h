@@ -3,6 +3,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Rendering.h"
 
+namespace decant::engine {
+class Collider2D;
+}
 namespace decant::economy {
 class BonusBehuvior;
 }
@@ -26,9 +29,15 @@ class GameController : public engine::Component {
 
     void Update() override;
 
+  protected:
+    // The collider under a press that began this frame off the interface, or null.
+    engine::Collider2D* PressedCollider() const;
+    // The second tap on b with FirstBottle lifted: put back, refuse or pour (no back-step record or save
+    // where the bottles have no level controller).
+    void SecondTap(BottleController* b);
+
   private:
     void FirstTap(BottleController* b);
-    void SecondTap(BottleController* b);
     bool MixArmed() const;
 };
 

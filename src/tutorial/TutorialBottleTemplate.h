@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "levels/LevelData.h"
+#include "platform/engine/World.h"
+
+namespace decant::tutorial {
+
+// The tutorial bottle of a style: the game's bottle template with a TutorialBottle beside its
+// BottleController and the two check marks above it (both hidden).
+engine::Template MakeTutorialBottleTemplate(const levels::BottleStyle& style,
+                                            const std::vector<engine::Color>& topBaseColor,
+                                            const std::vector<engine::Color>& topElipseColor);
+
+}  // namespace decant::tutorial
