@@ -18,7 +18,8 @@ namespace {
 using namespace testing;
 using engine::Color;
 
-// The real game scene, drawn offscreen at the design size: the first level of the shipped catalogue.
+// The real game scene, drawn offscreen at the design size, playing the fixture level: two full bottles of
+// mixed layers and an empty one.
 class GameFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -27,6 +28,8 @@ class GameFrameTest : public ::testing::Test {
         o.command = "play";
         o.dataDir = (dir / "data").string();
         o.scene = 2;
+        o.levels =
+            (std::filesystem::path(DECANT_SOURCE_DIR) / "tests" / "sdl" / "fixture_levels.json").string();
         o.headless = true;
         std::string error;
         game = app::GameApp::Create(o, &error);
@@ -102,7 +105,7 @@ TEST_F(GameFrameTest, EachBottleShowsItsLayersAndTheEmptyOneShowsNone) {
             }
         }
     }
-    EXPECT_TRUE(sawEmpty) << "the first level has an empty bottle";
+    EXPECT_TRUE(sawEmpty) << "the fixture level has an empty bottle";
 }
 
 TEST_F(GameFrameTest, MidPourTheSourceTiltsAndTheStreamIsDrawn) {

@@ -118,8 +118,9 @@ class WindowTest : public ::testing::Test {
 // written when the game quits shows it.
 TEST_F(WindowTest, TwoClicksOnTwoBottlesPour) {
     fs::path state = dir / "state.json";
-    game = Spawn({DECANT_BINARY, "play", "--scene", "2", "--data-dir", (dir / "data").string(), "--state-out",
-                  state.string()},
+    fs::path levels = fs::path(DECANT_SOURCE_DIR) / "tests" / "sdl" / "fixture_levels.json";
+    game = Spawn({DECANT_BINARY, "play", "--scene", "2", "--data-dir", (dir / "data").string(), "--levels",
+                  levels.string(), "--state-out", state.string()},
                  {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software"},
                  dir / "game.log");
     std::string window;
@@ -129,7 +130,7 @@ TEST_F(WindowTest, TwoClicksOnTwoBottlesPour) {
     }
     if (auto nl = window.find('\n'); nl != std::string::npos) window.resize(nl);
     ASSERT_FALSE(window.empty()) << "no window appeared";
-    // Window geometry, then the first level's three bottles from the shipped layout.
+    // Window geometry, then the fixture level's three bottles from the shipped layout.
     std::string geo = Xdotool("getwindowgeometry --shell " + window);
     auto value = [&](const char* key) {
         auto p = geo.find(std::string(key) + "=");

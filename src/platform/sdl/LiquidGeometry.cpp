@@ -65,6 +65,7 @@ LiquidParams ReadLiquid(const engine::Material& m) {
     if (m.HasFloat("_elipse_size")) p.ellipseSize = m.GetFloat("_elipse_size");
     if (m.HasFloat("_elipse_height")) p.ellipseHeight = m.GetFloat("_elipse_height");
     p.flowing = m.HasInt("_Mover") && m.GetInt("_Mover") == 1;
+    if (m.HasFloat("_SARM") && m.GetFloat("_SARM") > 0) p.tiltScale = m.GetFloat("_SARM");
     return p;
 }
 
@@ -105,18 +106,21 @@ float LevelLine(const std::vector<std::vector<Pt>>& pieces, float fraction) {
 }
 
 std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& pieces, const LiquidParams& lp,
-                                       float bottleHeightPx) {
+                                       float bottleHeightPx, float lipY) {
     std::vector<LiquidPolygon> out;
     if (lp.empty || lp.fill <= 0.0005f || pieces.empty()) return out;
-    float fill = std::min(lp.fill, 1.0f);
-    float level = LevelLine(pieces, fill);
+    const float k = lp.tiltScale;
+    float fill = std::min(lp.fill * k, 1.0f);
+    auto line = [&](float fraction) { return std::max(LevelLine(pieces, fraction), lipY); };
+    float level = line(fill);
     float lower = 0;
     for (int i = 0; i < 4; ++i) {
-        float upper = i < 3 ? std::min(lp.bounds[i], fill) : fill;
+        float upper = i < 3 ? std::min(lp.bounds[i] * k, fill) : fill;
         if (i == 3 || upper > lower) {
             if (upper <= lower) break;
-            float yTop = upper >= fill ? level : LevelLine(pieces, upper);
-            float yBottom = lower <= 0 ? 1e30f : LevelLine(pieces, lower);
+            float yTop = upper >= fill ? level : line(upper);
+            float yBottom = lower <= 0 ? 1e30f : line(lower);
+            if (yBottom <= yTop) break;  // everything above the lip
             for (auto& piece : pieces) {
                 // A lower layer runs one pixel under the next one, so their soft edges meet without a seam.
                 auto poly = ClipY(piece, upper >= fill ? yTop : yTop - 1.0f, true);

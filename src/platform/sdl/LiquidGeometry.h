@@ -21,6 +21,9 @@ struct LiquidParams {
     float ellipseSize = 1;       // "_elipse_size": the surface's width as a fraction of the liquid's width
     float ellipseHeight = 0;  // "_elipse_height": the surface's height as a fraction of the bottle's height
     bool flowing = false;     // "_Mover"
+    // "_SARM": while the bottle tilts, the liquid is drawn this many times its amount (the style's curve
+    // grows with the angle), so a pouring bottle shows liquid up to its lip; 1 at rest.
+    float tiltScale = 1;
 };
 LiquidParams ReadLiquid(const engine::Material& material);
 
@@ -32,9 +35,10 @@ struct LiquidPolygon {
 
 // The liquid as convex polygons in screen pixels (y down), bottom layer first, surface last. The surface
 // is level with the screen's horizontal whatever the bottle's tilt: each boundary is the horizontal line
-// under which the inside holds that fraction of its area.
-std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& insidePx,
-                                       const LiquidParams& params, float bottleHeightPx);
+// under which the inside holds that fraction of its area. `lipY` is the screen y of the lower corner of the
+// mouth: liquid never stands above it.
+std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& insidePx, const LiquidParams& params,
+                                       float bottleHeightPx, float lipY = -1e30f);
 
 // Geometry helpers, public for tests.
 float PolygonArea(const std::vector<Pt>& p);  // absolute

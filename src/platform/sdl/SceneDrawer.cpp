@@ -241,7 +241,16 @@ void SceneDrawer::DrawWorld(engine::World& world) {
                 LiquidParams lp = ReadLiquid(*sr->material);
                 Rgba tint = ToRgba(sr->color);
                 float heightPx = frame.size.y * std::hypot(F.c, F.d) * pixelsPerUnit_;
-                for (auto& poly : BuildLiquid(pieces, lp, heightPx)) {
+                // The mouth's lower corner: the highest the liquid can stand.
+                float lipY = -1e30f;
+                if (!pieces.empty()) {
+                    float top = -1e30f;
+                    for (auto& p : shape.interior.back())
+                        top = std::max(top, p.y);
+                    for (auto& p : shape.interior.back())
+                        if (p.y >= top - 1e-4f) lipY = std::max(lipY, ToOut(F.Apply(p.x, p.y)).y);
+                }
+                for (auto& poly : BuildLiquid(pieces, lp, heightPx, lipY)) {
                     Rgba c = poly.colour;
                     c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
                     // Layer boundaries are level (no stair steps to smooth) and the glass wall covers the
