@@ -113,9 +113,11 @@ void LevelCreator::AddBottles(const std::string& name, int index) {
     try {
         SetUpColors(bottle, index);
     } catch (const NotValue&) {
-        // The failed bottle keeps what it was dealt; the regeneration replaces the whole candidate.
+        // The failed bottle keeps what it was dealt; the regeneration replaces the whole candidate. One
+        // regeneration pending serves every failure until it runs: one each would multiply the passes
+        // without end whenever a pass fails more than once on average.
         ++lastPassFailures_;
-        StartSequence(Regeneration());
+        if (pendingRegenerations_ == 0) StartSequence(Regeneration());
         engine::Log::Info("--------");
     }
     botlesTemp[static_cast<std::size_t>(index)] = bottle;

@@ -4,8 +4,9 @@
 // layers of each over as many bottles as there are colours, following a budget of bottles with two, three and
 // four runs of colour (no two neighbouring runs of one colour), shuffles the bottles and adds the empty ones.
 // A bottle that cannot be dealt raises NotValue, which ends that bottle and schedules a full regeneration
-// 0.2 s of game time later. It also stores a candidate into the catalogue, repaints a colour throughout the
-// catalogue and extends the catalogue. It lives in the authoring scene; play never calls it.
+// 0.2 s of game time later (one pending regeneration serves every failure until it runs). It also stores a
+// candidate into the catalogue, repaints a colour throughout the catalogue and extends the catalogue. It
+// lives in the authoring scene; play never calls it.
 
 #include <exception>
 #include <functional>

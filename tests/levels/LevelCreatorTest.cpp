@@ -199,6 +199,41 @@ TEST(LevelCreator, ASingleCopyLeftFailsWithNotValueAndRegeneratesLater) {
         EXPECT_EQ(n, 4);
 }
 
+// Two failing bottles in one pass share one regeneration: one each would multiply the passes whenever a
+// pass fails more than once on average, and the generator would never come to rest.
+TEST(LevelCreator, FailuresOfOnePassShareOneRegeneration) {
+    Fixture f;
+    f.creator->ColorsBase = {kRed, kGreen, kBlue, Hex("FDD835FF")};
+    f.Budget(2, 2, 2, 0, 0);
+    f.creator->ColorsList = {kBlue, Hex("FDD835FF")};
+    // Red, then green, are chosen; bottle 0 draws the lone blue, bottle 1 the lone yellow.
+    f.Script({0, 0, 0, 0, 1});
+    f.world.Frame(kStep);
+    EXPECT_EQ(f.creator->lastPassFailures(), 2);
+    EXPECT_EQ(f.Lines("--------"), 2);
+    EXPECT_EQ(f.creator->pendingRegenerations(), 1);
+    f.creator->RandomRange = {};
+    f.Settle();
+    for (int i = 0; i < 30; ++i)
+        f.world.Frame(kStep);
+    EXPECT_EQ(f.creator->passes(), 2);
+}
+
+// A budget of three-run bottles only fails most passes; the generator still comes to rest with a level.
+TEST(LevelCreator, AFailingBudgetStillComesToRest) {
+    Fixture f(3);
+    f.creator->ColorsBase = Palette(10);
+    f.Budget(10, 12, 0, 10, 0);
+    f.world.Frame(kStep);
+    while (f.creator->pendingRegenerations() > 0 && f.creator->passes() < 500 && f.world.time().time < 60)
+        f.world.Frame(kStep);
+    EXPECT_EQ(f.creator->pendingRegenerations(), 0) << f.creator->passes() << " passes so far";
+    EXPECT_GT(f.creator->passes(), 1);  // it did fail
+    EXPECT_LT(f.creator->passes(), 500);
+    EXPECT_EQ(f.creator->lastPassFailures(), 0);
+    EXPECT_TRUE(f.creator->hasCandidate());
+}
+
 // Failures count for the whole bottle: two before each of three runs make six, and the sixth raises
 // NotValue; with five the bottle is dealt.
 TEST(LevelCreator, SixFailuresInOneBottleNotInARowRaiseNotValue) {
