@@ -1,8 +1,138 @@
+#include <string>
+
 #include "app/GameSceneParts.h"
+#include "levels/LevleGeneartor.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/UI.h"
+#include "services/small/DisableThis.h"
+#include "tutorial/StartTutorial.h"
+#include "tutorial/StartTutorialEvents.h"
+#include "tutorial/TutorialShop.h"
 
 namespace decant::app {
 
-// The hint overlays of the first game levels and of the shop: wired by the tutorial work.
-void BuildGameSceneTutorial(GameSceneParts& /*parts*/) {}
+namespace {
+constexpr int kHandOrder = 30;                        // above the bottles
+constexpr engine::Vector2 kHandOffset{0.25f, -2.0f};  // from a bottle's centre to the hand, world units
+
+engine::GameObject* UiObject(engine::World& world, const std::string& name, engine::Transform* parent,
+                             engine::Vector2 centre, engine::Vector2 size) {
+    engine::GameObject* o = world.CreateObject(name, parent);
+    o->transform().setPosition({centre.x, centre.y, 0});
+    o->AddComponent<engine::UIRect>()->size = size;
+    return o;
+}
+
+engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
+                    engine::Vector2 centre, engine::Vector2 size, float fontSize,
+                    const std::string& text = {}) {
+    auto* label = UiObject(world, name, parent, centre, size)->AddComponent<engine::Text>();
+    label->fontSize = fontSize;
+    label->bold = true;
+    label->text = text;
+    return label;
+}
+
+engine::Button* TextButton(engine::World& world, const std::string& name, engine::Transform* parent,
+                           engine::Vector2 centre, engine::Vector2 size, const std::string& text) {
+    engine::GameObject* o = UiObject(world, name, parent, centre, size);
+    auto* image = o->AddComponent<engine::Image>();
+    image->color = {0.2f, 0.7f, 0.4f, 1};
+    image->cornerRadius = 24;
+    Label(world, name + "Label", &o->transform(), centre, size, 36, text);
+    return o->AddComponent<engine::Button>();
+}
+
+// Where the hand points at bottle `index` of level `number` (1-based) of the catalogue, or at `index` of the
+// first empty bottle when `index` is -1. The origin when the level or its layout is missing.
+engine::Vector3 HandPoint(const levels::GameData& data, int number, int index) {
+    if (number > static_cast<int>(data.levels.game_levels.size())) return {};
+    const levels::Level& level = data.levels.game_levels[static_cast<size_t>(number - 1)];
+    const int count = static_cast<int>(level.numberOfBottlesOnlevel.size());
+    if (index < 0) {
+        index = count > 1 ? 1 : 0;
+        for (int i = 0; i < count; ++i) {
+            if (levels::LiquidLayers(level.numberOfBottlesOnlevel[static_cast<size_t>(i)]) == 0) {
+                index = i;
+                break;
+            }
+        }
+    }
+    const auto* slots = data.layouts.SlotsFor(count);
+    if (!slots || index >= static_cast<int>(slots->size())) return {};
+    const engine::Vector2 at = (*slots)[static_cast<size_t>(index)];
+    return {at.x + kHandOffset.x, at.y + kHandOffset.y, 0};
+}
+
+void BuildStartTutorial(GameSceneParts& parts) {
+    engine::World& world = parts.world;
+    // The overlay's interface under a canvas of its own, just above the board's; the hand is a board object.
+    engine::GameObject* root = world.CreateObject("StartTutorial");
+    root->AddComponent<engine::Canvas>()->sortingOrder = 1;
+    auto* hint = root->AddComponent<tutorial::StartTutorial>();
+    hint->levleGeneartor = parts.levle;
+
+    // Level 1 points from the first bottle to an empty one, level 2 from the second bottle to an empty one:
+    // an empty bottle accepts any colour.
+    const levels::GameData& data = *parts.context.data;
+    hint->PosOne = {HandPoint(data, 1, 0), HandPoint(data, 1, -1), HandPoint(data, 2, 1),
+                    HandPoint(data, 2, -1)};
+
+    engine::GameObject* hand = world.CreateObject("AnimationObj");
+    auto* sprite = hand->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = "hand";
+    sprite->size = {1.1f, 1.1f};
+    sprite->sortingOrder = kHandOrder;
+    hint->Anim = hand->AddComponent<engine::Animator>();
+    hand->SetActive(false);
+    hint->AnimationObj = hand;
+
+    // Under the level labels, above the board; neither takes presses.
+    auto* panel = UiObject(world, "StartTutorialPanel_0", &root->transform(), {360, 300}, {640, 100})
+                      ->AddComponent<engine::Image>();
+    panel->color = {0, 0, 0, 0.35f};
+    panel->cornerRadius = 24;
+    panel->raycastTarget = false;
+    panel->gameObject()->SetActive(false);
+    hint->Panel = {panel->gameObject()};
+    engine::Text* text = Label(world, "Texts", &root->transform(), {360, 300}, {640, 100}, 40);
+    text->gameObject()->SetActive(false);
+    hint->Texts = text;
+
+    auto* events = root->AddComponent<tutorial::StartTutorialEvents>();
+    events->startTutorial = hint;
+    events->gameController = parts.game;
+}
+
+// Hidden until the game scene manager shows it (its prompt for a new style).
+void BuildTutorialShop(GameSceneParts& parts) {
+    engine::World& world = parts.world;
+    engine::GameObject* panel = UiObject(world, "TutorialShop", parts.panels, {360, 640}, {720, 1280});
+    panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.7f};
+    auto* shop = panel->AddComponent<tutorial::TutorialShop>();
+    shop->levleGeneartor = parts.levle;
+    engine::Transform* t = &panel->transform();
+    auto* bg = UiObject(world, "BG", t, {360, 560}, {360, 640})->AddComponent<engine::Image>();
+    bg->cornerRadius = 24;
+    bg->raycastTarget = false;
+    shop->BG = bg;
+    shop->Coin = Label(world, "Coin", t, {360, 180}, {300, 60}, 40);
+    TextButton(world, "SwitchBG", t, {360, 960}, {420, 100}, "Try it")->onClick.Add([shop] {
+        shop->SwitchBG();
+    });
+    auto* close = panel->AddComponent<services::small::DisableThis>();
+    TextButton(world, "DisableThisGameObj", t, {360, 1090}, {420, 90}, "Close")->onClick.Add([close] {
+        close->DisableThisGameObj();
+    });
+    panel->SetActive(false);
+}
+}  // namespace
+
+// The hint overlay of the first two levels, and the shop hint.
+void BuildGameSceneTutorial(GameSceneParts& parts) {
+    if (!parts.levle || !parts.context.data) return;
+    BuildStartTutorial(parts);
+    BuildTutorialShop(parts);
+}
 
 }  // namespace decant::app
