@@ -1,8 +1,54 @@
 #include "app/GameSceneParts.h"
+#include "economy/BonusBehuvior.h"
+#include "economy/CoinsBehuvior.h"
+#include "economy/RewardedManager.h"
+#include "economy/ShopList.h"
+#include "economy/ShopListPanel.h"
+#include "economy/SpinningWheel.h"
+#include "economy/SpinningWheelPanel.h"
+#include "levels/LevleGeneartor.h"
+#include "services/settings/ProfilePan.h"
 
 namespace decant::app {
 
-// The prize wheel and the cosmetics shop: wired by their work.
-void BuildGameSceneWheelShop(GameSceneParts& /*parts*/) {}
+// The prize wheel (its icon on the board's interface, its panel over the board) and the cosmetics shop,
+// wired to the level controller, the economy's inventory, wallet and rewarded-ad dispatcher (made by the
+// economy's part, which runs first), and to the settings panel, which covers the wheel's icon while open.
+void BuildGameSceneWheelShop(GameSceneParts& parts) {
+    engine::World& world = parts.world;
+    const levels::GeneralGameSettings* settings = &parts.context.data->settings;
+
+    economy::SpinningWheel* wheel =
+        economy::BuildSpinningWheel(world, parts.hud, parts.panels, settings).wheel;
+    wheel->levleGeneartor = parts.levle;
+    if (economy::BonusBehuvior* bonus = parts.bonus) {
+        wheel->bonusBehuvior.AddBonus = [bonus](int type, int count) { bonus->AddBonus(type, count); };
+        wheel->bonusBehuvior.BonusSpriteCollections = bonus->BonusSpriteCollections;
+        bonus->spinningWheel.PauseTrigger = [wheel] { wheel->PauseTrigger(); };
+    }
+    if (auto* coins = world.FindObjectOfType<economy::CoinsBehuvior>()) {
+        wheel->coinsBehuvior.AddCoins = [coins](int n) { coins->AddCoins(n); };
+        wheel->coinsBehuvior.GetCoins = [coins] { coins->GetCoins(); };
+    }
+    if (auto* rewarded = world.FindObjectOfType<economy::RewardedManager>()) {
+        wheel->rewardedManager.RequestReward = [rewarded](int code) {
+            rewarded->status_reward = code;
+            rewarded->ShowRewarded();
+        };
+        rewarded->spinningWheel.GetRewardSpin = [wheel] { wheel->GetRewardSpin(); };
+    }
+
+    economy::ShopList* shop = economy::BuildShopList(world, parts.hud, parts.panels, settings).shop;
+    shop->spinningWheel = wheel;
+    shop->levleGeneartor = parts.levle;
+    shop->BackgroundImage = parts.levle->BackgroundImage;
+
+    if (parts.settingsPanel) {
+        if (auto* pan = parts.settingsPanel->GetComponent<services::settings::ProfilePan>()) {
+            pan->spinningWheel.HideSpinIcon = [wheel] { wheel->HideSpinIcon(); };
+            pan->spinningWheel.ShowSpinIcon = [wheel] { wheel->ShowSpinIcon(); };
+        }
+    }
+}
 
 }  // namespace decant::app

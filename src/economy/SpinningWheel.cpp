@@ -8,7 +8,6 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/remote/Remote_Base.h"
@@ -243,13 +242,11 @@ void SpinningWheel::RewardSpin() {
         audio->PlaySound(services::audio::AudioManager::SoundType::click_sound,
                          services::audio::AudioManager::Source::def);
     Send("ad_spin_button");
-    if (!rewardedManager.SetReward) {
+    if (!rewardedManager.RequestReward) {
         engine::Log::Warning("SpinningWheel: no rewarded-ad dispatcher in this scene; no ad spin");
         return;
     }
-    rewardedManager.SetReward(kRewardCode);
-    if (auto* ads = services::ads::AdsManager::GetInstance())
-        ads->Show(services::ads::AdsManager::AdType::Rewarded);
+    rewardedManager.RequestReward(kRewardCode);
 }
 
 void SpinningWheel::GetRewardSpin() {

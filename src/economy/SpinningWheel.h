@@ -42,7 +42,8 @@ class SpinningWheel : public engine::Component {
 
     // [SECTION] Peers, bound by the scene builder. Unbound calls fall back as noted.
     struct RewardedManagerLink {
-        std::function<void(int code)> SetReward;  // writes status_reward; unbound: no ad spin is asked for
+        // Writes the pending reward code, then asks the ad manager for a rewarded ad; unbound: no ad spin.
+        std::function<void(int code)> RequestReward;
     };
     struct CoinsBehuviorLink {
         std::function<void(int)> AddCoins;  // unbound: adds to the stored "Coins"
@@ -57,7 +58,7 @@ class SpinningWheel : public engine::Component {
                                                           "coin",           "cork:cork_red"};
     };
     struct GameScMangerLink {
-        std::function<bool()> InGame;  // unbound: always in play
+        std::function<bool()> InGame;  // the manager's InGame; unbound: always in play
     };
 
     RewardedManagerLink rewardedManager;
@@ -99,7 +100,8 @@ class SpinningWheel : public engine::Component {
     float awaiter = 0;         // seconds since the ad spin started
     bool OpenAgain = false;    // mirrors "OpenSpinAgain"
     bool Hiden = false;        // another panel covers the icon
-    // StartCheck runs from this component's Start until the game scene manager calls it itself.
+    // StartCheck runs from this component's Start; the game scene manager clears this when it calls
+    // StartCheck itself, in its own scene start.
     bool startCheckOnStart = true;
     int lastPrizeIndex = 0;  // the index drawn by the last spin (0 before any)
 
