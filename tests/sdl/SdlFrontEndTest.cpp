@@ -202,6 +202,40 @@ TEST_F(SdlFrontEndTest, TiltedSourceKeepsItsSurfaceLevelAndDrawsTheStream) {
     EXPECT_GT(nearBottom, 3 * nearLip);
 }
 
+TEST_F(SdlFrontEndTest, TiltCompensationBringsThePouringLiquidToTheLip) {
+    // The same tilted bottle with and without the style's compensation for its angle.
+    struct Case {
+        float sarm;
+        bool atLip;
+    };
+    for (const Case& c : {Case{1.0f, false}, Case{1.7f, true}}) {
+        engine::World w;
+        MakeCamera(w);
+        FrontEndOptions o;
+        o.headless = true;
+        o.width = 720;
+        o.height = 1280;
+        o.audio = false;
+        std::string error;
+        auto front = SdlFrontEnd::Create(w, o, &error);
+        ASSERT_TRUE(front) << error;
+        w.onRender = [&] { front->Render(); };
+        TestBottle b = MakeBottle(w, {0, 0, 0}, {kBlue, kBlue, kBlue, kBlue}, 4);
+        b.cork->SetActive(false);
+        Vector3 lip = b.rotation->TransformPoint({kWidth / 2, kHeight / 2 - 0.1f, 0});
+        b.rotation->RotateAround(lip, {0, 0, -1}, 40);
+        b.material->SetFloat("_FillAmount", 0.62f);
+        b.material->SetFloat("_SARM", c.sarm);
+        w.Frame(kStep);
+        Frame f;
+        ASSERT_TRUE(Capture(*front, shot, &f));
+        // Just inside the mouth, below its lower corner.
+        Vector3 mouth = b.rotation->TransformPoint({0.15f, kHeight / 2 - 0.2f, 0});
+        auto [x, y] = Pixel(mouth.x, mouth.y);
+        EXPECT_EQ(Distance(f.At(x, y), kBlue) <= 45, c.atLip) << "_SARM " << c.sarm;
+    }
+}
+
 TEST_F(SdlFrontEndTest, RadialFillCoversItsShareClockwiseFromTwelve) {
     auto* canvasObject = world.CreateObject("Canvas");
     canvasObject->AddComponent<engine::Canvas>()->sortingOrder = 5;

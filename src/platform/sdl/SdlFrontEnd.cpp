@@ -22,6 +22,7 @@ struct SdlFrontEnd::Impl {
     SDL_Surface* surface = nullptr;  // headless target of the software renderer
     SDL_Renderer* renderer = nullptr;
     bool ttf = false;
+    Uint32 subsystems = 0;
     std::unique_ptr<Painter> painter;
     std::unique_ptr<SceneDrawer> drawer;
     std::unique_ptr<AudioMixer> mixer;
@@ -40,7 +41,8 @@ struct SdlFrontEnd::Impl {
         if (window) SDL_DestroyWindow(window);
         if (surface) SDL_FreeSurface(surface);
         if (ttf) TTF_Quit();
-        SDL_Quit();
+        // Only what this front end started: another front end (a test's) may still be running.
+        if (subsystems) SDL_QuitSubSystem(subsystems);
     }
     void UpdateViewport() {
         int w = 0, h = 0;
@@ -82,7 +84,8 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(engine::World& world, const Fro
         return fail("no DejaVu font found (install fonts-dejavu-core)");
 
     auto impl = std::make_unique<Impl>(world, options);
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) return fail(std::string("SDL: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return fail(std::string("SDL: ") + SDL_GetError());
+    impl->subsystems |= SDL_INIT_EVENTS;
     int w = std::max(16, options.width), h = std::max(16, options.height);
     const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     bool wantAccelerated = driverHint && std::string(driverHint) != "software";
@@ -95,6 +98,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(engine::World& world, const Fro
     } else {
         if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
+        impl->subsystems |= SDL_INIT_VIDEO;
         Uint32 flags = options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
         impl->window =
             SDL_CreateWindow("Decant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
