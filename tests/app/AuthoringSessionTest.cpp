@@ -1,0 +1,71 @@
+// The authoring scene, headless: its controls run the generator's operations, and it is build index 3.
+
+#include "app/AuthoringSession.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/UI.h"
+
+namespace decant::app {
+namespace {
+
+const levels::GameData& Shipped() {
+    static const levels::GameData data = [] {
+        auto r = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
+        if (auto* e = std::get_if<levels::LoadError>(&r)) ADD_FAILURE() << e->ToString();
+        return std::get<levels::GameData>(std::move(r));
+    }();
+    return data;
+}
+
+struct QuietLog {
+    engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    ~QuietLog() { engine::Log::SetSink(previous); }
+};
+
+void Tap(engine::World& world, const std::string& name) {
+    engine::GameObject* o = world.Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    const engine::Vector2 at = o->GetComponent<engine::UIRect>()->Center();
+    world.QueuePress(at);
+    world.Frame(AuthoringSession::kStep);
+    world.QueueRelease(at);
+    world.Frame(AuthoringSession::kStep);
+}
+
+TEST(AuthoringSession, ControlsRunTheGeneratorsOperations) {
+    QuietLog quiet;
+    AuthoringSession session(Shipped(), 7);
+    ASSERT_TRUE(session.Generate({5, 4, 6, 1, 2, 1}));
+    const std::string made = levels::WriteLevelCatalogue({session.candidate()});
+    EXPECT_EQ(session.candidate().numberOfBottlesOnlevel.size(), 6u);
+
+    Tap(session.world(), "SaveLevel");
+    EXPECT_EQ(levels::WriteLevelCatalogue({session.catalogue().game_levels[4]}), made);
+    EXPECT_NE(levels::WriteLevelCatalogue({Shipped().levels.game_levels[4]}), made);
+
+    const int passes = session.creator().passes();
+    Tap(session.world(), "RegenBottles");
+    EXPECT_GT(session.creator().passes(), passes);
+
+    // The palette is the game's, less entry 0, which matches no liquid.
+    EXPECT_EQ(session.creator().ColorsBase.size(), Shipped().settings.TopBaseColor.size() - 1);
+}
+
+TEST(AuthoringSession, TheSceneIsBuildIndexThree) {
+    QuietLog quiet;
+    engine::World world;
+    SceneContext context;
+    context.data = &Shipped();
+    RegisterScenes(world, context);
+    world.LoadSceneNow(kAuthoringScene);
+    auto* creator = world.FindObjectOfType<levels::LevelCreator>();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_EQ(creator->GameLevelSettings->game_levels.size(), Shipped().levels.game_levels.size());
+    world.Frame(AuthoringSession::kStep);  // start-up with no settings: logged, no level, no crash
+    EXPECT_FALSE(creator->hasCandidate());
+}
+
+}  // namespace
+}  // namespace decant::app
