@@ -130,6 +130,7 @@ void BuildGameScene(engine::World& world, const SceneContext& context) {
     BuildGameSceneShell(parts);
     BuildGameSceneSave(parts);
     BuildGameSceneEconomy(parts);
+    BuildGameSceneWinFlow(parts);
     BuildGameSceneWheelShop(parts);
     BuildGameSceneTutorial(parts);
 }

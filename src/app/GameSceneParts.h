@@ -9,11 +9,13 @@ class GameController;
 }
 namespace decant::economy {
 class BonusBehuvior;
+class WinningLogic;
 }
 namespace decant::levels {
 class LevleGeneartor;
 }
 namespace decant::shell {
+class GameScManger;
 class SceanLoader;
 }
 
@@ -38,12 +40,16 @@ struct GameSceneParts {
     engine::GameObject* settingsPanel = nullptr;
     engine::GameObject* ratePanel = nullptr;
     engine::GameObject* ratePanelSecond = nullptr;
+    // Made by the win flow's part: the interface hub and the win screen.
+    shell::GameScManger* gameScManger = nullptr;
+    economy::WinningLogic* winningLogic = nullptr;
 };
 
 void BuildGameSceneBoard(GameSceneParts& parts);  // camera, layouts, bottles' parent, input, level controller
 void BuildGameSceneShell(GameSceneParts& parts);  // transitions, camera fit, level list, settings, prompts
 void BuildGameSceneSave(GameSceneParts& parts);   // the save file and the stalemate check
 void BuildGameSceneEconomy(GameSceneParts& parts);    // wallet, bonuses, rewards, stalemate panel
+void BuildGameSceneWinFlow(GameSceneParts& parts);    // interface hub, win screen, bars, gift boxes
 void BuildGameSceneWheelShop(GameSceneParts& parts);  // prize wheel, cosmetics shop
 void BuildGameSceneTutorial(GameSceneParts& parts);   // hint overlays of the first levels and the shop
 

@@ -59,7 +59,9 @@ class FilledBarContol : public engine::Component {
     // The level numbers of the bonus records and of the gift list, as authored.
     std::vector<int> BonusLevels() const;
     std::vector<int> GiftLevels() const;
-    static std::string Counter(int won, int needed) { return std::to_string(won) + "/" + std::to_string(needed); }
+    static std::string Counter(int won, int needed) {
+        return std::to_string(won) + "/" + std::to_string(needed);
+    }
 
   private:
     engine::Sequence Animate(engine::Image* bar, const char* key, float target);

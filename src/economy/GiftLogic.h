@@ -32,8 +32,8 @@ class GiftLogic : public engine::Component {
     static constexpr float kWiggleMin = 1.5f;      // seconds between wiggles of the closed boxes
     static constexpr float kWiggleMax = 3.0f;
     static constexpr float kCountSeconds = 0.5f;
-    static constexpr int kCountHead = 10;         // the screen's count starts this far above the balance
-    static constexpr float kCloseDelay = 0.8f;    // from the burst's end to the hand-back
+    static constexpr int kCountHead = 10;       // the screen's count starts this far above the balance
+    static constexpr float kCloseDelay = 0.8f;  // from the burst's end to the hand-back
 
     // [SECTION] Collaborators
     CoinsBehuvior* coinsBehuvior = nullptr;

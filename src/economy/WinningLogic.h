@@ -31,9 +31,9 @@ class RewardedManager;
 
 class WinningLogic : public engine::Component {
   public:
-    static constexpr int kEarned = 10;              // coins without the ad
-    static constexpr int kSecondVariantPay = 160;   // coins the second variant's ad pays
-    static constexpr int kFreeCardUpTo = 16;        // cards of later levels need a rewarded ad
+    static constexpr int kEarned = 10;             // coins without the ad
+    static constexpr int kSecondVariantPay = 160;  // coins the second variant's ad pays
+    static constexpr int kFreeCardUpTo = 16;       // cards of later levels need a rewarded ad
     static constexpr float kClaimCountSeconds = 0.5f;
     static constexpr float kAfterRewardDelay = 0.2f;  // second variant: the ad's pay-out goes on by itself
     static constexpr int kAltButtonFrom = 5;          // second variant's alternative next-level control
@@ -60,14 +60,14 @@ class WinningLogic : public engine::Component {
     engine::GameObject* LevelTex2 = nullptr;  // its first child's text shows the result word
     engine::GameObject* NextLevelButton = nullptr;
     std::array<engine::GameObject*, 2> NextLevelButton2{};
-    engine::GameObject* RewButton = nullptr;   // the earned panel's ad button
-    engine::GameObject* RewButton2 = nullptr;  // the same on the second variant's panel
-    engine::Template CoinAnimatorObj;          // holds a CoinAnimator
+    engine::GameObject* RewButton = nullptr;          // the earned panel's ad button
+    engine::GameObject* RewButton2 = nullptr;         // the same on the second variant's panel
+    engine::Template CoinAnimatorObj;                 // holds a CoinAnimator
     engine::Transform* CoinAnimatorParent = nullptr;  // where its copies go (under a canvas)
     engine::Transform* TargetCoins = nullptr;
     engine::Transform* SpawnPos = nullptr;
     engine::Transform* SpawnPos2 = nullptr;
-    engine::GameObject* winPanel = nullptr;      // its first child shows the chosen background
+    engine::GameObject* winPanel = nullptr;       // its first child shows the chosen background
     engine::GameObject* win_all_panel = nullptr;  // likewise
     engine::GameObject* NexLvlButton = nullptr;
     engine::GameObject* RatePanel = nullptr;
@@ -81,13 +81,13 @@ class WinningLogic : public engine::Component {
     // [SECTION] State
     int curLvl = 0;
     int EarnetCount = 0;
-    bool ActivatedBonus = false;  // cleared by the bars when they open the card
-    bool ActivatedGift = false;   // cleared by the bars when they open the gift boxes
+    bool ActivatedBonus = false;   // cleared by the bars when they open the card
+    bool ActivatedGift = false;    // cleared by the bars when they open the gift boxes
     bool loadAfterReward = false;  // the next level loads with a plain fade, no interstitial
     bool SecondVariant = false;
-    const std::array<std::string, 10> WinText{"Awesome!",  "Congratulations!", "Perfect!",   "Excellent!",
-                                              "Completed!", "Wanderful!",       "Great!",     "Marvelous!",
-                                              "Amazing!",  "Magnificent!"};
+    const std::array<std::string, 10> WinText{"Awesome!",   "Congratulations!", "Perfect!", "Excellent!",
+                                              "Completed!", "Wanderful!",       "Great!",   "Marvelous!",
+                                              "Amazing!",   "Magnificent!"};
 
     // [SECTION] Operations
     void InitWin();

@@ -1,0 +1,183 @@
+#include "shell/GameScManger.h"
+
+#include "economy/BonusBehuvior.h"
+#include "economy/CoinsBehuvior.h"
+#include "economy/RewardedManager.h"
+#include "economy/SpinningWheel.h"
+#include "economy/WinningLogic.h"
+#include "platform/engine/World.h"
+#include "platform/store/PrefStore.h"
+#include "services/ads/AdsManager.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/audio/AudioManager.h"
+#include "services/console/Ad_event_messager.h"
+#include "shell/PrefKeys.h"
+#include "shell/SceanLoader.h"
+
+namespace decant::shell {
+
+using services::analytics::AnalyticsManager;
+using store::Prefs;
+
+void GameScManger::SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+// Every part of the scene is built by now and nothing has started: the wheel's start check is taken over
+// here, so it runs once, in the scene start's order.
+void GameScManger::Awake() {
+    if (!spinningWheel) spinningWheel = world().FindObjectOfType<economy::SpinningWheel>();
+    if (spinningWheel) {
+        spinningWheel->startCheckOnStart = false;
+        if (!spinningWheel->gameScManger.InGame)
+            spinningWheel->gameScManger.InGame = [this] { return InGame; };
+    }
+}
+
+void GameScManger::Start() {
+    const int level = Prefs::GetInt(keys::current_Level_Index, 0);
+    if (auto* analytics = AnalyticsManager::GetInstance()) analytics->level_X_start(level);
+    // The screen is portrait by design: the front end never turns it.
+    InGame = true;
+    if (!Prefs::HasKey(keys::Bonus_3)) {
+        Prefs::SetInt(keys::Bonus_3, kFirstBackSteps);
+        Prefs::SetInt(keys::Bonus_2, kFirstRestarts);
+        // The bonus buttons were set up before this start; show the grant at once.
+        if (bonusBehuvior) bonusBehuvior->BonusEncounter();
+    }
+    if (auto* audio = services::audio::AudioManager::GetInstance()) audio->PlaySound();
+    InitScene();
+    if (spinningWheel) spinningWheel->StartCheck();
+    Coin = Prefs::GetInt(keys::Coins, 0);
+    Prefs::SetInt(keys::last_coins, Coin);
+    if (coinsBehuvior) coinsBehuvior->GetCoins();
+    for (engine::GameObject* button : TestButton)
+        SetShown(button, false);
+    const auto* console = services::console::Ad_event_messager::GetInstance();
+    const bool testMode = console && console->TestMode;
+    for (engine::GameObject* button : TestButton)
+        SetShown(button, testMode);
+}
+
+void GameScManger::InitScene() {
+    using services::ads::AdsManager;
+    if (AdsManager* ads = AdsManager::GetInstance(); ads && ads->IsAdInit)
+        ads->Request(AdsManager::AdType::Banner);
+    SetShown(pausePanel, false);
+    SetShown(levelListPanel, false);
+    SetShown(Blocked, false);
+    const int level = Prefs::GetInt(keys::current_Level_Index, 0);
+    if (level == 7) {
+        Prefs::SetInt(keys::Bonus_0, 1);
+        if (bonusBehuvior && bonusBehuvior->BonusText[0]) bonusBehuvior->BonusText[0]->text = "1";
+        ShowTutorialPanel(2);
+    }
+    if (level == 9) ShowTutorialPanel(3);
+}
+
+void GameScManger::ShowTutorialPanel(std::size_t index) {
+    if (index < TutorialPanel.size()) SetShown(TutorialPanel[index], true);
+}
+
+void GameScManger::checkTutorial() {
+    struct Prompt {
+        int level;
+        std::size_t panel;
+        int code;
+    };
+    static constexpr Prompt kPrompts[] = {
+        {3, 0, economy::kNewBackground}, {10, 1, economy::kNewTube}, {15, 4, economy::kNewCork}};
+    const int level = Prefs::GetInt(keys::current_Level_Index, 0);
+    for (const Prompt& p : kPrompts) {
+        if (p.level != level) continue;
+        ShowTutorialPanel(p.panel);
+        if (bonusBehuvior) bonusBehuvior->AddBonus(p.code, 1);
+    }
+}
+
+// [SECTION] Panels
+
+void GameScManger::clickONcloseSettings() {
+    SetShown(settings_panel, true);
+}
+void GameScManger::clickOffcloseSettings() {
+    SetShown(settings_panel, false);
+}
+void GameScManger::pausebutotnclicked() {
+    SetShown(pausePanel, true);
+}
+void GameScManger::resumeGameBtnclicked() {
+    SetShown(pausePanel, false);
+}
+void GameScManger::closePausePanel() {
+    SetShown(pausePanel, false);
+}
+void GameScManger::openLevelList() {
+    SetShown(Blocked, true);
+    OpenList();
+}
+void GameScManger::OpenList() {
+    SetShown(Blocked, false);
+    SetShown(levelListPanel, true);
+}
+void GameScManger::closeLevelButton() {
+    SetShown(levelListPanel, false);
+}
+
+// [SECTION] Scene loads and advert offers
+
+void GameScManger::LoadGameScene(int mode) {
+    if (sceanLoader) {
+        sceanLoader->LoadScene(kGameScene, static_cast<std::int32_t>(mode));
+    } else {
+        world().LoadScene(kGameScene);
+    }
+}
+
+void GameScManger::openMainMenu() {
+    Prefs::SetInt(keys::current_Level_Index, kMainMenuLevel);
+    SetShown(Blocked, true);
+    LoadGameScene(static_cast<int>(SceanLoader::LoadMode::FadeWithInterstitial));
+}
+
+void GameScManger::restartBtnCLikced() {
+    if (auto* analytics = AnalyticsManager::GetInstance())
+        analytics->level_X_restart(Prefs::GetInt(keys::current_Level_Index, 0));
+    SetShown(Blocked, true);
+    LoadGameScene(static_cast<int>(SceanLoader::LoadMode::Fade));
+}
+
+void GameScManger::LoadSceneNew() {
+    LoadGameScene(static_cast<int>(SceanLoader::LoadMode::Fade));
+}
+
+void GameScManger::AskRewarded(int code) {
+    if (!rewardedManager) return;
+    rewardedManager->status_reward = code;
+    rewardedManager->ShowRewarded();
+}
+
+void GameScManger::addOneTubeBtnClicked() {
+    AskRewarded(economy::RewardedManager::kExtraBottleAd);
+}
+
+void GameScManger::clickOnSkipbutoon() {
+    AskRewarded(economy::RewardedManager::kBackStepAd);
+}
+
+// [SECTION] The win
+
+void GameScManger::win_level() {
+    if (spinningWheel) spinningWheel->PauseTrigger();
+    SetShown(Blocked, true);
+    InGame = false;
+    Coin = Prefs::GetInt(keys::Coins, 0);
+    Prefs::SetInt(keys::last_coins, Coin);
+    if (coinsBehuvior) coinsBehuvior->GetCoins();
+    const int level = Prefs::GetInt(keys::current_Level_Index, 0);
+    if (level >= Prefs::GetInt(keys::openLevels, 0)) Prefs::SetInt(keys::openLevels, level + 1);
+    if (auto* analytics = AnalyticsManager::GetInstance()) analytics->level_X_finish(level);
+    if (winningLogic) winningLogic->InitWin();
+}
+
+}  // namespace decant::shell
