@@ -7,9 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/CatalogueBuilder.h"
 #include "app/LevelsCommand.h"
 #include "levels/DataLoader.h"
 #include "levels/ExactSolver.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -75,5 +77,24 @@ void BM_SolveHardestLevel(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(most), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_SolveHardestLevel)->Unit(benchmark::kMicrosecond);
+
+// The whole catalogue made again through the authoring scene: generator passes, regenerations, the solver's
+// proof of every candidate and the fairness check of the hidden levels.
+void BM_BuildCatalogue(benchmark::State& state) {
+    auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
+    if (auto* e = std::get_if<levels::LoadError>(&loaded)) {
+        state.SkipWithError(e->ToString().c_str());
+        return;
+    }
+    const auto& data = std::get<levels::GameData>(loaded);
+    auto previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    std::size_t made = 0;
+    for (auto _ : state)
+        made = app::BuildCatalogue(data).size();
+    engine::Log::SetSink(previous);
+    state.counters["levels"] = static_cast<double>(made);
+    state.counters["peak_MB"] = PeakResidentMegabytes();
+}
+BENCHMARK(BM_BuildCatalogue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
