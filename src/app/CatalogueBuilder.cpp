@@ -51,7 +51,7 @@ LevelPlan PlanFor(int n) {
     double hardness = 0;
     switch (role) {
         case LevelRole::Breathing:
-            colours = std::max(2, curve - (n > 100 ? 4 : 2));
+            colours = std::max(2, curve - (n > 100 ? 4 + (n / 10) % 3 : 2));
             hardness = 0;
             break;
         case LevelRole::Normal:
@@ -77,7 +77,7 @@ LevelPlan PlanFor(int n) {
     plan.settings = {n, colours, colours + kEmptyBottles, colours - four - three, three, four};
 
     if (role == LevelRole::Hard) {
-        plan.candidates = 3;
+        plan.candidates = n % 25 == 24 ? 6 : 3;  // a peak every 25 levels
         plan.pickHardest = true;
     } else if (role == LevelRole::Breathing || hidden) {
         plan.candidates = 2;

@@ -5,7 +5,8 @@
 // each candidate proven by the exact solver and stored with its solution and difficulty figure.
 //
 // The curve: a few colours on the first levels, growing to 14 colours (with 2 empty bottles) by level 100,
-// in cycles of five levels that end with a hard level followed by an easier breathing level. Hidden levels
+// in cycles of five levels that end with a hard level followed by an easier breathing level, with a peak
+// every 25 levels (the hardest of six candidates). Hidden levels
 // (every fourth from 12) are never hard slots, and every first move on them keeps the level solvable.
 
 #include <cstdint>
