@@ -10,10 +10,13 @@ namespace {
 using board::testing::Board;
 namespace keys = shell::keys;
 
-// The shipped catalogue, played at level `number`.
+// The shipped data with its own catalogue (read once).
 levels::GameData Shipped() {
-    auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
-    return std::get<levels::GameData>(std::move(loaded));
+    static const std::vector<levels::Level> catalogue = [] {
+        auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
+        return std::get<levels::GameData>(std::move(loaded)).levels.game_levels;
+    }();
+    return board::testing::DataWith(catalogue);
 }
 
 bool Shown(const Board& board, const std::string& name) {
