@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "SdlTestScene.h"
@@ -234,6 +235,27 @@ TEST_F(SdlFrontEndTest, TiltCompensationBringsThePouringLiquidToTheLip) {
         auto [x, y] = Pixel(mouth.x, mouth.y);
         EXPECT_EQ(Distance(f.At(x, y), kBlue) <= 45, c.atLip) << "_SARM " << c.sarm;
     }
+}
+
+TEST_F(SdlFrontEndTest, BadValuesAreSkippedNotDrawn) {
+    const float nan = std::nanf("");
+    TestBottle b = MakeBottle(world, {-2, 0, 0}, {kRed, kRed, kRed, kRed}, 4);
+    b.material->SetFloat("_FillAmount", nan);
+    b.material->SetFloat("_SARM", 1e30f);
+    b.material->SetColor("_Tc", Color{nan, 0, 0, 1});
+    TestBottle huge = MakeBottle(world, {2, 0, 0}, {kRed, kRed, kRed, kRed}, 4);
+    huge.root->transform().setLocalScale({1e6f, 1e6f, 1});
+    auto* odd = world.CreateObject("Odd")->AddComponent<engine::SpriteRenderer>();
+    odd->sprite = "no-such-picture";
+    odd->size = {-3, nan};
+    auto* label = world.CreateObject("Label")->AddComponent<engine::TextLabel>();
+    label->text = "x";
+    label->fontSize = 1e9f;
+    Frame f = Draw();
+    EXPECT_EQ(f.width, 720);
+    // The bottle with the unreadable level shows no liquid.
+    auto [px, py] = Pixel(-2 + 0.08f, HeightAt(0.3f));
+    EXPECT_GT(Distance(f.At(px, py), kRed), 100);
 }
 
 TEST_F(SdlFrontEndTest, RadialFillCoversItsShareClockwiseFromTwelve) {

@@ -108,8 +108,11 @@ float LevelLine(const std::vector<std::vector<Pt>>& pieces, float fraction) {
 std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& pieces, const LiquidParams& lp,
                                        float bottleHeightPx, float lipY) {
     std::vector<LiquidPolygon> out;
-    if (lp.empty || lp.fill <= 0.0005f || pieces.empty()) return out;
-    const float k = lp.tiltScale;
+    if (lp.empty || !(lp.fill > 0.0005f) || pieces.empty()) return out;
+    for (auto& piece : pieces)
+        for (auto& q : piece)
+            if (!std::isfinite(q.x) || !std::isfinite(q.y)) return out;
+    const float k = std::isfinite(lp.tiltScale) ? std::clamp(lp.tiltScale, 0.1f, 10.0f) : 1.0f;
     float fill = std::min(lp.fill * k, 1.0f);
     auto line = [&](float fraction) { return std::max(LevelLine(pieces, fraction), lipY); };
     float level = line(fill);
@@ -133,7 +136,8 @@ std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& piece
         if (lower >= fill) break;
     }
     // The surface: an ellipse on the level line, as wide as the liquid there times the size factor.
-    if (lp.ellipseHeight > 0 && lp.surface.a > 0) {
+    if (lp.ellipseHeight > 0 && lp.surface.a > 0 && std::isfinite(lp.ellipseSize) &&
+        std::isfinite(bottleHeightPx)) {
         float x0 = 1e30f, x1 = -1e30f;
         for (auto& p : pieces) {
             for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
@@ -146,8 +150,8 @@ std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& piece
         }
         if (x1 > x0) {
             float cx = 0.5f * (x0 + x1);
-            float rx = 0.5f * (x1 - x0) * std::max(0.0f, lp.ellipseSize);
-            float ry = std::max(1.0f, lp.ellipseHeight * bottleHeightPx * 0.6f);
+            float rx = 0.5f * (x1 - x0) * std::clamp(lp.ellipseSize, 0.0f, 4.0f);
+            float ry = std::clamp(lp.ellipseHeight * bottleHeightPx * 0.6f, 1.0f, bottleHeightPx * 0.5f);
             std::vector<Pt> e;
             constexpr int kSteps = 28;
             for (int k = 0; k < kSteps; ++k) {

@@ -37,8 +37,8 @@ struct LiquidPolygon {
 // is level with the screen's horizontal whatever the bottle's tilt: each boundary is the horizontal line
 // under which the inside holds that fraction of its area. `lipY` is the screen y of the lower corner of the
 // mouth: liquid never stands above it.
-std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& insidePx, const LiquidParams& params,
-                                       float bottleHeightPx, float lipY = -1e30f);
+std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& insidePx,
+                                       const LiquidParams& params, float bottleHeightPx, float lipY = -1e30f);
 
 // Geometry helpers, public for tests.
 float PolygonArea(const std::vector<Pt>& p);  // absolute

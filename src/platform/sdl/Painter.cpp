@@ -15,7 +15,8 @@ constexpr float kPi = 3.14159265f;
 constexpr std::uint64_t kForgetAfterFrames = 240;
 
 SDL_Color ToSdl(Rgba c) {
-    auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    // NaN (a bad value from a material or a script) reads as 0.
+    auto b = [](float v) { return static_cast<Uint8>(v > 0 ? std::lround(std::min(v, 1.0f) * 255) : 0); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
@@ -48,6 +49,7 @@ Painter::~Painter() {
 
 void Painter::BeginFrame() {
     ++frame_;
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
@@ -115,7 +117,9 @@ void Painter::Vertex(Pt p, Rgba c, float u, float v) {
 
 void Painter::Polygon(const std::vector<Pt>& pts, Rgba colour, bool antiAlias) {
     const int n = static_cast<int>(pts.size());
-    if (n < 3 || colour.a <= 0) return;
+    if (n < 3 || !(colour.a > 0)) return;
+    for (auto& p : pts)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     UseTexture(nullptr);
     Pt centre{};
     for (auto& p : pts) {
@@ -164,7 +168,11 @@ void Painter::Polygon(const std::vector<Pt>& pts, Rgba colour, bool antiAlias) {
 
 void Painter::Line(const std::vector<Pt>& pts, float w0, float w1, Rgba c0, Rgba c1) {
     const int n = static_cast<int>(pts.size());
-    if (n < 2) return;
+    if (n < 2 || !std::isfinite(w0) || !std::isfinite(w1)) return;
+    for (auto& p : pts)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    w0 = std::min(w0, 4096.0f);
+    w1 = std::min(w1, 4096.0f);
     UseTexture(nullptr);
     int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < n; ++i) {
@@ -220,7 +228,13 @@ Painter::Cached* Painter::PictureTexture(const std::string& name, int w, int h) 
 
 void Painter::Picture(const std::string& name, const Pt c[4], float pixelW, float pixelH, Rgba tint,
                       Fill fill, float amount) {
-    if (tint.a <= 0 || pixelW < 0.5f || pixelH < 0.5f) return;
+    if (!(tint.a > 0) || !(pixelW >= 0.5f) || !(pixelH >= 0.5f)) return;
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(c[i].x) || !std::isfinite(c[i].y)) return;
+    // A picture far larger than the screen is a runaway scale, not something to see: making its texture
+    // would stall the frame.
+    const float limit = 2.0f * static_cast<float>(std::max(outputW_, outputH_));
+    if (pixelW > limit || pixelH > limit) return;
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (fill != Fill::None && amount <= 0) return;
     // A picture drawn at the same size as last time is made at that exact size (a plain copy, sharp); one
@@ -310,7 +324,10 @@ TTF_Font* Painter::Font(int px, bool bold) {
 
 void Painter::Text(const std::string& text, Pt centre, float boxW, float boxH, float sizePx, bool bold,
                    Align align, Rgba colour, float angleDeg) {
-    if (text.empty() || colour.a <= 0 || sizePx < 2) return;
+    if (text.empty() || !(colour.a > 0) || !(sizePx >= 2) || !std::isfinite(centre.x) ||
+        !std::isfinite(centre.y))
+        return;
+    sizePx = std::min(sizePx, 400.0f);
     int px = static_cast<int>(std::lround(sizePx));
     int wrap = boxW > 0 ? static_cast<int>(boxW) : 0;
     std::string key = text + '\x1f' + std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap) +

@@ -69,6 +69,7 @@ class Painter {
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     std::uint64_t frame_ = 0;
+    int outputW_ = 720, outputH_ = 1280;
     int textRasters_ = 0;
 };
 

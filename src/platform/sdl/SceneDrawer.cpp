@@ -241,6 +241,7 @@ void SceneDrawer::DrawWorld(engine::World& world) {
                 LiquidParams lp = ReadLiquid(*sr->material);
                 Rgba tint = ToRgba(sr->color);
                 float heightPx = frame.size.y * std::hypot(F.c, F.d) * pixelsPerUnit_;
+                if (!(heightPx < 4.0f * static_cast<float>(std::max(vp_.outputW, vp_.outputH)))) continue;
                 // The mouth's lower corner: the highest the liquid can stand.
                 float lipY = -1e30f;
                 if (!pieces.empty()) {
