@@ -1,0 +1,73 @@
+#pragma once
+
+// The prize wheel and the shop in a real game scene: the board's scene helper with lookups by object name,
+// clicks through the UI at an element's centre, and a reload of the scene as a restart or the next level
+// makes it (the preference store and the game clock go on).
+
+#include <string>
+
+#include "../board/BoardTestSupport.h"
+#include "economy/ShopList.h"
+#include "economy/SpinningWheel.h"
+#include "platform/engine/UI.h"
+
+namespace decant::economy::testing {
+
+using board::testing::CatalogueWith;
+using board::testing::DataWith;
+using board::testing::MakeLevel;
+
+// A level that stays in play: no pour completes a bottle by accident.
+inline const levels::Level kOpenLevel = MakeLevel({"RB", "BR", "", "RB"}, 2);
+
+// Game data whose catalogue has `length` levels (at least 20) of kOpenLevel.
+inline levels::GameData WheelData(int length = 20) {
+    return DataWith(CatalogueWith(kOpenLevel, 1, length));
+}
+
+class WheelScene : public board::testing::Board {
+  public:
+    WheelScene(levels::GameData data, int level, const std::function<void()>& before = {})
+        : Board(std::move(data), level, before) {
+        Find();
+    }
+    explicit WheelScene(int level, const std::function<void()>& before = {})
+        : WheelScene(WheelData(), level, before) {}
+
+    engine::GameObject* Object(const std::string& name) const { return world.Find(name); }
+    bool Shown(const std::string& name) const {
+        engine::GameObject* o = Object(name);
+        return o && o->activeInHierarchy();
+    }
+    std::string TextOf(const std::string& name) const {
+        engine::GameObject* o = Object(name);
+        auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text : std::string("<none>");
+    }
+    // A press and a release at the element's centre, then one frame (what lies on top takes it).
+    void Click(const std::string& name) {
+        engine::GameObject* o = Object(name);
+        ASSERT_NE(o, nullptr) << name;
+        TapAt(o->GetComponent<engine::UIRect>()->Center());
+    }
+    // The game scene loaded afresh, as a restart or going on does.
+    void Reload() {
+        world.LoadSceneNow(app::kGameScene);
+        levle = world.FindObjectOfType<levels::LevleGeneartor>();
+        bonus = world.FindObjectOfType<economy::BonusBehuvior>();
+        Find();
+        Frames(2);
+    }
+    double now() const { return world.time().time; }
+
+    SpinningWheel* wheel = nullptr;
+    ShopList* shop = nullptr;
+
+  private:
+    void Find() {
+        wheel = world.FindObjectOfType<SpinningWheel>();
+        shop = world.FindObjectOfType<ShopList>();
+    }
+};
+
+}  // namespace decant::economy::testing
