@@ -1,10 +1,12 @@
 #include <string>
 
 #include "app/GameSceneParts.h"
+#include "economy/ShopList.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
 #include "services/small/DisableThis.h"
+#include "shell/GameScManger.h"
 #include "tutorial/StartTutorial.h"
 #include "tutorial/StartTutorialEvents.h"
 #include "tutorial/TutorialShop.h"
@@ -117,14 +119,22 @@ void BuildTutorialShop(GameSceneParts& parts) {
     bg->raycastTarget = false;
     shop->BG = bg;
     shop->Coin = Label(world, "Coin", t, {360, 180}, {300, 60}, 40);
+    // The hint's control previews the second background and chooses it in the shop (the level 3 prompt
+    // comes with one more background unlocked).
     TextButton(world, "SwitchBG", t, {360, 960}, {420, 100}, "Try it")->onClick.Add([shop] {
         shop->SwitchBG();
+        if (auto* list = shop->world().FindObjectOfType<economy::ShopList>()) list->TutBackSelected(2);
     });
     auto* close = panel->AddComponent<services::small::DisableThis>();
     TextButton(world, "DisableThisGameObj", t, {360, 1090}, {420, 90}, "Close")->onClick.Add([close] {
         close->DisableThisGameObj();
     });
     panel->SetActive(false);
+    // The hub shows it as its level 3 prompt.
+    if (shell::GameScManger* hub = parts.gameScManger) {
+        if (hub->TutorialPanel.empty()) hub->TutorialPanel.resize(1, nullptr);
+        if (!hub->TutorialPanel[0]) hub->TutorialPanel[0] = panel;
+    }
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The game scene's hint overlay of the first two levels and the shop hint, in the real game scene.
 
 #include "../board/BoardTestSupport.h"
+#include "shell/GameScManger.h"
 #include "tutorial/StartTutorial.h"
 #include "tutorial/TutorialShop.h"
 
@@ -108,8 +109,17 @@ TEST(TutorialShop, ShowsTheChosenBackgroundAndCoinsAndHidesTheBottleEffects) {
     EXPECT_EQ(shop->Coin->text, "120");
     EXPECT_FALSE(board.bottle(0)->bottleFull_Effects->activeSelf());
 
-    shop->SwitchBG();
+    // Its control previews the second background and chooses it in the shop.
+    board.world.Find("SwitchBG")->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(shop->BG->sprite, "background:" + backs[1].prefabSprite);
+    EXPECT_EQ(store::Prefs::GetInt(keys::Selected_Back, 0), 1);
+    EXPECT_EQ(board.levle->BackgroundImage->sprite, "background:" + backs[1].prefabSprite);
+
+    // The hub shows it as its level 3 prompt.
+    auto* hub = board.world.FindObjectOfType<shell::GameScManger>();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_FALSE(hub->TutorialPanel.empty());
+    EXPECT_EQ(hub->TutorialPanel[0], panel);
 }
 
 TEST(TutorialShop, AStoredBackgroundOutsideTheListShowsTheFirst) {
