@@ -26,6 +26,7 @@
 #include "services/BuildEnvironment.h"
 #include "services/Singleton.h"
 #include "services/ads/AdsManager.h"
+#include "services/small/PopUp.h"
 
 namespace decant::economy::testing {
 
@@ -40,6 +41,7 @@ using services::ads::AdsManager;
 // and what to store before the load.
 struct SceneOptions {
     int level = 1;
+    int length = 0;  // of the catalogue; at least the level number
     levels::Level board = MakeLevel({"RB", "BR", "", "RB"}, 2);
     std::string rewarded = R"({"countdown": 1})";
     std::function<void()> before;
@@ -50,18 +52,22 @@ class EconomyScene {
     using Options = SceneOptions;
 
     explicit EconomyScene(Options o = Options())
-        : data(DataWith(CatalogueWith(o.board, std::max(o.level, 1)))) {
+        : data(DataWith(CatalogueWith(o.board, std::max(o.level, 1), o.length))) {
         services::ResetAllSingletons();
         services::BuildEnvironment().Clear();
         sims = sim::InstallSimulatedSdks(
             world,
-            sim::ParseSimConfig(R"({"ads": {"init_latency": 0, "units": {"r": )" + o.rewarded + "}}}",
-                                "test"),
+            sim::ParseSimConfig(
+                R"({"ads": {"init_latency": 0, "defaults": {"latency": 0.05}, "units": {"r": )" + o.rewarded +
+                    "}}}",
+                "test"),
             folder.path());
         AdsManager* ads = AdsManager::GetInstance();
         ads->ID_rewarded_Remote = {"r"};
         ads->UpdateQueueKey(AdsManager::AdType::Rewarded);
         ads->Request(AdsManager::AdType::Rewarded);
+        for (int i = 0; i < 30 && !ads->IsReady(AdsManager::AdType::Rewarded); ++i)
+            world.Frame(kStep);
         if (o.level != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, o.level);
         if (o.before) o.before();
         context.data = &data;
@@ -152,6 +158,15 @@ class EconomyScene {
         std::vector<sim::RecordedEvent> found;
         for (auto& e : sim::ReadRecordedEvents(folder.path(), 0).events)
             if (e.receiver == "secondary" && e.name == name) found.push_back(e);
+        return found;
+    }
+    // The reward pop-ups on screen (the prize wheel has an object of the same name of its own).
+    std::vector<engine::GameObject*> RewardPopUps() const {
+        std::vector<engine::GameObject*> found;
+        for (const auto& obj : world.objects())
+            if (obj->name() == "BonusRewImg" && !obj->destroyed() &&
+                obj->GetComponent<services::small::PopUp>())
+                found.push_back(obj.get());
         return found;
     }
     static int Stored(const char* key) { return store::Prefs::GetInt(key, 0); }

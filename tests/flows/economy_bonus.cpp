@@ -232,7 +232,7 @@ TEST(BonusPanel, BuyingForCoinsSpendsThePriceGrantsTheCountAndCountsDown) {
         EXPECT_EQ(s.Stored(BonusBehuvior::CountKey(c.type).c_str()), c.count);
         EXPECT_FALSE(s.bonusPanel->activeSelf());
         EXPECT_EQ(s.Events(c.event).size(), 1u);
-        EXPECT_NE(s.world.Find("BonusRewImg"), nullptr);
+        EXPECT_EQ(s.RewardPopUps().size(), 1u);
         s.Run(0.6);
         EXPECT_EQ(s.TextOf("coinTextGame"), std::to_string(250 - c.price));
         EXPECT_EQ(s.TextOf("BonusText_" + std::to_string(c.type)), std::to_string(c.count));
