@@ -1,8 +1,161 @@
+#include <algorithm>
+#include <vector>
+
 #include "app/GameSceneParts.h"
+#include "board/BottleController.h"
+#include "economy/BonusBehuvior.h"
+#include "levels/LevleGeneartor.h"
+#include "levels/SaveLoadData.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Physics2D.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/UI.h"
 
 namespace decant::app {
 
-// The save file and the stalemate check: wired by the back-step and save work.
-void BuildGameSceneSave(GameSceneParts& /*parts*/) {}
+namespace {
+
+using board::BottleController;
+using levels::LevleGeneartor;
+using levels::SaveLoadData;
+
+constexpr float kDesignWidth = 720;
+constexpr float kDesignHeight = 1280;
+constexpr int kGlowOrder = 15;  // above the bottles, below the pour stream
+constexpr float kGlowSize = 0.35f;
+constexpr float kTrailWidth = 0.16f;
+
+SaveLoadData::BottleState StateOf(const BottleController& b) {
+    SaveLoadData::BottleState s;
+    std::copy(b.bottleColors.begin(), b.bottleColors.end(), s.bottleColors.begin());
+    s.topColor = b.topColor;
+    s.Full = b.Full;
+    s.HidenMode = b.HidenMode;
+    s.ItsGhostBonus = b.ItsGhostBonus;
+    s.unlockedColor = b.unlockedColor;
+    s.numberOfColorsInBottle = b.numberOfColorsInBottle;
+    s.fillAmount = b.FillAmount();
+    s.numberOfTopColorLayers = b.numberOfTopColorLayers;
+    s.midPour = b.Active || b.Set;
+    return s;
+}
+
+std::vector<SaveLoadData::BottleState> BoardOf(const LevleGeneartor& lg) {
+    std::vector<SaveLoadData::BottleState> states;
+    states.reserve(lg.bottles.size());
+    for (const BottleController* b : lg.bottles)
+        states.push_back(StateOf(*b));
+    return states;
+}
+
+void SaveBoard(LevleGeneartor& lg, SaveLoadData& save) {
+    save.Save(BoardOf(lg), lg.bottle_fulled, lg.Add_bottle_used);
+}
+
+// Rewrites the bottles that have a record from the file, then refreshes the bonus buttons and recounts.
+void LoadBoard(LevleGeneartor& lg, SaveLoadData& save) {
+    std::vector<SaveLoadData::BottleState> states = BoardOf(lg);
+    const auto loaded = save.Load(states);
+    if (!loaded) return;
+    lg.Add_bottle_used = loaded->BootleIsUsed;
+    lg.bottle_fulled = loaded->bottle_fulled_temp;
+    for (std::size_t i = 0; i < lg.bottles.size() && i < loaded->applied.size(); ++i) {
+        if (!loaded->applied[i]) continue;
+        BottleController& b = *lg.bottles[i];
+        const SaveLoadData::BottleState& s = states[i];
+        std::copy(s.bottleColors.begin(), s.bottleColors.end(), b.bottleColors.begin());
+        b.topColor = s.topColor;
+        b.HidenMode = s.HidenMode;
+        b.ItsGhostBonus = s.ItsGhostBonus;
+        b.numberOfColorsInBottle = s.numberOfColorsInBottle;
+        b.unlockedColor = s.unlockedColor;
+        if (b.ShaderMat) b.ShaderMat->SetFloat("_FillAmount", s.fillAmount);
+        b.numberOfTopColorLayers = s.numberOfTopColorLayers;
+        if (s.Full) {
+            if (b.Cork) b.Cork->SetActive(true);
+            if (b.bottleFull_Effects) b.bottleFull_Effects->SetActive(true);
+            if (b.collider) b.collider->setEnabled(false);
+            b.Full = true;
+            b.t_1 = false;
+        } else {
+            b.CancleConfetti();
+            if (b.Cork) b.Cork->SetActive(false);
+            if (b.bottleFull_Effects) b.bottleFull_Effects->SetActive(false);
+            if (b.collider) b.collider->setEnabled(true);
+            b.Full = false;
+            b.t_1 = true;
+        }
+        b.Load(b.unlockedColor);
+    }
+    if (lg.bonusBehuvior) lg.bonusBehuvior->BonusEncounter();
+    lg.checkFilled();
+    lg.CheckFulled();
+}
+
+// The glow of the back step: a dot in the poured colour with a fading trail behind it.
+engine::Template GlowTemplate() {
+    engine::Template t;
+    t.name = "Glow";
+    t.build = [](engine::GameObject& root) {
+        auto* sprite = root.AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = "circle";
+        sprite->size = {kGlowSize, kGlowSize};
+        sprite->sortingOrder = kGlowOrder;
+        engine::GameObject* trail = root.world().CreateObject("Trail", &root.transform());
+        auto* line = trail->AddComponent<engine::LineRenderer>();
+        line->startWidth = kTrailWidth;
+        line->endWidth = 0;
+        line->sortingOrder = kGlowOrder - 1;
+        trail->SetActive(false);
+    };
+    return t;
+}
+
+// The stalemate panel, hidden: a plain background and its title. Its message and buttons come with the
+// economy's part.
+engine::GameObject* BuildStaleMatePanel(engine::World& world, engine::Transform* parent) {
+    engine::GameObject* panel = world.CreateObject("StaleMate", parent);
+    panel->transform().setPosition({kDesignWidth / 2, kDesignHeight / 2, 0});
+    panel->AddComponent<engine::UIRect>()->size = {kDesignWidth, kDesignHeight};
+    panel->AddComponent<engine::Image>()->color = engine::Color{0, 0, 0, 0.75f};
+    engine::GameObject* title = world.CreateObject("Title", &panel->transform());
+    title->transform().setPosition({kDesignWidth / 2, 460, 0});
+    title->AddComponent<engine::UIRect>()->size = {600, 90};
+    auto* text = title->AddComponent<engine::Text>();
+    text->text = "No more moves";
+    text->fontSize = 56;
+    text->bold = true;
+    panel->SetActive(false);
+    return panel;
+}
+
+}  // namespace
+
+// The save file of the level in progress, the back step's glow and the stalemate panel. Without a
+// persistent data folder (a bare test scene) the level is played without a save file.
+void BuildGameSceneSave(GameSceneParts& parts) {
+    engine::World& world = parts.world;
+    LevleGeneartor* levle = parts.levle;
+    levle->Glow = GlowTemplate();
+    levle->StaleMate = BuildStaleMatePanel(world, parts.panels);
+
+    if (parts.context.dataDir.empty()) {
+        engine::Log::Info("game scene: no persistent data folder; the level in progress is not saved");
+        return;
+    }
+    auto* save = world.CreateObject("SaveLoadData")->AddComponent<SaveLoadData>();
+    save->persistentDataPath = parts.context.dataDir;
+    levle->saveLoadData = save;
+    const engine::Weak<SaveLoadData> file(save);
+    levle->hooks.saveBoard = [levle, file] {
+        if (SaveLoadData* s = file.get()) SaveBoard(*levle, *s);
+    };
+    levle->hooks.deleteSave = [file] {
+        if (SaveLoadData* s = file.get()) s->DelSave();
+    };
+    levle->hooks.loadSave = [levle, file] {
+        if (SaveLoadData* s = file.get()) LoadBoard(*levle, *s);
+    };
+}
 
 }  // namespace decant::app

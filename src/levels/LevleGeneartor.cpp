@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/store/PrefStore.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "shell/PrefKeys.h"
 
 namespace decant::levels {
@@ -24,6 +25,7 @@ constexpr int kOkayLevel = 20;
 constexpr int kLevelAfterLastLevel = 10;
 constexpr float kFallbackSpacing = 1.9f;  // world units between bottles of a fallback layout row
 constexpr int kFallbackRow = 5;
+constexpr int kTrailPoints = 8;  // positions the glow's trail keeps
 }  // namespace
 
 // [SECTION] Start-up
@@ -312,7 +314,10 @@ engine::Sequence LevleGeneartor::AwaitWin() {
 // [SECTION] After a move
 
 void LevleGeneartor::Save() {
-    if (hooks.saveBoard) hooks.saveBoard();
+    // A won board is not written: the win has deleted the save, and reopened it could no longer be won.
+    const int toWin = m_currentLevel.Numberofbottles_FilledToWin;
+    const bool won = toWin > 0 && bottle_fulled >= toWin;
+    if (hooks.saveBoard && !won) hooks.saveBoard();
     const auto staleMateShowing = [this] { return StaleMate && StaleMate->activeSelf(); };
     if (staleMateShowing()) return;
     for (BottleController* bottle : bottles) {
@@ -330,10 +335,31 @@ void LevleGeneartor::DelSave() {
 }
 
 bool LevleGeneartor::Solver() {
-    return hooks.solver ? hooks.solver() : true;
+    if (hooks.solver) return hooks.solver();
+    std::vector<SolverBottleView> views;
+    views.reserve(bottles.size());
+    for (const BottleController* bottle : bottles) {
+        SolverBottleView view;
+        std::copy(bottle->bottleColors.begin(), bottle->bottleColors.end(), view.bottleColors.begin());
+        view.numberOfColorsInBottle = bottle->numberOfColorsInBottle;
+        view.ItsGhostBonus = bottle->ItsGhostBonus;
+        views.push_back(view);
+    }
+    return SolveBoard(views, TopBaseColor, index);
 }
 
+// [SECTION] Back-step history
+
 void LevleGeneartor::AddColor(BottleController* one, BottleController* two) {
+    const auto at = [this](const BottleController* b) {
+        return std::find(bottles.begin(), bottles.end(), b);
+    };
+    if (!one || !two || one == two || at(one) == bottles.end() || at(two) == bottles.end()) {
+        // An entry naming a bottle that is not on the board would put another bottle's state back.
+        engine::Log::Warning("back step: a pour between bottles not both on the board is not recorded");
+        if (hooks.saveBoard) hooks.saveBoard();
+        return;
+    }
     TwoColorSaver entry;
     entry.bottle_fulled_temp = bottle_fulled;
     for (size_t i = 0; i < bottles.size(); ++i) {
@@ -342,7 +368,6 @@ void LevleGeneartor::AddColor(BottleController* one, BottleController* two) {
     }
     const std::array<BottleController*, 2> pair = {one, two};
     for (size_t s = 0; s < 2; ++s) {
-        if (!pair[s]) continue;
         ColorArr& arr = entry.colorBackArr[s];
         arr.Full = pair[s]->Full;
         std::copy(pair[s]->bottleColors.begin(), pair[s]->bottleColors.end(), arr.colorBack.begin());
@@ -366,6 +391,102 @@ bool LevleGeneartor::BackColorCheck() {
     }
     ChekColorBack = true;
     return true;
+}
+
+bool LevleGeneartor::NextStepBackColor() {
+    return BackColor();
+}
+
+bool LevleGeneartor::BackColor() {
+    if (_TwoColorSaver.empty()) return false;
+    // Restoring bottles that a pour is still changing would leave its layers counted twice.
+    if (!BackColorCheck()) return false;
+    const TwoColorSaver entry = _TwoColorSaver.back();
+    _TwoColorSaver.pop_back();
+    const int s = entry.bottleID[0];
+    const int t = entry.bottleID[1];
+    const int n = static_cast<int>(bottles.size());
+    if (s < 0 || s >= n || t < 0 || t >= n || s == t) {
+        engine::Log::Warning("back step: the entry names bottles " + std::to_string(s) + " and " +
+                             std::to_string(t) + ", not two of the " + std::to_string(n) + " on the board");
+        return false;
+    }
+    BottleController* source = bottles[static_cast<size_t>(s)];
+    BottleController* target = bottles[static_cast<size_t>(t)];
+    bottle_fulled = entry.bottle_fulled_temp;
+    StartSequence(MoveBack(target, source, target->topColor));
+    RestoreBottle(*source, entry.colorBackArr[0]);
+    RestoreBottle(*target, entry.colorBackArr[1]);
+    CheckFulled();
+    UpdateTempColorToSwitcBottle();
+    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
+        analytics->custom_int("backstep_used", "level", Prefs::GetInt(keys::current_Level_Index, 0));
+    if (hooks.saveBoard) hooks.saveBoard();
+    return true;
+}
+
+void LevleGeneartor::RestoreBottle(BottleController& bottle, const ColorArr& record) {
+    bottle.numberOfColorsInBottle = record.numberColors;
+    checkFilled();
+    if (record.Full) {
+        if (bottle.Cork) bottle.Cork->SetActive(true);
+        if (bottle.bottleFull_Effects) bottle.bottleFull_Effects->SetActive(true);
+        if (bottle.collider) bottle.collider->setEnabled(false);
+        bottle.Full = true;
+        bottle.t_1 = false;
+    } else {
+        bottle.CancleConfetti();
+        if (bottle.Cork) bottle.Cork->SetActive(false);
+        if (bottle.bottleFull_Effects) bottle.bottleFull_Effects->SetActive(false);
+        if (bottle.collider) bottle.collider->setEnabled(true);
+        bottle.Full = false;
+        bottle.t_1 = true;
+    }
+    if (bottle.ShaderMat) bottle.ShaderMat->SetFloat("_FillAmount", record.fillAmount);
+    std::copy(record.colorBack.begin(), record.colorBack.end(), bottle.bottleColors.begin());
+    bottle.UpdtColor();
+}
+
+engine::Sequence LevleGeneartor::MoveBack(engine::Weak<BottleController> one_mover,
+                                          engine::Weak<BottleController> two_mover, engine::Color clr) {
+    const BottleController* from = one_mover.get();
+    if (!from) co_return;
+    const engine::Vector3 rise{0, kGlowRise, 0};
+    const engine::Vector3 start = from->transform().position() + rise;
+    engine::GameObject* made =
+        Glow.build ? world().Instantiate(Glow, start, 0, nullptr) : world().CreateObject("Glow");
+    made->transform().setPosition(start);
+    engine::Weak<engine::GameObject> glow(made);
+    clr.a = 1;  // layer colours carry alpha 255 on the board; the glow is drawn opaque
+    engine::LineRenderer* line = made->GetComponentInChildren<engine::LineRenderer>(true);
+    if (line) {
+        line->gameObject()->SetActive(true);
+        line->startColor = clr;
+        line->endColor = engine::Color{clr.r, clr.g, clr.b, 0};
+        line->positions.clear();
+    }
+    if (auto* sprite = made->GetComponent<engine::SpriteRenderer>()) sprite->color = clr;
+    engine::Weak<engine::LineRenderer> trailLine(line);
+    float t = 0;
+    while (t < kGlowDuration) {
+        engine::GameObject* g = glow.get();
+        if (!g) co_return;
+        const BottleController* to = two_mover.get();
+        if (to) {
+            const engine::Vector3 end = to->transform().position() + rise;
+            g->transform().setPosition(engine::Vector3::Slerp(start, end, t / kGlowDuration));
+        }
+        if (engine::LineRenderer* l = trailLine.get()) {
+            l->positions.insert(l->positions.begin(), g->transform().position());
+            if (l->positionCount() > kTrailPoints) l->setPositionCount(kTrailPoints);
+        }
+        t += engine::Time::deltaTime();
+        co_await engine::EndOfFrame();
+    }
+    if (engine::GameObject* g = glow.get()) {
+        if (engine::LineRenderer* l = trailLine.get()) l->gameObject()->SetActive(false);
+        world().Destroy(g);
+    }
 }
 
 // [SECTION] Going on

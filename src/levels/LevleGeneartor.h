@@ -2,7 +2,9 @@
 
 // The level controller of the game scene: builds the working copy of the current level, lays out and spawns
 // the bottles (with the extra slot from level 7 on), counts full bottles, drives the level progress bar,
-// declares the win, goes on to the next level, and rebuilds the bottles after a style change.
+// declares the win, goes on to the next level, and rebuilds the bottles after a style change. It keeps the
+// back-step history (the two bottles of every pour, newest last) and, after every finished move, saves the
+// board and asks the stalemate check whether a move is left.
 
 #include <functional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "levels/ColorSaver.h"
 #include "levels/LevelData.h"
+#include "levels/TintoraSolver.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"
@@ -38,7 +41,7 @@ struct LevelHooks {
     std::function<void()> saveBoard;        // the save file's Save(bottles, bottle_fulled)
     std::function<void()> deleteSave;       // the save file's DelSave()
     std::function<void()> loadSave;         // the save file's Load(), at start when "DataIsSave" is 1
-    std::function<bool()> solver;           // true while some move is left; none yet: always true
+    std::function<bool()> solver;           // replaces the built-in stalemate check when set (tests)
     std::function<void()> winLevel;         // the game scene manager's win_level()
     std::function<void()> completeGame;     // the win flow's CompleteGame()
     std::function<bool()> loadAfterReward;  // the win flow's loadAfterReward: a rewarded advert was watched
@@ -54,7 +57,7 @@ class LevleGeneartor : public engine::Component {
     economy::BonusBehuvior* bonusBehuvior = nullptr;
     board::GameController* gameController = nullptr;
     shell::GameScManger* gameScManger = nullptr;
-    SaveLoadData* saveLoadData = nullptr;  // the save file; reached through hooks until it exists
+    SaveLoadData* saveLoadData = nullptr;  // the save file, when the scene has a data folder (used via hooks)
     LevelHooks hooks;
     const GeneralGameSettings* generalGameSettings = nullptr;
     const GameLevelSettings* levelSettings = nullptr;
@@ -62,6 +65,7 @@ class LevleGeneartor : public engine::Component {
     engine::Template bottlePrefab;  // the chosen bottle style, set at start
     engine::SpriteRenderer* BackgroundImage = nullptr;
     engine::GameObject* StaleMate = nullptr;  // the stalemate panel, when the scene has one
+    engine::Template Glow;  // the back step's glow: a sprite with a child "Trail" holding a LineRenderer
     engine::GameObject* Blocked = nullptr;  // the input-blocking overlay shown from the win to the next level
     std::vector<engine::Transform*> bottlesPositionsHolder;  // holder k: slots for k + 2 bottles
     std::vector<engine::Transform*> bottlesPositions;        // the slots of the current layout
@@ -86,6 +90,7 @@ class LevleGeneartor : public engine::Component {
     bool ShowingNoStep = false;
     std::vector<TwoColorSaver> _TwoColorSaver;  // back-step history, newest last
     ColorSaver _colorTempToSwitchBottle;
+    SolverRows index;  // the coded board of the last stalemate check
 
     // [SECTION] Operations
     // The level start-up. It runs as the scene is built (after the builder has wired the peers, which it
@@ -114,8 +119,32 @@ class LevleGeneartor : public engine::Component {
     void TempLoad();
     void Skip_Level();
     void Okay();
+
+    // [SECTION] Back-step history
+    static constexpr float kGlowDuration = 0.2f;  // seconds the glow flies from the target to the source
+    static constexpr float kGlowRise = 0.5f;      // world units above each bottle's position
+
+    // Records the source `one` and the target `two` of the pour about to start, then saves the board.
     void AddColor(board::BottleController* one, board::BottleController* two);
+    // The idle test: no bottle is moving, receiving or waiting for its completion step, and the level is not
+    // won. Kept in ChekColorBack.
     bool BackColorCheck();
+    // The back-step bonus: undoes the newest pour (BackColor). The bonus inventory calls it after it has
+    // checked BackColorCheck() and a non-empty history; it answers whether a pour was undone, so nothing is
+    // spent when it was not (empty history, or the board not idle).
+    bool NextStepBackColor();
+    // Pops the newest history entry and puts its two bottles back as they were before that pour (layers,
+    // count, fill, full state), flies the glow from the target to the source, recounts the full bottles,
+    // reports "backstep_used" and saves the board. Does nothing, answering false, when the history is empty
+    // or the board is not idle.
+    bool BackColor();
+    // The glow from `one_mover` to `two_mover` in `clr` (the colour that was poured).
+    engine::Sequence MoveBack(engine::Weak<board::BottleController> one_mover,
+                              engine::Weak<board::BottleController> two_mover, engine::Color clr);
+
+    // [SECTION] Stalemate check
+    // Codes the board into `index` (the extra slot left out while it awaits its bonus) and answers whether
+    // a move is left.
     bool Solver();
 
     // The cork picture of the stored "Selected_Cork" (index 0, with one log line, when out of range).
@@ -126,6 +155,7 @@ class LevleGeneartor : public engine::Component {
 
   private:
     board::BottleController* SpawnBottle(int slot);
+    void RestoreBottle(board::BottleController& bottle, const ColorArr& record);
     const TubeBack* ShopItem(const std::vector<TubeBack>& list, const char* key, const char* what);
     std::vector<std::string> loggedBad_;  // bad stored values already logged ("key=value"), each logged once
     std::vector<engine::GameObject*> fallbackHolders_;

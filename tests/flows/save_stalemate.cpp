@@ -1,0 +1,89 @@
+// The stalemate check after a move in the real game scene: the solver's answer raises the stalemate panel,
+// at most once per level load.
+
+#include "platform/engine/UI.h"
+#include "save_support.h"
+
+namespace decant::levels {
+namespace {
+
+using testing::MakeLevel;
+using testing::SavedBoard;
+
+// Bottle 3's green onto bottle 2 leaves every bottle full but 3, whose top green has nowhere to go.
+const std::vector<std::string> kLastMove = {"RBRB", "BRBR", "RBG", "BRGG"};
+constexpr int kToWin = 4;
+
+engine::GameObject* ChildNamed(engine::GameObject* parent, const std::string& name) {
+    for (engine::Transform* child : parent->transform().children())
+        if (child->gameObject().name() == name) return &child->gameObject();
+    return nullptr;
+}
+
+struct StalemateCase {
+    const char* name;
+    int level;
+    bool useExtraSlot;
+    bool panel;
+    size_t rows;  // of the coded board
+};
+
+TEST(LevleGeneartor, StalemateAfterAMoveRaisesThePanel) {
+    const std::vector<StalemateCase> cases = {
+        {"no move left", 3, false, true, 4},
+        {"the waiting extra slot is no room", 8, false, true, 4},
+        {"the extra slot turned into a bottle is room", 8, true, false, 5},
+    };
+    for (const StalemateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedBoard saved(MakeLevel(kLastMove, kToWin), c.level);
+        engine::GameObject* panel = saved.levle().StaleMate;
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->activeSelf());
+        if (c.useExtraSlot) saved.levle().AddBottleGhost();
+        saved.Pour(3, 2);
+        ASSERT_EQ(saved.Layers().substr(0, 18), "RBRB|BRBR|RBGG|BRG");
+        EXPECT_EQ(panel->activeSelf(), c.panel);
+        EXPECT_EQ(saved.levle().ShowingNoStep, c.panel);
+        EXPECT_EQ(saved.levle().index.size(), c.rows);
+        if (c.panel) {
+            saved.board().Tap(0);
+            EXPECT_EQ(saved.board().game->FirstBottle, nullptr) << "the panel keeps taps off the board";
+        }
+    }
+}
+
+// Closed and played on, the same level load never raises the panel again; a new load can.
+TEST(LevleGeneartor, StalematePanelOncePerLevelLoad) {
+    SavedBoard saved(MakeLevel(kLastMove, kToWin), 3);
+    engine::GameObject* panel = saved.levle().StaleMate;
+    saved.Pour(3, 2);
+    ASSERT_TRUE(panel->activeSelf());
+    panel->SetActive(false);
+    ASSERT_TRUE(saved.levle().NextStepBackColor());
+    saved.Pour(3, 2);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(saved.levle().ShowingNoStep);
+
+    ASSERT_TRUE(saved.levle().NextStepBackColor());  // saves the board before the last move
+    saved.Restart();
+    panel = saved.levle().StaleMate;
+    EXPECT_FALSE(saved.levle().ShowingNoStep);
+    saved.Pour(3, 2);
+    EXPECT_TRUE(panel->activeSelf());
+}
+
+TEST(LevleGeneartor, StalematePanelLooksPlain) {
+    SavedBoard saved(MakeLevel({"RB", "BR", ""}, 2), 3);
+    engine::GameObject* panel = saved.levle().StaleMate;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->name(), "StaleMate");
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_NE(panel->GetComponent<engine::Image>(), nullptr);
+    engine::GameObject* title = ChildNamed(panel, "Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<engine::Text>()->text, "No more moves");
+}
+
+}  // namespace
+}  // namespace decant::levels

@@ -1,0 +1,103 @@
+#pragma once
+
+// The game scene with a persistent data folder, so the save file is wired: the board's test scene, loaded
+// again once the folder is set. Restart() reloads the game scene as leaving and reopening the level does.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../board/BoardTestSupport.h"
+#include "../store/StoreTestSupport.h"
+#include "platform/sdk/Sdks.h"
+#include "platform/store/AtomicFile.h"
+#include "services/Singleton.h"
+
+namespace decant::levels::testing {
+
+using board::testing::Board;
+using board::testing::MakeLevel;
+
+// Collects the events the analytics facade hands to the secondary SDK (it always does).
+class EventLog : public sdk::ISecondaryAnalyticsSdk {
+  public:
+    struct Event {
+        std::string name;
+        std::map<std::string, std::string> parameters;
+    };
+    void ReportEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
+        events.push_back({name, parameters});
+    }
+    void ReportAdRevenue(const sdk::AdRevenue&) override {}
+    std::vector<Event> Named(const std::string& name) const {
+        std::vector<Event> found;
+        for (const Event& e : events)
+            if (e.name == name) found.push_back(e);
+        return found;
+    }
+    std::vector<Event> events;
+};
+
+class SavedBoard {
+  public:
+    // Plays `level` as level number `number`; `before` runs on the fresh preference store (with the data
+    // folder already made) before the scene that has the save file loads.
+    SavedBoard(const Level& level, int number, const std::function<void(SavedBoard&)>& before = {})
+        : board_(std::make_unique<Board>(level, number)) {
+        services::ResetAllSingletons();
+        board().context.dataDir = dir.path();
+        if (before) before(*this);
+        Restart();
+    }
+    ~SavedBoard() {
+        board_.reset();
+        services::ResetAllSingletons();
+    }
+    SavedBoard(const SavedBoard&) = delete;
+    SavedBoard& operator=(const SavedBoard&) = delete;
+
+    Board& board() { return *board_; }
+    LevleGeneartor& levle() { return *board_->levle; }
+
+    // Loads the game scene afresh and runs until its bottles have started.
+    void Restart() {
+        board().world.LoadScene(app::kGameScene);
+        board().Frame();
+        board().levle = board().world.FindObjectOfType<LevleGeneartor>();
+        board().game = board().world.FindObjectOfType<board::GameController>();
+        board().bonus = board().world.FindObjectOfType<economy::BonusBehuvior>();
+        board().Frames(2);
+    }
+    // A pour through taps, run until the board is idle again.
+    void Pour(int from, int to) {
+        board().Tap(from);
+        board().Tap(to);
+        board().Settle();
+    }
+
+    std::filesystem::path File() const { return dir / "SaveLine.json"; }
+    std::string Contents() const { return store::ReadFile(File()).value_or("<missing>"); }
+    void WriteFile(const std::string& text) const { std::ofstream(File(), std::ios::binary) << text; }
+    int DataIsSave() const { return store::Prefs::GetInt(shell::keys::DataIsSave, -1); }
+    // Every bottle's layers, bottom first, "|" between bottles.
+    std::string Layers() {
+        std::string all;
+        for (int i = 0; i < board().count(); ++i)
+            all += (i ? "|" : "") + board().Colors(i);
+        return all;
+    }
+
+    store::testing::TempDir dir;
+    EventLog analytics;
+    sdk::ScopedSdks sdks{sdk::SdkSet{.secondary = &analytics}};
+
+  private:
+    std::unique_ptr<Board> board_;
+};
+
+}  // namespace decant::levels::testing
