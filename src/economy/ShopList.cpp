@@ -209,7 +209,10 @@ void ShopList::clickOnShopbtn() {
     BuildList(Tab::tube);
     // The list on show is built anew too, so what was granted since (the win screen's cards) shows at once.
     if (selected_ != Tab::tube) BuildList(selected_);
-    if (shop_panel) shop_panel->SetActive(true);
+    if (shop_panel) {
+        shop_panel->transform().SetAsLastSibling();  // over the win screen when opened from it
+        shop_panel->SetActive(true);
+    }
     Send("press_shop");
 }
 

@@ -111,9 +111,13 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
     wheel->TextSpin = Caption(world, "TextSpin", panel, {0, 380}, {400, 60}, "", 36);
     wheel->TextSpin->gameObject()->SetActive(false);
     out.panel->SetActive(false);
+    // Beneath the other panels: what opens later (a win, an offer) shows over the wheel.
+    out.panel->transform().SetSiblingIndex(0);
 
     // The prize pop-up over the panel: Content (Icon, Count (Text)); a tap or 2 s hides it.
-    engine::GameObject* popUp = Ui(world, "BonusRewImg", panels, {360, 640}, {420, 420});
+    // Named apart from the bonus inventory's pop-ups, which are copies of a template of that name.
+    engine::GameObject* popUp = Ui(world, "WheelBonusRewImg", panels, {360, 640}, {420, 420});
+    popUp->transform().SetSiblingIndex(1);
     auto* popUpFace = popUp->AddComponent<engine::Image>();
     popUpFace->color = {0.15f, 0.17f, 0.3f, 0.95f};
     popUpFace->cornerRadius = 32;

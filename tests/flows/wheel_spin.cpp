@@ -76,11 +76,11 @@ TEST(SpinningWheel, EachIndexPaysItsPrizeAndShowsItsPopUp) {
                          Case{7, keys::Bonus_3, 1, "icon:back"}, Case{8, keys::Coins, 100, "coin"}}) {
         SCOPED_TRACE(c.index);
         const int before = Prefs::GetInt(c.key, 0);
-        s.Object("BonusRewImg")->SetActive(false);
+        s.Object("WheelBonusRewImg")->SetActive(false);
         s.wheel->GetSpinReward(c.index);
         EXPECT_EQ(Prefs::GetInt(c.key, 0), before + c.gain);
-        EXPECT_TRUE(s.Shown("BonusRewImg"));
-        engine::Transform* content = s.Object("BonusRewImg")->transform().GetChild(0);
+        EXPECT_TRUE(s.Shown("WheelBonusRewImg"));
+        engine::Transform* content = s.Object("WheelBonusRewImg")->transform().GetChild(0);
         EXPECT_EQ(content->GetChild(0)->gameObject().GetComponent<engine::Image>()->sprite, c.picture);
         EXPECT_EQ(content->GetChild(1)->GetChild(0)->gameObject().GetComponent<engine::Text>()->text,
                   std::to_string(c.gain));
