@@ -214,7 +214,14 @@ std::string Text(const levels::Level& level) {
     return levels::WriteLevelCatalogue({level});
 }
 
+// The generator's own lines and the warnings about schedules beyond a small catalogue are not under test.
+struct QuietLog {
+    engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    ~QuietLog() { engine::Log::SetSink(previous); }
+};
+
 TEST(LevelsCommand, GenerateIsRepeatableForASeed) {
+    QuietLog quiet;
     const std::vector<std::string> args{"generate", "--level",  "9",     "--colors", "4",  "--bottles",
                                         "6",        "--budget", "1/2/1", "--seed",   "42", "--json"};
     const CommandRun a = Levels(args), b = Levels(args);
@@ -230,6 +237,7 @@ TEST(LevelsCommand, GenerateIsRepeatableForASeed) {
 }
 
 TEST(LevelsCommand, SaveStoresAProvenLevelAndRefusesAGap) {
+    QuietLog quiet;
     TempCatalogue file(30, "save");
     CommandRun r = Levels({"save", "--level", "31", "--colors", "5", "--bottles", "7", "--budget", "2/2/1",
                            "--seed", "3", "--catalogue", file.path.string()});
@@ -255,6 +263,7 @@ TEST(LevelsCommand, SaveStoresAProvenLevelAndRefusesAGap) {
 }
 
 TEST(LevelsCommand, RecolorRepaintsEveryLevelUnlessALevelWouldBreak) {
+    QuietLog quiet;
     TempCatalogue file(12, "recolor");
     const auto before = file.Read();
     // A palette colour absent from the first twelve levels, and one they use.
@@ -292,6 +301,7 @@ TEST(LevelsCommand, RecolorRepaintsEveryLevelUnlessALevelWouldBreak) {
 }
 
 TEST(LevelsCommand, ExtendRepeatsLevels602To670As702To770) {
+    QuietLog quiet;
     TempCatalogue file(701, "extend");
     const CommandRun r = Levels({"extend", "--catalogue", file.path.string()});
     ASSERT_EQ(r.code, 0) << r.err;
