@@ -37,7 +37,7 @@ for a, b in json.load(sys.stdin)["solution"]:
 # The shop, opened from the game scene's button.
 "$BIN" drive --scene 2 --data-dir "$WORK/d" >/dev/null <<JSON
 {"op":"frames","n":30}
-{"op":"click","name":"ShopButton"}
+{"op":"click","name":"clickOnShopbtn"}
 {"op":"advance","seconds":1}
 {"op":"screenshot","path":"$OUT/shop.png"}
 {"op":"quit"}

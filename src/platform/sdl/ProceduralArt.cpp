@@ -331,6 +331,12 @@ void DrawIcon(Raster& r, const std::string& name) {
     } else if (Has(name, "close")) {
         r.Fill(Capsule({cx - R * 0.4f, cy - R * 0.4f}, {cx + R * 0.4f, cy + R * 0.4f}, t * 0.6f), white);
         r.Fill(Capsule({cx - R * 0.4f, cy + R * 0.4f}, {cx + R * 0.4f, cy - R * 0.4f}, t * 0.6f), white);
+    } else if (Has(name, "lock")) {
+        r.Fill(Arc(cx, cy - R * 0.12f, R * 0.26f, t * 0.7f, -kPi, 0), white);
+        r.Fill(Capsule({cx - R * 0.26f, cy - R * 0.12f}, {cx - R * 0.26f, cy + R * 0.05f}, t * 0.35f), white);
+        r.Fill(Capsule({cx + R * 0.26f, cy - R * 0.12f}, {cx + R * 0.26f, cy + R * 0.05f}, t * 0.35f), white);
+        r.Fill(RoundBox(cx, cy + R * 0.22f, R * 0.4f, R * 0.3f, R * 0.08f), white);
+        r.Fill(Circle(cx, cy + R * 0.18f, R * 0.08f), base);
     } else if (Has(name, "ad") || Has(name, "video")) {
         r.Fill(
             Triangle({cx - R * 0.25f, cy - R * 0.4f}, {cx - R * 0.25f, cy + R * 0.4f}, {cx + R * 0.45f, cy}),
@@ -378,6 +384,24 @@ void DrawStarPicture(Raster& r) {
     float cx = W / 2, cy = H * 0.53f, R = std::min(W, H) * 0.48f;
     r.Fill(Star(cx, cy + R * 0.05f, R, 0.48f), Hex(0xE65100));
     r.Fill(Star(cx, cy, R, 0.48f), paint::Linear({cx, cy - R}, Hex(0xFFF59D), {cx, cy + R}, Hex(0xFFA000)));
+}
+
+// A glossy button face; its colour comes from the tint (drawn near white).
+void DrawButton(Raster& r) {
+    float W = static_cast<float>(r.width()), H = static_cast<float>(r.height());
+    float rad = std::min(W, H) * 0.3f;
+    Sdf face = RoundBox(W / 2, H / 2, W / 2 - 1, H / 2 - 1, rad);
+    r.Fill(face, paint::Linear({0, 0}, {1, 1, 1, 1}, {0, H}, {0.78f, 0.78f, 0.82f, 1}));
+    r.Fill(Intersect(RoundBox(W / 2, H * 0.3f, W / 2 - 4, H * 0.18f, rad * 0.6f), face), {1, 1, 1, 0.35f});
+    r.Fill(Subtract(face, Inflate(face, -2.0f)), {0.55f, 0.55f, 0.6f, 0.8f});
+}
+
+// A rounded frame (an outline) for slots and cards.
+void DrawFrame(Raster& r) {
+    float W = static_cast<float>(r.width()), H = static_cast<float>(r.height());
+    float rad = std::min(W, H) * 0.12f, t = std::max(2.0f, std::min(W, H) * 0.04f);
+    Sdf outer = RoundBox(W / 2, H / 2, W / 2 - 1, H / 2 - 1, rad);
+    r.Fill(Subtract(outer, Inflate(outer, -t)), {1, 1, 1, 1});
 }
 
 void DrawTile(Raster& r, const std::string& name) {
@@ -440,6 +464,10 @@ Raster DrawPicture(const std::string& name, int width, int height) {
         DrawCheck(r);
     else if (kind == "star")
         DrawStarPicture(r);
+    else if (kind == "button")
+        DrawButton(r);
+    else if (kind == "frame")
+        DrawFrame(r);
     else if (kind == "rrect") {
         float rad = static_cast<float>(std::atof(rest.c_str()));
         r.Fill(RoundBox(width / 2.0f, height / 2.0f, width / 2.0f + 0.5f, height / 2.0f + 0.5f, rad),
