@@ -6,6 +6,7 @@
 #include "board/BottleTemplate.h"
 #include "board/GameController.h"
 #include "economy/BonusBehuvior.h"
+#include "levels/TintoraSolver.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/store/PrefStore.h"
@@ -27,6 +28,9 @@ constexpr float kFallbackSpacing = 1.9f;  // world units between bottles of a fa
 constexpr int kFallbackRow = 5;
 constexpr int kTrailPoints = 8;  // positions the glow's trail keeps
 }  // namespace
+
+LevleGeneartor::LevleGeneartor() = default;
+LevleGeneartor::~LevleGeneartor() = default;
 
 // [SECTION] Start-up
 
@@ -417,6 +421,12 @@ bool LevleGeneartor::BackColor() {
     StartSequence(MoveBack(target, source, target->topColor));
     RestoreBottle(*source, entry.colorBackArr[0]);
     RestoreBottle(*target, entry.colorBackArr[1]);
+    // A lifted bottle whose layers changed under it goes back down: it may now be empty, and a pour from an
+    // empty bottle would record a history entry for a pour that never runs.
+    if (gameController && (gameController->FirstBottle == source || gameController->FirstBottle == target)) {
+        gameController->FirstBottle->bottleInselected();
+        gameController->FirstBottle = nullptr;
+    }
     CheckFulled();
     UpdateTempColorToSwitcBottle();
     if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())

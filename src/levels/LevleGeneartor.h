@@ -12,7 +12,6 @@
 
 #include "levels/ColorSaver.h"
 #include "levels/LevelData.h"
-#include "levels/TintoraSolver.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"
@@ -34,6 +33,7 @@ class GameScManger;
 namespace decant::levels {
 
 class SaveLoadData;
+struct IndexColor;  // TintoraSolver.h, included by the .cpp only: its ColorCode() clashes with ExactSolver.h
 
 // Calls into peers that later issues build. Each is optional: an empty one is skipped, except
 // loadGameScene, whose default loads the game scene directly.
@@ -90,7 +90,10 @@ class LevleGeneartor : public engine::Component {
     bool ShowingNoStep = false;
     std::vector<TwoColorSaver> _TwoColorSaver;  // back-step history, newest last
     ColorSaver _colorTempToSwitchBottle;
-    SolverRows index;  // the coded board of the last stalemate check
+    std::vector<IndexColor> index;  // the coded board of the last stalemate check
+
+    LevleGeneartor();
+    ~LevleGeneartor() override;
 
     // [SECTION] Operations
     // The level start-up. It runs as the scene is built (after the builder has wired the peers, which it

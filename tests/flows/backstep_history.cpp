@@ -191,6 +191,24 @@ TEST(LevleGeneartor, BackStepGlowFliesFromTheTargetToTheSource) {
     EXPECT_EQ(saved.board().world.Find("Glow"), nullptr);
 }
 
+// A bottle lifted when the back step empties it goes back down; play goes on from the restored board.
+TEST(LevleGeneartor, BackStepPutsALiftedBottleDown) {
+    SavedBoard saved(MakeLevel({"RB", "GY", "", ""}, 3), 3);
+    saved.Pour(0, 2);
+    board::BottleController* lifted = saved.board().bottle(2);
+    const engine::Vector3 rest = lifted->transform().localPosition();
+    saved.board().Tap(2);
+    saved.board().Frames(5);
+    ASSERT_EQ(saved.board().game->FirstBottle, lifted);
+    ASSERT_GT(lifted->transform().localPosition().y, rest.y);
+    ASSERT_TRUE(saved.levle().NextStepBackColor());
+    EXPECT_EQ(saved.board().game->FirstBottle, nullptr);
+    EXPECT_FLOAT_EQ(lifted->transform().localPosition().y, rest.y);
+    saved.Pour(0, 2);
+    EXPECT_EQ(saved.Layers(), "R|GY|B|");
+    EXPECT_EQ(saved.levle()._TwoColorSaver.size(), 1u);
+}
+
 // A style change rebuilds the bottles; the history names bottles by their place, so it still applies.
 TEST(LevleGeneartor, BackStepAfterAStyleChange) {
     SavedBoard saved(MakeLevel({"RB", "GB", ""}, 3), 3);

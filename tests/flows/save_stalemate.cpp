@@ -1,6 +1,7 @@
 // The stalemate check after a move in the real game scene: the solver's answer raises the stalemate panel,
 // at most once per level load.
 
+#include "levels/TintoraSolver.h"
 #include "platform/engine/UI.h"
 #include "save_support.h"
 
