@@ -12,3 +12,4 @@ cmake --build build -j "$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDECANT_SANITIZE=ON -DDECANT_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+if [ "${DECANT_LONG:-0}" = 1 ]; then bash tools/fuzz.sh; fi

@@ -195,7 +195,7 @@ void SimBanner::LoadAd(const sdk::AdRequest& /*request*/) {
     ads_.loads.push_back(id_);
     SimContext& context = ads_.context();
     std::weak_ptr<SimBanner> weak = shared_from_this();
-    std::optional<sdk::AdError> error = Answer(context, id_);
+    std::optional<sdk::AdError> error = ads_.LoadAnswer(id_);
     const AdUnitBehaviour& unit = context.config.Unit(id_);
     sdk::AdValue value{unit.paidMicros, unit.precision, unit.currency};
     context.After(unit.latency, [weak, error, value] {
@@ -255,15 +255,23 @@ std::shared_ptr<sdk::IBanner> SimAds::CreateBanner(const std::string& adUnitId, 
     return std::make_shared<SimBanner>(*this, adUnitId);
 }
 
-std::optional<sdk::AdError> SimAds::LoadAnswer(const std::string& adUnitId) const {
-    return Answer(context_, adUnitId);
+std::optional<sdk::AdError> SimAds::LoadAnswer(const std::string& adUnitId) {
+    std::optional<sdk::AdError> error = Answer(context_, adUnitId);
+    if (!error && DrawFailure(context_.config.Unit(adUnitId))) error = sdk::AdError{0, "Internal error."};
+    return error;
+}
+
+bool SimAds::DrawFailure(const AdUnitBehaviour& unit) {
+    if (unit.failChance <= 0) return false;
+    return unit.failChance >= 1 || random_.Value() < unit.failChance;
 }
 
 void SimAds::LoadInterstitial(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
                               InterstitialLoaded onLoaded) {
     loads.push_back(adUnitId);
     std::optional<sdk::AdError> error = LoadAnswer(adUnitId);
-    const AdUnitBehaviour& unit = context_.config.Unit(adUnitId);
+    AdUnitBehaviour unit = context_.config.Unit(adUnitId);
+    if (!error && DrawFailure(unit)) unit.showFails = true;
     SimContext* context = &context_;
     context_.After(unit.latency, [context, adUnitId, unit, error, onLoaded = std::move(onLoaded)] {
         if (error) {
@@ -278,7 +286,8 @@ void SimAds::LoadRewarded(const std::string& adUnitId, const sdk::AdRequest& /*r
                           RewardedLoaded onLoaded) {
     loads.push_back(adUnitId);
     std::optional<sdk::AdError> error = LoadAnswer(adUnitId);
-    const AdUnitBehaviour& unit = context_.config.Unit(adUnitId);
+    AdUnitBehaviour unit = context_.config.Unit(adUnitId);
+    if (!error && DrawFailure(unit)) unit.showFails = true;
     SimContext* context = &context_;
     context_.After(unit.latency, [context, adUnitId, unit, error, onLoaded = std::move(onLoaded)] {
         if (error) {

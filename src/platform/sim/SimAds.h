@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Random.h"
 #include "platform/sdk/AdsSdk.h"
 #include "platform/sim/SimContext.h"
 
@@ -18,7 +19,7 @@ class SimAds : public sdk::IAdsSdk {
     static constexpr int kOverlaySortingOrder = 32000;
     static constexpr int kBannerSortingOrder = 31000;
 
-    explicit SimAds(SimContext& context) : context_(context) {}
+    explicit SimAds(SimContext& context) : context_(context), random_(context.config.adsSeed) {}
 
     void SetAdapterConsent(sdk::MediationAdapter adapter, bool consentGiven) override;
     void SetAdapterMetaData(sdk::MediationAdapter adapter, const std::string& key, bool value) override;
@@ -42,10 +43,14 @@ class SimAds : public sdk::IAdsSdk {
 
     SimContext& context() { return context_; }
 
+    // The answer of a load for that id: none (fill) or the error; a unit's fail chance draws here.
+    std::optional<sdk::AdError> LoadAnswer(const std::string& adUnitId);
+    // True at random with the unit's fail chance.
+    bool DrawFailure(const AdUnitBehaviour& unit);
+
   private:
-    // The answer of a load for that id: none (fill) or the error.
-    std::optional<sdk::AdError> LoadAnswer(const std::string& adUnitId) const;
     SimContext& context_;
+    engine::Random random_;  // the network's own, so the game's draws stay as they are
 };
 
 }  // namespace decant::sim

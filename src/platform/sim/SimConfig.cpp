@@ -115,6 +115,13 @@ void ReadUnit(const Reader& r, const json& o, const std::string& where, AdUnitBe
     r.Text(o, "show_error_message", where, unit.showErrorMessage);
     r.Seconds(o, "latency", where, unit.latency);
     r.Seconds(o, "countdown", where, unit.countdown);
+    if (const json* f = r.Member(o, "fail_chance", where)) {
+        if (f->is_number() && f->get<double>() >= 0 && f->get<double>() <= 1) {
+            unit.failChance = f->get<double>();
+        } else {
+            r.Warn(where + "/fail_chance", "expected a chance from 0 to 1");
+        }
+    }
     const json* paid = nullptr;
     if (r.Object(o, "paid", where, paid)) {
         std::string at = where + "/paid";
@@ -178,6 +185,13 @@ SimConfig ParseSimConfig(std::string_view text, std::string_view origin) {
     }
     if (r.Object(root, "ads", "", section)) {
         r.Seconds(*section, "init_latency", "/ads", config.adsInitLatency);
+        if (const json* seed = r.Member(*section, "seed", "/ads")) {
+            if (seed->is_number_unsigned()) {
+                config.adsSeed = seed->get<std::uint64_t>();
+            } else {
+                r.Warn("/ads/seed", "expected a whole number, 0 or more");
+            }
+        }
         if (const json* adapters = r.Member(*section, "adapters", "/ads")) {
             sdk::InitializationStatus list;
             bool good = adapters->is_array();

@@ -21,9 +21,9 @@
 //            "adapters": [{"name": "sim-adapter-a", "state": "ready"}, ...],
 //            "defaults": {"load": "fill", "latency": 0.5, "error_code": 0, "error_message": "...",
 //                         "show": "ok", "show_error_code": 0, "show_error_message": "...",
-//                         "countdown": 5, "paid": {"micros": 1500, "precision": "estimated",
-//                                                  "currency": "USD"}},
-//            "units": {"<ad unit id>": {any member of "defaults"}}},
+//                         "countdown": 5, "fail_chance": 0, "paid": {"micros": 1500,
+//                                                  "precision": "estimated", "currency": "USD"}},
+//            "units": {"<ad unit id>": {any member of "defaults"}}, "seed": 1},
 //    "remote": {"outcome": "success", "latency": 0.3, "throttle_seconds": 3600,
 //               "values": {"panel_result_v3": "true", ...}},
 //    "push": {"token": "...", "latency": 0.2, "inbox_poll_seconds": 0.5}}
@@ -33,6 +33,8 @@
 // "precision" is "unknown", "estimated", "publisher" or "exact"; "load" is "fill", "no_fill" (error code 3)
 // or "error" (error_code / error_message); "show" is "ok" or "fail"; "outcome" is "success", "throttled",
 // "error", "pending" or "exception". Latencies and countdowns are seconds of the game clock.
+// "fail_chance" (0 to 1) makes a load answer error code 0 and a show fail at random, drawn from a generator
+// of the ad network's own seeded with "seed", so a run fails the same calls for the same seed.
 namespace decant::sim {
 
 struct AdUnitBehaviour {
@@ -48,6 +50,7 @@ struct AdUnitBehaviour {
     std::int64_t paidMicros = 1500;
     sdk::ValuePrecision precision = sdk::ValuePrecision::Estimated;
     std::string currency = "USD";
+    double failChance = 0;  // chance that a load fails, and again that a show fails
 };
 
 enum class FetchOutcome { Success, Throttled, Error, Pending, Exception };
@@ -67,6 +70,7 @@ struct SimConfig {
                                           {"sim-adapter-c", sdk::AdapterState::Ready}};
     AdUnitBehaviour adDefaults;
     std::map<std::string, AdUnitBehaviour> adUnits;
+    std::uint64_t adsSeed = 1;
 
     FetchOutcome fetchOutcome = FetchOutcome::Success;
     double fetchLatency = 0.3;

@@ -1,0 +1,49 @@
+// The save file: its parser, and the load of a file with these bytes onto a board of twelve bottles.
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "levels/SaveLoadData.h"
+#include "platform/store/PrefStore.h"
+
+using namespace decant;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Quiet();
+    std::string_view text = fuzz::Text(data, size);
+    levels::ParsedSave parsed = levels::ParseSave(text);
+    if (parsed.saver) {
+        // Whatever the parser calls usable must apply and write back without harm.
+        levels::BottleSaver again;
+        for (std::size_t i = 0; i < parsed.saver->colorBackArr.size(); ++i) {
+            if (!parsed.usable[i]) continue;
+            levels::SaveLoadData::BottleState state;
+            levels::SaveLoadData::ApplyRecord(parsed.saver->colorBackArr[i], state);
+            if (state.numberOfColorsInBottle < 0 || state.numberOfColorsInBottle > levels::kBottleCapacity)
+                __builtin_trap();
+            again.colorBackArr.push_back(levels::SaveLoadData::RecordOf(state));
+        }
+        (void)levels::ToJson(again);
+    }
+
+    store::PrefStore prefs;
+    store::ScopedPrefStore scoped(prefs);
+    auto dir = fuzz::Scratch() / "save";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream out(dir / levels::SaveLoadData::kFileName, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    auto save = std::make_unique<levels::SaveLoadData>();
+    save->persistentDataPath = dir;
+    std::vector<levels::SaveLoadData::BottleState> board(12);
+    if (auto loaded = save->Load(board)) {
+        for (const auto& b : board)
+            if (b.numberOfColorsInBottle < 0 || b.numberOfColorsInBottle > levels::kBottleCapacity ||
+                b.unlockedColor < 0 || b.unlockedColor > levels::kBottleCapacity)
+                __builtin_trap();
+    }
+    return 0;
+}
