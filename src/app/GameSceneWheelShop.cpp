@@ -6,6 +6,7 @@
 #include "economy/ShopListPanel.h"
 #include "economy/SpinningWheel.h"
 #include "economy/SpinningWheelPanel.h"
+#include "economy/WinningLogic.h"
 #include "levels/LevleGeneartor.h"
 #include "services/settings/ProfilePan.h"
 
@@ -42,6 +43,16 @@ void BuildGameSceneWheelShop(GameSceneParts& parts) {
     shop->spinningWheel = wheel;
     shop->levleGeneartor = parts.levle;
     shop->BackgroundImage = parts.levle->BackgroundImage;
+    // The win screen (made by the win flow's part, before this one) covers the board's interface, so it
+    // carries a shop button of its own; the shop opens while it shows.
+    if (auto* win = world.FindObjectOfType<economy::WinningLogic>(); win && win->winPanel) {
+        shop->winningLogic.winPanel = win->winPanel;
+        engine::GameObject* button = world.CreateObject("clickOnShopbtn_win", &win->winPanel->transform());
+        button->transform().setPosition({80, 60, 0});
+        button->AddComponent<engine::UIRect>()->size = {100, 100};
+        button->AddComponent<engine::Image>()->sprite = "icon:shop";
+        button->AddComponent<engine::Button>()->onClick.Add([shop] { shop->clickOnShopbtn(); });
+    }
 
     if (parts.settingsPanel) {
         if (auto* pan = parts.settingsPanel->GetComponent<services::settings::ProfilePan>()) {

@@ -91,10 +91,12 @@ TEST(ShopList, OpensOnlyWhileTheBoardIsIdleOrTheWinPanelShows) {
     ASSERT_EQ(s.levle->bottle_fulled, 1);
     s.shop->clickOnShopbtn();
     EXPECT_FALSE(s.Shown("shop_panel")) << "not between the win and its screen";
-    engine::GameObject* winPanel = s.world.CreateObject("winPanel");
-    s.shop->winningLogic.winPanel = winPanel;
-    s.shop->clickOnShopbtn();
+    ASSERT_TRUE(s.RunUntil([&] { return s.Shown("winPanel"); }, 5));
+    ASSERT_TRUE(s.RunUntil([&] { return !s.Shown("Blocked"); }, 3));  // the win screen takes presses
+    s.Click("clickOnShopbtn_win");
     EXPECT_TRUE(s.Shown("shop_panel"));
+    s.Click("closeSHopPanel");
+    EXPECT_TRUE(s.Shown("winPanel"));
 }
 
 TEST(ShopList, ChoicesApplyToTheBoardAtOnce) {
