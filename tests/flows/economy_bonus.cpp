@@ -252,3 +252,48 @@ TEST(BonusPanel, ClosingDropsTheHandlers) {
 
 }  // namespace
 }  // namespace decant::economy
+
+namespace decant::economy {
+namespace {
+
+int OrderOf(board::BottleController* b) {
+    return b->SortingSprite[0]->sortingOrder;
+}
+
+TEST(BonusBehuvior, TheExtraBottleTutorialOfLevelSevenGrantsOneSpendsItAndLowersTheBottleAgain) {
+    testing::EconomyScene s(AtLevel(7, [] { Prefs::SetInt(keys::Bonus_0, 0); }));
+    board::BottleController* last = s.levle->bottles.back();
+    const int normal = OrderOf(s.levle->bottles[0]);
+    EXPECT_EQ(s.Stored(keys::Bonus_0), 1);
+    EXPECT_EQ(OrderOf(last), normal + 20);
+    s.bonus->AddBottleTutorial();
+    EXPECT_FALSE(last->ItsGhostBonus);
+    EXPECT_EQ(s.Stored(keys::Bonus_0), 0);
+    EXPECT_EQ(s.TextOf("BonusText_0"), "+");
+    s.Run(0.5);
+    EXPECT_EQ(OrderOf(last), normal + 20);
+    s.Run(0.2);
+    EXPECT_EQ(OrderOf(last), normal);
+}
+
+TEST(BonusBehuvior, TheMixTutorialArmsWithoutTakingAndMixesTheSecondBottle) {
+    testing::EconomyScene s(AtLevel(9, [] { Prefs::SetInt(keys::Bonus_1, 0); }));
+    board::BottleController* second = s.levle->bottles[1];  // "BR"
+    const int normal = OrderOf(second);
+    s.bonus->TutorialSwitch();
+    EXPECT_TRUE(s.bonus->BonusActivated);
+    EXPECT_EQ(s.Stored(keys::Bonus_1), 1);
+    EXPECT_TRUE(s.Shown("AnimSwitcher"));
+    EXPECT_FALSE(s.Shown("switchButton_0"));
+    EXPECT_EQ(OrderOf(second), normal + 20);
+    s.bonus->TutorialSwitchSetter();
+    EXPECT_EQ(board::testing::Board::LetterOf(second->bottleColors[0]), 'R');
+    EXPECT_FALSE(s.bonus->BonusActivated);
+    EXPECT_EQ(s.Stored(keys::Bonus_1), 0);
+    EXPECT_FALSE(s.Shown("AnimSwitcher"));
+    s.Run(0.7);
+    EXPECT_EQ(OrderOf(second), normal);
+}
+
+}  // namespace
+}  // namespace decant::economy
