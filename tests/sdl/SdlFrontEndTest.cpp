@@ -258,6 +258,47 @@ TEST_F(SdlFrontEndTest, BadValuesAreSkippedNotDrawn) {
     EXPECT_GT(Distance(f.At(px, py), kRed), 100);
 }
 
+// The left edge of the bottle's glass on the row of the given world height: the first column that is not
+// the backdrop.
+int LeftEdge(const Frame& f, float y) {
+    auto [x0, py] = Pixel(-2.5f, y);
+    auto back = f.At(x0, py);
+    for (int x = x0; x < f.width / 2 + 100; ++x) {
+        auto p = f.At(x, py);
+        if (std::abs(p[0] - back[0]) + std::abs(p[1] - back[1]) + std::abs(p[2] - back[2]) > 60) return x;
+    }
+    return -1;
+}
+
+TEST_F(SdlFrontEndTest, AnimatorSignalsBecomeShortAnimations) {
+    TestBottle b = MakeBottle(world, {0, 0, 0}, {kRed, kGreen, kBlue, kYellow}, 4);
+    auto* animator = b.root->AddComponent<engine::Animator>();
+    int rest = LeftEdge(Draw(), 0);
+    ASSERT_GT(rest, 0);
+    // The refusal shake: a flag raised for one frame moves the bottle side to side for a moment.
+    animator->SetBool("not_the_same", true);
+    Draw();
+    animator->SetBool("not_the_same", false);
+    int moved = 0;
+    for (int i = 0; i < 8; ++i)
+        moved = std::max(moved, std::abs(LeftEdge(Draw(), 0) - rest));
+    EXPECT_GE(moved, 3) << "the bottle shook";
+    for (int i = 0; i < 30; ++i)
+        world.Frame(kStep);
+    EXPECT_EQ(LeftEdge(Draw(), 0), rest) << "and came back to rest";
+    // The extra bottle growing in: small at first, full size a moment later.
+    animator->SetTrigger("SizeUp");
+    int early = LeftEdge(Draw(), 0);
+    EXPECT_TRUE(early < 0 || early > rest + 10) << "not drawn, or narrower, as it starts to grow: " << early;
+    for (int i = 0; i < 4; ++i)
+        world.Frame(kStep);
+    int growing = LeftEdge(Draw(), 0);
+    EXPECT_GT(growing, rest) << "part grown";
+    for (int i = 0; i < 30; ++i)
+        world.Frame(kStep);
+    EXPECT_EQ(LeftEdge(Draw(), 0), rest);
+}
+
 TEST_F(SdlFrontEndTest, RadialFillCoversItsShareClockwiseFromTwelve) {
     auto* canvasObject = world.CreateObject("Canvas");
     canvasObject->AddComponent<engine::Canvas>()->sortingOrder = 5;
