@@ -170,6 +170,10 @@ TEST(RewardedManager, AfterAReloadOnlyTheNewScenesManagerReacts) {
     s.rewarded->status_reward = RewardedManager::kExtraBottleAd;
     ads->OnRewarded.Raise();
     EXPECT_EQ(s.Stored(keys::Bonus_0), 1);
+    // The new scene's offer holder is the registered one and opens its own panel.
+    EXPECT_EQ(BonusOfferHolder::instance.get(), s.holder);
+    ASSERT_TRUE(s.Click("DelAndUseBonus_3"));
+    EXPECT_TRUE(s.bonusPanel->activeSelf());
 }
 
 }  // namespace
