@@ -121,10 +121,6 @@ void AudioMixer::Update(engine::World& world) {
     SDL_UnlockAudioDevice(device_);
 }
 
-void AudioMixer::SetPaused(bool paused) {
-    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
-}
-
 int AudioMixer::voiceCount() const {
     if (!device_) return 0;
     SDL_LockAudioDevice(device_);

@@ -27,7 +27,6 @@ class AudioMixer {
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     void Update(engine::World& world);
-    void SetPaused(bool paused);
     int voiceCount() const;
 
   private:

@@ -31,6 +31,7 @@ struct SdlFrontEnd::Impl {
     bool mouseDown = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
+    bool paused = false;  // focus was lost and the world was told
 
     explicit Impl(engine::World& w, const FrontEndOptions& o) : world(w), options(o) {}
     ~Impl() {
@@ -141,14 +142,23 @@ bool SdlFrontEnd::PumpEvents() {
                 m.closed = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                    m.world.Pause(true);
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                    m.world.Pause(false);
-                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    m.UpdateViewport();
-                else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-                    m.closed = true;
+                switch (e.window.event) {
+                    // Resume only after a pause: the focus the window gets when it opens is not a return.
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        if (!m.paused) m.world.Pause(m.paused = true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        if (m.paused) m.world.Pause(m.paused = false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        m.UpdateViewport();
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        m.closed = true;
+                        break;
+                    default:
+                        break;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
