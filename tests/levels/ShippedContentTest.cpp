@@ -35,6 +35,31 @@ TEST(ShippedContent, EveryLevelIsVerified) {
     }
 }
 
+// A curve a player enjoys: few colours first, the largest boards by level 100, an easier level after every
+// hard one, and hidden levels kept below the largest boards.
+TEST(ShippedContent, TheCurveGrowsToTheLargestBoardsWithBreathingLevels) {
+    const auto& levels = Shipped().levels.game_levels;
+    ASSERT_EQ(levels.size(), 770u);
+    auto colours = [&](int n) { return levels[static_cast<std::size_t>(n - 1)].Numberofbottles_FilledToWin; };
+    int largestBy100 = 0;
+    for (int n = 1; n <= 770; ++n) {
+        const Level& l = levels[static_cast<std::size_t>(n - 1)];
+        EXPECT_LE(colours(n), 14) << n;
+        EXPECT_EQ(static_cast<int>(l.numberOfBottlesOnlevel.size()) - colours(n), 2) << n;  // empty bottles
+        if (n <= 5) {
+            EXPECT_LE(colours(n), 4) << n;
+        }
+        if (n <= 100) largestBy100 = std::max(largestBy100, colours(n));
+        if (IsHiddenLevelNumber(n)) {
+            EXPECT_LE(colours(n), 12) << n;
+        }
+        if (n > 3 && n % 5 == 4 && !IsHiddenLevelNumber(n) && n < 770) {
+            EXPECT_LT(colours(n + 1), colours(n)) << "no breathing level after hard level " << n;
+        }
+    }
+    EXPECT_EQ(largestBy100, 14);
+}
+
 TEST(ShippedContent, TutorialTapsWinStepsOneAndTwo) {
     const auto& steps = Shipped().tutorial.game_levels;
     ASSERT_EQ(steps.size(), 3u);
