@@ -14,19 +14,19 @@ using nlohmann::json;
 // The pour's completion step runs 0.15 s after the return; the bot leaves a little more.
 constexpr double kSettleSeconds = 0.25;
 // Buttons that lead on from the screens around the board, in the order the bot tries them.
-const std::vector<std::string> kLeadOnButtons = {"AdCloseButton", "NextLevelButton", "Claim",   "ClaimReward",
-                                                 "LoseIt",        "Collect",         "Cancle",  "Accept",
-                                                 "StartGame",     "CloseSpin",       "NoThanks"};
+const std::vector<std::string> kLeadOnButtons = {
+    "AdCloseButton", "NextLevelButton", "Claim",     "ClaimReward", "LoseIt",   "Collect", "Cancle",
+    "Accept",        "StartGame",       "CloseSpin", "NoThanks",    "Cancle_1", "Later"};
 
 bool Flag(const json& bottle, const char* name) {
     return bottle.contains(name) && bottle[name].get<bool>();
 }
 }  // namespace
 
-levels::SolverBoard SolverBoardFromState(const json& bottles, std::vector<int>& boardIndex) {
+levels::SolverBoard SolverBoardFromState(const json& bottles, std::vector<int>& boardIndex,
+                                         std::map<std::string, levels::ColorCode>& codes) {
     levels::SolverBoard board;
     boardIndex.clear();
-    std::map<std::string, levels::ColorCode> codes;
     for (size_t i = 0; i < bottles.size(); ++i) {
         const json& b = bottles[i];
         if (Flag(b, "ItsGhostBonus")) continue;
@@ -49,9 +49,7 @@ bool Bot::BoardIdle(const json& bottles) const {
     return true;
 }
 
-bool Bot::Replan(const json& state) {
-    levels::SolverBoard board = SolverBoardFromState(state["bottles"], solverToBoard_);
-    board.filledToWin = state.value("Numberofbottles_FilledToWin", 0);
+bool Bot::Replan(const levels::SolverBoard& board) {
     levels::SolveResult result = levels::Solve(board);
     plan_ = result.solution;
     next_ = 0;
@@ -109,6 +107,7 @@ void Bot::Tick() {
     if (level != level_) {
         level_ = level;
         plan_.clear();
+        codes_.clear();
         next_ = 0;
         moves_ = 0;
         levelStart_ = now;
@@ -134,13 +133,23 @@ void Bot::Tick() {
         return;
     }
     if (!BoardIdle(state["bottles"])) return;
-    // Plan afresh from the board as it is before every pour: a hidden layer never joins the top run
-    // in the game, so a pour may move fewer layers than the solver's plan expected.
-    if (!Replan(state) || plan_.empty()) {
-        // No way on from here: take the stalemate panel's way out, or wait for the level to change.
-        if (ClickFirstShown({"Restart", "Skip"})) quietUntil_ = now + kSettleSeconds;
-        return;
+    // Follow the plan while the board is the one it expects. A fresh plan at every pour could undo the
+    // last pour (the solver finds a solution, not the shortest), and a hidden layer never joins the top
+    // run in the game, so a pour may move fewer layers than the plan expected: then plan afresh.
+    std::vector<int> index;
+    levels::SolverBoard board = SolverBoardFromState(state["bottles"], index, codes_);
+    board.filledToWin = target;
+    bool planHolds = next_ < plan_.size() && index == solverToBoard_ && board.bottles == expected_.bottles;
+    if (!planHolds) {
+        solverToBoard_ = index;
+        if (!Replan(board) || plan_.empty()) {
+            // No way on from here: take the stalemate panel's way out, or wait for the level to change.
+            if (ClickFirstShown({"Restart", "Skip"})) quietUntil_ = now + kSettleSeconds;
+            return;
+        }
     }
+    expected_ = board;
+    levels::Pour(expected_, plan_[next_].from, plan_[next_].to);
     const levels::Move& m = plan_[next_++];
     TapBottle(solverToBoard_[static_cast<size_t>(m.from)]);
     pendingTarget_ = solverToBoard_[static_cast<size_t>(m.to)];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,15 @@ class Bot {
 
   private:
     bool BoardIdle(const nlohmann::json& bottles) const;
-    bool Replan(const nlohmann::json& state);
+    bool Replan(const levels::SolverBoard& board);
     void TapBottle(int index);
     bool ClickFirstShown(const std::vector<std::string>& names);
 
     GameApp& app_;
     std::vector<levels::Move> plan_;
-    std::vector<int> solverToBoard_;  // solver bottle index -> board bottle index
+    std::map<std::string, levels::ColorCode> codes_;  // colour numbers of this level
+    levels::SolverBoard expected_;                    // the board the plan expects next
+    std::vector<int> solverToBoard_;                  // solver bottle index -> board bottle index
     size_t next_ = 0;
     int pendingTarget_ = -1;  // the second tap of a pour, due next frame
     double quietUntil_ = 0;   // game time before which the bot waits
@@ -45,6 +48,8 @@ class Bot {
 
 // The solver's board for the bottles of a `state` answer; bottles it cannot use (the extra slot's
 // placeholder) are left out, and `boardIndex` maps the solver's bottles back.
-levels::SolverBoard SolverBoardFromState(const nlohmann::json& bottles, std::vector<int>& boardIndex);
+// Colours are numbered through `codes`, which keeps its numbers from one call to the next.
+levels::SolverBoard SolverBoardFromState(const nlohmann::json& bottles, std::vector<int>& boardIndex,
+                                         std::map<std::string, levels::ColorCode>& codes);
 
 }  // namespace decant::app
