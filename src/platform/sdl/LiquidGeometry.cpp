@@ -112,8 +112,18 @@ std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& piece
     for (auto& piece : pieces)
         for (auto& q : piece)
             if (!std::isfinite(q.x) || !std::isfinite(q.y)) return out;
-    const float k = std::isfinite(lp.tiltScale) ? std::clamp(lp.tiltScale, 0.1f, 10.0f) : 1.0f;
-    float fill = std::min(lp.fill * k, 1.0f);
+    // The drawn amount: the liquid times the tilt compensation, at most what fits under the lip. Every
+    // layer is scaled alike, so the top layer (the one pouring) is the one at the lip.
+    const float tilt = std::isfinite(lp.tiltScale) ? std::clamp(lp.tiltScale, 0.1f, 10.0f) : 1.0f;
+    float underLip = 1;
+    if (lipY > -1e29f) {
+        float below = 0;
+        for (auto& piece : pieces)
+            below += PolygonArea(ClipY(piece, lipY, true));
+        underLip = below / std::max(1e-6f, TotalArea(pieces));
+    }
+    float fill = std::min({lp.fill * tilt, underLip, 1.0f});
+    const float k = fill / std::min(lp.fill, 1.0f);
     auto line = [&](float fraction) { return std::max(LevelLine(pieces, fraction), lipY); };
     float level = line(fill);
     float lower = 0;
