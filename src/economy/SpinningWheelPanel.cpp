@@ -91,7 +91,7 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
         const float theta = (wheel->startAngle - angleGift * static_cast<float>(k)) * kPi / 180;
         const engine::Vector2 at{kSectorRadius * std::sin(theta), -kSectorRadius * std::cos(theta)};
         engine::Text* label = Caption(world, "WheelSector_" + std::to_string(k), &wheelObject->transform(),
-                                      at, {150, 50}, SpinningWheel::PrizeCaption(k), 30);
+                                      at, {190, 50}, SpinningWheel::PrizeCaption(k), 28);
         label->gameObject()->transform().setLocalRotationZ(theta * 180 / kPi);
     }
     auto* pointer =
