@@ -221,19 +221,21 @@ TEST_F(SdlFrontEndTest, TiltCompensationBringsThePouringLiquidToTheLip) {
         auto front = SdlFrontEnd::Create(w, o, &error);
         ASSERT_TRUE(front) << error;
         w.onRender = [&] { front->Render(); };
-        TestBottle b = MakeBottle(w, {0, 0, 0}, {kBlue, kBlue, kBlue, kBlue}, 4);
+        TestBottle b = MakeBottle(w, {0, 0, 0}, {kBlue, kBlue, kGreen, kYellow}, 4);
         b.cork->SetActive(false);
         Vector3 lip = b.rotation->TransformPoint({kWidth / 2, kHeight / 2 - 0.1f, 0});
         b.rotation->RotateAround(lip, {0, 0, -1}, 40);
         b.material->SetFloat("_FillAmount", 0.62f);
         b.material->SetFloat("_SARM", c.sarm);
+        b.material->SetColor("_Tc", kGreen);  // the surface shows the top colour left
         w.Frame(kStep);
         Frame f;
         ASSERT_TRUE(Capture(*front, shot, &f));
-        // Just inside the mouth, below its lower corner.
+        // Just inside the mouth, below its lower corner: the top layer left (the third, green) is the one
+        // there.
         Vector3 mouth = b.rotation->TransformPoint({0.15f, kHeight / 2 - 0.2f, 0});
         auto [x, y] = Pixel(mouth.x, mouth.y);
-        EXPECT_EQ(Distance(f.At(x, y), kBlue) <= 45, c.atLip) << "_SARM " << c.sarm;
+        EXPECT_EQ(Distance(f.At(x, y), kGreen) <= 45, c.atLip) << "_SARM " << c.sarm;
     }
 }
 
