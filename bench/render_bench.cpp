@@ -154,6 +154,17 @@ void BM_RenderBoard_Software(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderBoard_Software)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A level's first frame: every picture of the board is drawn into its texture (backdrop, six glass styles,
+// icons, texts), then the frame itself.
+void BM_FirstFrame_Software(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    for (auto _ : state) {
+        auto board = MakeBoard(state);  // includes the first frame
+        if (!board) return;
+    }
+}
+BENCHMARK(BM_FirstFrame_Software)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 void BM_RenderBoard_Accelerated(benchmark::State& state) {
     // Needs a GPU context through SDL's offscreen video driver; skipped where none exists.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");

@@ -143,22 +143,33 @@ Raster::Raster(int width, int height)
     : w_(std::max(1, width)), h_(std::max(1, height)), px_(static_cast<std::size_t>(w_) * h_ * 4, 0.0f) {}
 
 void Raster::Fill(const Sdf& sdf, const Paint& paint, float x0, float y0, float x1, float y1) {
-    int ix0 = std::max(0, static_cast<int>(std::floor(x0))),
-        iy0 = std::max(0, static_cast<int>(std::floor(y0)));
-    int ix1 = std::min(w_, static_cast<int>(std::ceil(x1))),
-        iy1 = std::min(h_, static_cast<int>(std::ceil(y1)));
-    for (int y = iy0; y < iy1; ++y) {
-        for (int x = ix0; x < ix1; ++x) {
-            float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-            float cover = Clamp01(0.5f - sdf(fx, fy));
-            if (cover <= 0) continue;
-            Rgba c = paint(fx, fy);
-            float a = Clamp01(c.a) * cover;
-            float* p = &px_[(static_cast<std::size_t>(y) * w_ + x) * 4];
-            p[0] = c.r * a + p[0] * (1 - a);
-            p[1] = c.g * a + p[1] * (1 - a);
-            p[2] = c.b * a + p[2] * (1 - a);
-            p[3] = a + p[3] * (1 - a);
+    int ix0 = std::max(0, static_cast<int>(std::floor(std::max(x0, -1.0f))));
+    int iy0 = std::max(0, static_cast<int>(std::floor(std::max(y0, -1.0f))));
+    int ix1 = std::min(w_, static_cast<int>(std::ceil(std::min(x1, static_cast<float>(w_)))));
+    int iy1 = std::min(h_, static_cast<int>(std::ceil(std::min(y1, static_cast<float>(h_)))));
+    // Blocks of 8 x 8 pixels whose centre is further from the shape than the block's half diagonal (plus the
+    // soft edge) are skipped: the distances are lower bounds, so nothing inside the shape is missed.
+    constexpr int kBlock = 8;
+    constexpr float kReach = 5.66f + 1.0f;
+    for (int by = iy0; by < iy1; by += kBlock) {
+        for (int bx = ix0; bx < ix1; bx += kBlock) {
+            int ex = std::min(ix1, bx + kBlock), ey = std::min(iy1, by + kBlock);
+            float cx = 0.5f * static_cast<float>(bx + ex), cy = 0.5f * static_cast<float>(by + ey);
+            if (sdf(cx, cy) > kReach) continue;
+            for (int y = by; y < ey; ++y) {
+                for (int x = bx; x < ex; ++x) {
+                    float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+                    float cover = Clamp01(0.5f - sdf(fx, fy));
+                    if (cover <= 0) continue;
+                    Rgba c = paint(fx, fy);
+                    float a = Clamp01(c.a) * cover;
+                    float* p = &px_[(static_cast<std::size_t>(y) * w_ + x) * 4];
+                    p[0] = c.r * a + p[0] * (1 - a);
+                    p[1] = c.g * a + p[1] * (1 - a);
+                    p[2] = c.b * a + p[2] * (1 - a);
+                    p[3] = a + p[3] * (1 - a);
+                }
+            }
         }
     }
 }
