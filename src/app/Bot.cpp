@@ -15,8 +15,9 @@ using nlohmann::json;
 constexpr double kSettleSeconds = 0.25;
 // Buttons that lead on from the screens around the board, in the order the bot tries them.
 const std::vector<std::string> kLeadOnButtons = {
-    "AdCloseButton", "NextLevelButton", "Claim",     "ClaimReward", "LoseIt",   "Collect", "Cancle",
-    "Accept",        "StartGame",       "CloseSpin", "NoThanks",    "Cancle_1", "Later"};
+    "AdCloseButton", "NextLevelButton", "Claim",  "ClaimReward",    "LoseIt",
+    "Collect",       "Cancle",          "Accept", "StartGame",      "CloseSpin",
+    "NoThanks",      "Cancle_1",        "Later",  "GiftSelected_0", "openMainMenu"};
 
 bool Flag(const json& bottle, const char* name) {
     return bottle.contains(name) && bottle[name].get<bool>();
