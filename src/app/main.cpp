@@ -122,7 +122,6 @@ int Drive(GameApp& app) {
             fe = MakeFrontEnd(app, true);
             if (!fe) return *error = "no front end could start", false;
         }
-        fe->Render();
         if (!fe->SaveScreenshot(path)) return *error = "could not write " + path, false;
         return true;
     };
