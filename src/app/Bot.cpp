@@ -13,11 +13,13 @@ namespace {
 using nlohmann::json;
 // The pour's completion step runs 0.15 s after the return; the bot leaves a little more.
 constexpr double kSettleSeconds = 0.25;
+// Between looks at the board: reading it every frame would cost more than the game itself.
+constexpr double kPollSeconds = 0.1;
 // Buttons that lead on from the screens around the board, in the order the bot tries them.
 const std::vector<std::string> kLeadOnButtons = {
-    "AdCloseButton", "NextLevelButton", "Claim",  "ClaimReward",    "LoseIt",
-    "Collect",       "Cancle",          "Accept", "StartGame",      "CloseSpin",
-    "NoThanks",      "Cancle_1",        "Later",  "GiftSelected_0", "openMainMenu"};
+    "AdCloseButton", "NextLevelButton", "Claim",        "ClaimReward", "LoseIt",   "Collect",
+    "Cancle",        "Accept",          "StartGame",    "CloseSpin",   "NoThanks", "Cancle_1",
+    "Later",         "GiftSelected_0",  "openMainMenu", "CancleBtn"};
 
 bool Flag(const json& bottle, const char* name) {
     return bottle.contains(name) && bottle[name].get<bool>();
@@ -99,6 +101,7 @@ void Bot::Tick() {
         return;
     }
     if (now < quietUntil_) return;
+    quietUntil_ = now + kPollSeconds;
     json state = app_.State();
     if (!state.contains("bottles")) {
         if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;

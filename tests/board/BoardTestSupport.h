@@ -112,6 +112,8 @@ class Board {
             if (level != engine::LogLevel::Info) warnings.emplace_back(line);
         });
         if (number != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, number);  // 0: not stored
+        // The prize wheel opens by itself once per launch from level 11 and would cover the board.
+        store::Prefs::SetInt(shell::keys::StartSpin, 1);
         if (before) before();
         context.data = &data;
         world.RegisterScene(app::kGameScene, [this](engine::World& w) { app::BuildGameScene(w, context); });
