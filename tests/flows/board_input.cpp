@@ -1,6 +1,7 @@
 // The tap handler and the mix, through the real input path.
 
 #include "../board/BoardTestSupport.h"
+#include "../reliability/BoardInvariants.h"
 
 namespace decant::board {
 namespace {
@@ -89,6 +90,7 @@ TEST(BottleController, MixExamplesThroughTaps) {
         board.bonus->BonusActivated = true;
         board.Tap(0);
         EXPECT_EQ(board.Colors(0), c.after);
+        reliability::ExpectBoardInvariants(board.world, board.data.levels.game_levels[0]);
         EXPECT_EQ(board.game->FirstBottle, nullptr);  // a mix never lifts the bottle
         EXPECT_TRUE(AtRest(board.bottle(0)));
         EXPECT_FALSE(board.bonus->BonusActivated);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "../board/BoardTestSupport.h"
+#include "../reliability/BoardInvariants.h"
 
 namespace decant::levels {
 namespace {
@@ -57,9 +58,12 @@ TEST(LevleGeneartor, ExtraSlotFromLevelSeven) {
         board.levle->AddBottleGhost();
         EXPECT_TRUE(board.levle->Add_bottle_used);
         EXPECT_FALSE(last->ItsGhostBonus);
+        reliability::ExpectBoardInvariants(board.world, kTwoColours);
         board.Tap(0);
         board.Tap(board.count() - 1);
         EXPECT_TRUE(board.bottle(0)->Active);
+        board.Settle();
+        reliability::ExpectBoardInvariants(board.world, kTwoColours);
     }
 }
 
@@ -259,6 +263,7 @@ TEST(LevleGeneartor, StyleChangeKeepsEveryBottlesState) {
     store::Prefs::SetInt(keys::Selected_Cork, 2);
     board.levle->SwitchBottleInPlay();
     board.Frames(2);
+    reliability::ExpectBoardInvariants(board.world, board.data.levels.game_levels[11]);
     ASSERT_EQ(board.count(), static_cast<int>(before.size()));
     const BottleStyle& slim = *board.data.settings.shopTubes[1].objectPrefab;
     for (int i = 0; i < board.count(); ++i) {
@@ -285,6 +290,7 @@ TEST(LevleGeneartor, StyleChangeKeepsEveryBottlesState) {
     board.Tap(3);
     board.Tap(0);
     board.Settle();
+    reliability::ExpectBoardInvariants(board.world, board.data.levels.game_levels[11]);
     EXPECT_EQ(board.Colors(0), "RR");
 }
 

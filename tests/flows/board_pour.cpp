@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "../board/BoardTestSupport.h"
+#include "../reliability/BoardInvariants.h"
 
 namespace decant::board {
 namespace {
@@ -87,7 +88,9 @@ TEST(BottleController, PourCasesThroughTaps) {
             EXPECT_EQ(from->transform().localPosition().y, from->originalPosition.y);  // back at rest
             EXPECT_EQ(board.Colors(c.to), toBefore);
         }
+        reliability::ExpectBoardInvariants(board.world, board.data.levels.game_levels[c.levelNumber - 1]);
         board.Settle();
+        reliability::ExpectBoardInvariants(board.world, board.data.levels.game_levels[c.levelNumber - 1]);
         EXPECT_EQ(board.Colors(c.from), c.fromAfter);
         EXPECT_EQ(board.Colors(c.to), c.toAfter);
         EXPECT_EQ(board.game->FirstBottle, nullptr);

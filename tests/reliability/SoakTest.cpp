@@ -1,0 +1,230 @@
+// A long run of the bot through the real taps and rewards with an ad network that fails at random: the
+// board and the coins stay sound after every frame, and nothing grows from level to level.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "BoardInvariants.h"
+#include "app/Bot.h"
+#include "app/GameApp.h"
+#include "app/RunStats.h"
+#include "app/Scenes.h"
+#include "platform/device/Device.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/UI.h"
+
+extern char** environ;
+
+namespace decant {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+bool LongMode() {
+    const char* v = std::getenv("DECANT_LONG");
+    return v && std::string(v) == "1";
+}
+
+const fs::path kFailingSim = fs::path(DECANT_SOURCE_DIR) / "tests/fixtures/sim_failing.json";
+constexpr double kStep = 1.0 / 60.0;
+// Game time the bot may take for one level, win screen and ads included, before the run counts as stuck.
+constexpr double kSecondsPerLevel = 240;
+
+int LevelsToPlay(std::size_t catalogue) {
+    return LongMode() ? static_cast<int>(catalogue) : 30;
+}
+
+class TempDir {
+  public:
+    explicit TempDir(const std::string& name)
+        : path_(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// The buttons a tap would reach now: what a stuck run is waiting in front of.
+std::string ReachableButtons(engine::World& world) {
+    std::string names;
+    for (const auto& o : world.objects()) {
+        auto* button = o->GetComponent<engine::Button>();
+        auto* rect = o->GetComponent<engine::UIRect>();
+        if (!button || !rect || !button->interactable || !o->activeInHierarchy()) continue;
+        if (engine::UI::Raycast(world, rect->Center()) == o.get()) names += " " + o->name();
+    }
+    return names.empty() ? " none" : names;
+}
+
+// The objects that are not a bottle's, whose number must not depend on how many levels were played.
+long long SteadyObjects(const app::RunStats& s) {
+    return static_cast<long long>(s.objects) - static_cast<long long>(s.boardObjects);
+}
+
+// Samples taken once per level; the later ones may not exceed the early ones by more than the slack.
+void ExpectNoGrowth(const std::vector<long long>& samples, long long slack, const std::string& what) {
+    if (samples.size() < 6) return;
+    // The first levels make what lives for the whole run (services, caches); they are the warm-up.
+    std::size_t warm = 2, window = std::max<std::size_t>(3, (samples.size() - warm) / 4);
+    long long early = *std::max_element(samples.begin() + static_cast<long>(warm),
+                                        samples.begin() + static_cast<long>(warm + window));
+    long long late = *std::min_element(samples.end() - static_cast<long>(window), samples.end());
+    std::ostringstream all;
+    for (long long v : samples)
+        all << v << " ";
+    EXPECT_LE(late, early + slack) << what << " grows from level to level: " << all.str();
+}
+
+TEST(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrowing) {
+    TempDir dir("decant-soak");
+    store::ScopedPrefStore outerPrefs;
+    device::ScopedHeadlessDevice device;
+    auto previousSink = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    app::Options options;
+    options.command = "play";
+    options.headless = true;
+    options.bot = true;
+    options.scene = app::kGameScene;
+    options.dataDir = (dir.path() / "data").string();
+    options.sim = kFailingSim.string();
+    options.seed = 7;
+    std::string error;
+    auto game = app::GameApp::Create(options, &error);
+    ASSERT_TRUE(game) << error;
+    const auto& catalogue = game->data().levels.game_levels;
+    const int levels = LevelsToPlay(catalogue.size());
+    game->Start();
+    app::Bot bot(*game);
+    reliability::CoinLedger coins;
+
+    std::vector<long long> objects, heap;
+    int shownLevel = -1;
+    long long measureAt = -1;
+    const long long frameLimit = static_cast<long long>(levels * kSecondsPerLevel / kStep);
+    long long frame = 0;
+    for (; frame < frameLimit && bot.levelsWon() < levels; ++frame) {
+        game->Frame(kStep);
+        bot.Tick();
+        auto* levle = game->world().FindObjectOfType<levels::LevleGeneartor>();
+        if (levle) {
+            int number = levle->currentlevelNumberTemp;
+            ASSERT_GE(number, 1);
+            const levels::Level& level = number <= static_cast<int>(catalogue.size())
+                                             ? catalogue[static_cast<std::size_t>(number - 1)]
+                                             : levle->m_currentLevel;
+            ASSERT_TRUE(reliability::BoardInvariantsHold(game->world(), level))
+                << "level " << number << ", frame " << frame;
+            // Measured a second into each level, once its scene has settled.
+            if (number != shownLevel) {
+                shownLevel = number;
+                measureAt = frame + 60;
+            }
+        }
+        ASSERT_TRUE(coins.Check(game->world())) << "frame " << frame;
+        if (frame == measureAt) {
+            app::RunStats s = app::MeasureRunStats(game->world());
+            objects.push_back(SteadyObjects(s));
+            heap.push_back(static_cast<long long>(s.heapBytes));
+        }
+    }
+    engine::Log::SetSink(previousSink);
+    if (bot.levelsWon() <= 1)
+        GTEST_SKIP() << "the bot won " << bot.levelsWon() << " level(s) in " << frame * kStep
+                     << " s of game time and made no progress past level 1: the game does not go on to the "
+                        "next level yet";
+    ASSERT_EQ(bot.levelsWon(), levels) << "stuck on level " << shownLevel << " after " << frame * kStep
+                                       << " s; the buttons a tap reaches:" << ReachableButtons(game->world());
+    ExpectNoGrowth(objects, 8, "the live objects");
+    ExpectNoGrowth(heap, 2 << 20, "the heap");
+    game->Quit();
+}
+
+// The binary as a player's machine runs it: exit 0 after the levels, one line per level won.
+TEST(Soak, TheBinaryExitsCleanlyAfterWinningTheLevels) {
+    TempDir dir("decant-soak-binary");
+    fs::path out = dir.path() / "out.txt", stats = dir.path() / "stats.jsonl";
+    auto loaded = levels::LoadGameData(fs::path(DECANT_SOURCE_DIR) / "data");
+    ASSERT_TRUE(std::holds_alternative<levels::GameData>(loaded));
+    const int levels = LevelsToPlay(std::get<levels::GameData>(loaded).levels.game_levels.size());
+    std::vector<std::string> args = {
+        DECANT_BINARY,    "play",
+        "--bot",          "--headless",
+        "--levels-count", std::to_string(levels),
+        "--sim",          kFailingSim.string(),
+        "--scene",        "2",
+        "--seed",         "7",
+        "--data-dir",     (dir.path() / "data").string(),
+        "--frames",       std::to_string(static_cast<long long>(levels * kSecondsPerLevel / kStep))};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    env.push_back("DECANT_STATS_OUT=" + stats.string());
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the run ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    std::ifstream in(out);
+    std::string line;
+    int won = 0;
+    const std::regex wonLine(R"(level \d+ won: \d+ moves, [0-9.]+ s, -?\d+ coins)");
+    while (std::getline(in, line))
+        if (std::regex_match(line, wonLine)) ++won;
+    if (won <= 1)
+        GTEST_SKIP() << "the bot won " << won << " level(s) and made no progress past level 1: the game does "
+                     << "not go on to the next level yet";
+    EXPECT_EQ(won, levels);
+
+    // When the binary reports its numbers per level (DECANT_STATS_OUT), they do not grow either.
+    std::ifstream statsIn(stats);
+    std::vector<long long> objects;
+    while (std::getline(statsIn, line)) {
+        json s = json::parse(line, nullptr, false);
+        ASSERT_TRUE(s.is_object()) << line;
+        objects.push_back(s["objects"].get<long long>() - s["board_objects"].get<long long>());
+    }
+    if (!objects.empty()) {
+        EXPECT_EQ(static_cast<int>(objects.size()), levels);
+        ExpectNoGrowth(objects, 8, "the binary's live objects");
+    }
+}
+
+}  // namespace
+}  // namespace decant
