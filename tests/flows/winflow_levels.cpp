@@ -111,6 +111,43 @@ TEST(WinFlow, ThePromptsAnswerResumesTheScreen) {
     EXPECT_EQ(Prefs::GetInt(keys::current_Level_Index, 0), 5);
 }
 
+TEST(WinFlow, EarnedPanelsAdPaysTheNeedlesAmount) {
+    WinFlow flow(5);
+    flow.Win();
+    ASSERT_TRUE(flow.RunUntil([&] { return !flow.Shown("Blocked"); }, 2));
+    // The needle held at 0.5 for a frame shows 50; the ad button freezes it there.
+    flow.needle->move1 = flow.needle->move2 = false;
+    flow.needle->SliderMover->SetValue(0.5f);
+    flow.Frames(1);
+    EXPECT_EQ(flow.TextOf("RewButText"), "+50");
+    ASSERT_TRUE(flow.Tap("RewButton"));
+    EXPECT_EQ(flow.Events("coin_multi_get"), 1);
+    EXPECT_EQ(flow.rewarded->status_reward, RewardedManager::kEarnedPanel);
+    EXPECT_FALSE(flow.needle->move);
+    EXPECT_TRUE(flow.Shown("Multiply"));  // frozen, still shown
+    flow.CloseNoVideoNotice();
+
+    // A failed ad sets it swinging again; a second try that pays counts the claim up to 50.
+    flow.rewarded->FailRewarded();
+    EXPECT_TRUE(flow.needle->move);
+    flow.CloseNoVideoNotice();  // the failure's notice
+    flow.needle->move1 = flow.needle->move2 = false;
+    flow.needle->SliderMover->SetValue(0.5f);
+    flow.Frames(1);
+    ASSERT_TRUE(flow.Tap("RewButton"));
+    flow.CloseNoVideoNotice();
+    flow.rewarded->GetReward();
+    EXPECT_FALSE(flow.Shown("RewButton"));
+    EXPECT_FALSE(flow.Shown("Multiply"));
+    flow.Seconds(0.6);
+    EXPECT_EQ(flow.TextOf("ClaimTxt"), "+50");
+    EXPECT_EQ(flow.Coins(), 0);  // the first variant waits for the player
+    ASSERT_TRUE(flow.Tap("NextLevelButton"));
+    EXPECT_EQ(flow.Coins(), 50);
+    ASSERT_TRUE(flow.RunUntilReloaded());
+    EXPECT_EQ(flow.interstitials, 1);
+}
+
 // [SECTION] Second variant
 
 TEST(WinFlow, SecondVariantPaysTheFixedAmountAfterTheAdAndGoesOnWithoutAnInterstitial) {

@@ -2,6 +2,7 @@
 // for and the panels it opens.
 
 #include "../flows/winflow_support.h"
+#include "services/BuildEnvironment.h"
 
 namespace decant::shell {
 namespace {
@@ -39,6 +40,22 @@ TEST(GameScManger, SceneStartReportsTheLevelAndShowsTheBalance) {
     EXPECT_EQ(flow.TextOf("coinTextGame"), "240");  // no count from the old value
     EXPECT_FALSE(flow.Shown("Blocked"));
     EXPECT_FALSE(flow.Shown("Skip_Level"));  // test controls only in test mode
+}
+
+TEST(GameScManger, TestControlsShowInTestModeOnly) {
+    for (bool testMode : {true, false}) {
+        SCOPED_TRACE(testMode);
+        WinFlow flow(5, [&] { services::BuildEnvironment().Set("DEBUG", testMode ? "true" : "false"); });
+        EXPECT_EQ(flow.Shown("Skip_Level"), testMode);
+        services::BuildEnvironment().Clear();
+    }
+}
+
+TEST(GameScManger, TheWheelsStartCheckRunsOnceFromTheSceneStart) {
+    WinFlow flow(12, [] { Prefs::DeleteKey(keys::StartSpin); });
+    flow.Seconds(1);
+    EXPECT_EQ(flow.Events("spin_pan_open_start"), 1);
+    EXPECT_TRUE(flow.Shown("SpinPanel"));
 }
 
 TEST(GameScManger, Level7SetsTheExtraBottleCountToOne) {
