@@ -219,7 +219,7 @@ void BuildCard(engine::World& world, engine::Transform* win, WinningLogic* logic
     Label(world, "Title", c, {360, 380}, {480, 70}, "Bonus card!", 52);
     bonus->BonusSprite = Picture(world, "BonusSprite", c, {360, 560}, {200, 200}, "gift");
     engine::GameObject* count = UiObject(world, "CountBonus", c, {360, 710}, {200, 70});
-    Label(world, "Count", &count->transform(), {360, 710}, {200, 70}, "", 50);
+    Label(world, "CountBonusText", &count->transform(), {360, 710}, {200, 70}, "", 50);
     bonus->CountBonus = count;
 
     engine::Button* free = MakeButton(world, "Claim", c, {360, 850}, {340, 110}, kGreen, "Collect", 44);
@@ -280,8 +280,9 @@ economy::GiftLogic* BuildGiftBoxes(engine::World& world, engine::Transform* win,
         gift->BoxButton[k] = box;
         gift->CoinSpawn[k] = &o->transform();
     }
-    engine::Text* unused = nullptr;
-    engine::Button* more = AdButton(world, "RewardButton", at, {360, 1040}, "MoreText", "One more", unused);
+    engine::Button* more = MakeButton(world, "RewardButton", at, {360, 1040}, {400, 110}, kBlue);
+    Picture(world, "AdIcon", &more->transform(), {230, 1040}, {60, 60}, "icon:ad");
+    Label(world, "MoreText", &more->transform(), {395, 1040}, {270, 70}, "One more", 40);
     OnClick(more, [gift] { gift->MoreButtons(); });
     more->gameObject()->SetActive(false);
     gift->RewardButton = more->gameObject();

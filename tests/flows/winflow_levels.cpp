@@ -227,7 +227,7 @@ TEST(WinFlow, CardIsFreeUpToLevel16) {
     EXPECT_TRUE(flow.Shown("Claim"));
     EXPECT_FALSE(flow.Shown("Claim_1"));
     EXPECT_FALSE(flow.Shown("LoseIt"));
-    EXPECT_EQ(flow.TextOf("Count"), "+1");
+    EXPECT_EQ(flow.TextOf("CountBonusText"), "+1");
     ASSERT_TRUE(flow.Tap("Claim"));
     EXPECT_EQ(Prefs::GetInt(keys::Bonus_1, 0), before + 1);
     EXPECT_FALSE(flow.Shown("AddBonusMenu"));
