@@ -63,6 +63,17 @@ bool Bot::Replan(const levels::SolverBoard& board) {
     return true;
 }
 
+bool Bot::BoardCovered(const json& bottles) const {
+    auto* camera = engine::Camera::main();
+    if (!camera) return false;
+    for (size_t i = 0; i < bottles.size(); ++i) {
+        engine::Vector3 centre;
+        if (!BottleCentre(app_.world(), static_cast<int>(i), centre)) continue;
+        if (engine::UI::Raycast(app_.world(), camera->WorldToScreenPoint(centre))) return true;
+    }
+    return false;
+}
+
 void Bot::TapBottle(int index) {
     engine::Vector3 centre;
     if (!BottleCentre(app_.world(), index, centre)) return;
@@ -132,8 +143,9 @@ void Bot::Tick() {
         if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;
         return;
     }
-    if (ClickFirstShown({"AdCloseButton"})) {
-        quietUntil_ = now + kSettleSeconds;
+    // A panel over the board (an advert, the prize wheel, an offer) is passed first.
+    if (BoardCovered(state["bottles"])) {
+        if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;
         return;
     }
     if (!BoardIdle(state["bottles"])) return;

@@ -27,6 +27,8 @@ class Bot {
 
   private:
     bool BoardIdle(const nlohmann::json& bottles) const;
+    // Some bottle lies under a UI element, so a tap on it would not reach the board.
+    bool BoardCovered(const nlohmann::json& bottles) const;
     bool Replan(const levels::SolverBoard& board);
     void TapBottle(int index);
     bool ClickFirstShown(const std::vector<std::string>& names);

@@ -72,7 +72,10 @@ nlohmann::json GameApp::State() {
     nlohmann::json s = {{"ok", true},
                         {"scene", world_.activeScene()},
                         {"frame", world_.time().frameCount},
-                        {"time", world_.time().time}};
+                        {"time", world_.time().time},
+                        // Live objects and running sequences: a soak watches them stay level.
+                        {"objects", world_.liveObjectCount()},
+                        {"sequences", world_.runningSequenceCount()}};
     DescribeBoard(world_, s);
     return s;
 }
