@@ -26,9 +26,18 @@ inline levels::GameData WheelData(int length = 20) {
 }
 
 class WheelScene : public board::testing::Board {
+    // The board fixture keeps the wheel shut ("StartSpin" stored); the wheel's own tests start as a
+    // fresh launch, where the wheel may open by itself.
+    static std::function<void()> FreshLaunch(const std::function<void()>& before) {
+        return [before] {
+            store::Prefs::DeleteKey(shell::keys::StartSpin);
+            if (before) before();
+        };
+    }
+
   public:
     WheelScene(levels::GameData data, int level, const std::function<void()>& before = {})
-        : Board(std::move(data), level, before) {
+        : Board(std::move(data), level, FreshLaunch(before)) {
         Find();
     }
     explicit WheelScene(int level, const std::function<void()>& before = {})
