@@ -31,7 +31,10 @@ std::string SelectedBackgroundSprite(const std::vector<levels::TubeBack>* shopBa
                              std::to_string(shopBackgrounds->size()) + " backgrounds; the first is shown");
         index = 0;
     }
-    return (*shopBackgrounds)[static_cast<std::size_t>(index)].prefabSprite;
+    // The picture's name as the board paints it: "background:<name>" (a name with its kind already kept).
+    const std::string& name = (*shopBackgrounds)[static_cast<std::size_t>(index)].prefabSprite;
+    if (name.empty() || name.find(':') != std::string::npos) return name;
+    return "background:" + name;
 }
 
 }  // namespace decant::services::settings
