@@ -26,11 +26,13 @@ for source in fuzz/fuzz_*.cpp; do
     work="$build/corpus/$target"
     findings="$build/findings/$target"
     mkdir -p "$work" "$findings"
+    dict=()
+    [ -f "fuzz/dict/$target.dict" ] && dict=(-dict="fuzz/dict/$target.dict")
     echo "== $target: ${seconds} s"
     # New inputs go to the work corpus; the seed corpus in the tree is only read.
     if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=32768 \
-        -artifact_prefix="$findings/" -print_final_stats=1 "$work" "fuzz/corpus/$target" 2>"$build/$target.log"; then
+        -artifact_prefix="$findings/" -print_final_stats=1 "${dict[@]}" "$work" "fuzz/corpus/$target" 2>"$build/$target.log"; then
         tail -40 "$build/$target.log"
         failed+=("$target")
     else

@@ -42,8 +42,12 @@ bool LongMode() {
 
 const fs::path kFailingSim = fs::path(DECANT_SOURCE_DIR) / "tests/fixtures/sim_failing.json";
 constexpr double kStep = 1.0 / 60.0;
-// Game time the bot may take for one level, win screen and ads included, before the run counts as stuck.
-constexpr double kSecondsPerLevel = 240;
+// Game time the bot may take for one level, win screen and ads included, before the run counts as stuck
+// (the slowest level of the normal run takes about a fifth of it).
+constexpr double kSecondsPerLevel = 120;
+
+// The binary's frame limit, per level: twice the slowest level's time, so a stuck run ends soon.
+constexpr double kBinarySecondsPerLevel = 45;
 
 int LevelsToPlay(std::size_t catalogue) {
     return LongMode() ? static_cast<int>(catalogue) : 30;
@@ -122,11 +126,18 @@ TEST(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrowin
     std::vector<long long> objects, heap;
     int shownLevel = -1;
     long long measureAt = -1;
-    const long long frameLimit = static_cast<long long>(levels * kSecondsPerLevel / kStep);
-    long long frame = 0;
-    for (; frame < frameLimit && bot.levelsWon() < levels; ++frame) {
+    // A run that wins nothing for kSecondsPerLevel is stuck.
+    const long long stuckFrames = static_cast<long long>(kSecondsPerLevel / kStep);
+    long long frame = 0, lastWin = 0;
+    double slowestLevel = 0;
+    for (int won = 0; frame - lastWin < stuckFrames && bot.levelsWon() < levels; ++frame) {
         game->Frame(kStep);
         bot.Tick();
+        if (bot.levelsWon() != won) {
+            won = bot.levelsWon();
+            slowestLevel = std::max(slowestLevel, static_cast<double>(frame - lastWin) * kStep);
+            lastWin = frame;
+        }
         auto* levle = game->world().FindObjectOfType<levels::LevleGeneartor>();
         if (levle) {
             int number = levle->currentlevelNumberTemp;
@@ -144,6 +155,10 @@ TEST(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrowin
         }
         ASSERT_TRUE(coins.Check(game->world())) << "frame " << frame;
         if (frame == measureAt) {
+            // The simulated network's list of requests is a record for tests that a real network does not
+            // keep; it would read as growth.
+            game->sdks().ads.loads.clear();
+            game->sdks().ads.loads.shrink_to_fit();
             app::RunStats s = app::MeasureRunStats(game->world());
             objects.push_back(SteadyObjects(s));
             heap.push_back(static_cast<long long>(s.heapBytes));
@@ -157,7 +172,18 @@ TEST(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrowin
     ASSERT_EQ(bot.levelsWon(), levels) << "stuck on level " << shownLevel << " after " << frame * kStep
                                        << " s; the buttons a tap reaches:" << ReachableButtons(game->world());
     ExpectNoGrowth(objects, 8, "the live objects");
-    ExpectNoGrowth(heap, 2 << 20, "the heap");
+    // The heap creeps by about 2.5 KB a level (records that grow with play); a leaked bottle (some 20 KB) or
+    // scene (hundreds of KB) a level goes far past this.
+    ExpectNoGrowth(heap, (256 << 10) + levels * (4 << 10), "the heap");
+    RecordProperty("slowest_level_seconds", std::to_string(slowestLevel));
+    auto series = [](const std::vector<long long>& v) {
+        std::string text;
+        for (long long x : v)
+            text += std::to_string(x) + " ";
+        return text;
+    };
+    RecordProperty("objects_per_level", series(objects));
+    RecordProperty("heap_bytes_per_level", series(heap));
     game->Quit();
 }
 
@@ -176,7 +202,7 @@ TEST(Soak, TheBinaryExitsCleanlyAfterWinningTheLevels) {
         "--scene",        "2",
         "--seed",         "7",
         "--data-dir",     (dir.path() / "data").string(),
-        "--frames",       std::to_string(static_cast<long long>(levels * kSecondsPerLevel / kStep))};
+        "--frames",       std::to_string(static_cast<long long>(levels * kBinarySecondsPerLevel / kStep))};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
