@@ -121,7 +121,10 @@ TEST_F(WindowTest, TwoClicksOnTwoBottlesPour) {
     fs::path levels = fs::path(DECANT_SOURCE_DIR) / "tests" / "sdl" / "fixture_levels.json";
     game = Spawn({DECANT_BINARY, "play", "--scene", "2", "--data-dir", (dir / "data").string(), "--levels",
                   levels.string(), "--state-out", state.string()},
-                 {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software"},
+                 // The display libraries keep allocations until exit, which a sanitised build would
+                 // report as leaks of the game's.
+                 {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",
+                  "ASAN_OPTIONS=detect_leaks=0"},
                  dir / "game.log");
     std::string window;
     for (int i = 0; i < 100 && window.empty(); ++i) {

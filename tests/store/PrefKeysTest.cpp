@@ -16,7 +16,7 @@ TEST(PrefKeys, BonusKeyFormsBonusAndTheKind) {
     EXPECT_EQ(BonusKey(7), "Bonus_7");
 }
 
-TEST(PrefKeys, PerRunKeysAreTheThreeOfPart41) {
+TEST(PrefKeys, PerRunKeysAreStartSpinGetKeyAndTimer) {
     ASSERT_EQ(PerRunKeys.size(), 3u);
     EXPECT_STREQ(PerRunKeys[0], "StartSpin");
     EXPECT_STREQ(PerRunKeys[1], "GetKey");
