@@ -34,6 +34,8 @@ struct Services {
         messaging->GetToken();
         for (int i = 0; i < 30; ++i)
             world.Frame(1.0 / 60);
+        // Messages must reach the handler, or this target tests nothing of it.
+        if (!messaging->subscribed()) __builtin_trap();
     }
 };
 
