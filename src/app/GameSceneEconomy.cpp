@@ -11,12 +11,17 @@
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/UiBuild.h"
 #include "services/small/PopUp.h"
 #include "shell/SceanLoader.h"
 
 namespace decant::app {
 
 namespace {
+using engine::Label;
+using engine::MakeButton;
+using engine::Picture;
+using engine::UiObject;
 
 using economy::BonusBehuvior;
 using economy::kButtonCount;
@@ -26,43 +31,6 @@ constexpr float kDesignHeight = 1280;
 constexpr float kButtonY = 1170;  // the row of bonus buttons, design pixels
 constexpr float kButtonSize = 116;
 constexpr float kButtonGap = 150;
-
-engine::GameObject* UiObject(engine::World& world, const std::string& name, engine::Transform* parent,
-                             engine::Vector2 centre, engine::Vector2 size) {
-    engine::GameObject* o = world.CreateObject(name, parent);
-    o->transform().setPosition({centre.x, centre.y, 0});
-    o->AddComponent<engine::UIRect>()->size = size;
-    return o;
-}
-
-// A picture that never takes a press, so a press lands on the button under it.
-engine::Image* Picture(engine::World& world, const std::string& name, engine::Transform* parent,
-                       engine::Vector2 centre, engine::Vector2 size, const std::string& sprite,
-                       engine::Color color = engine::Color::White()) {
-    auto* image = UiObject(world, name, parent, centre, size)->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
-                    engine::Vector2 centre, engine::Vector2 size, const std::string& text, float fontSize) {
-    auto* label = UiObject(world, name, parent, centre, size)->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->bold = true;
-    return label;
-}
-
-engine::Button* MakeButton(engine::World& world, const std::string& name, engine::Transform* parent,
-                           engine::Vector2 centre, engine::Vector2 size, engine::Color color) {
-    engine::GameObject* o = UiObject(world, name, parent, centre, size);
-    auto* image = o->AddComponent<engine::Image>();
-    image->color = color;
-    image->cornerRadius = 18;
-    return o->AddComponent<engine::Button>();
-}
 
 // A hidden full-screen panel whose shade swallows presses meant for the board, with a card in the middle.
 engine::GameObject* Panel(engine::World& world, const std::string& name, engine::Transform* parent,

@@ -5,6 +5,7 @@
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/UiBuild.h"
 #include "services/small/DisableThis.h"
 #include "shell/GameScManger.h"
 #include "tutorial/StartTutorial.h"
@@ -14,16 +15,9 @@
 namespace decant::app {
 
 namespace {
+using engine::UiObject;
 constexpr int kHandOrder = 30;                        // above the bottles
 constexpr engine::Vector2 kHandOffset{0.25f, -2.0f};  // from a bottle's centre to the hand, world units
-
-engine::GameObject* UiObject(engine::World& world, const std::string& name, engine::Transform* parent,
-                             engine::Vector2 centre, engine::Vector2 size) {
-    engine::GameObject* o = world.CreateObject(name, parent);
-    o->transform().setPosition({centre.x, centre.y, 0});
-    o->AddComponent<engine::UIRect>()->size = size;
-    return o;
-}
 
 engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
                     engine::Vector2 centre, engine::Vector2 size, float fontSize,

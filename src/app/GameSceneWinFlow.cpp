@@ -13,6 +13,7 @@
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/UiBuild.h"
 #include "services/rating/RateUs.h"
 #include "services/settings/ProfilePan.h"
 #include "shell/GameScManger.h"
@@ -20,6 +21,10 @@
 namespace decant::app {
 
 namespace {
+using engine::Label;
+using engine::MakeButton;
+using engine::Picture;
+using engine::UiObject;
 
 using economy::WinningLogic;
 
@@ -37,46 +42,6 @@ const engine::Color kGrey{0.3f, 0.3f, 0.36f, 1};
 const engine::Color kGold{0.95f, 0.75f, 0.2f, 1};
 
 // [SECTION] Building blocks
-
-engine::GameObject* UiObject(engine::World& world, const std::string& name, engine::Transform* parent,
-                             engine::Vector2 centre, engine::Vector2 size) {
-    engine::GameObject* o = world.CreateObject(name, parent);
-    o->transform().setPosition({centre.x, centre.y, 0});
-    o->AddComponent<engine::UIRect>()->size = size;
-    return o;
-}
-
-// A picture that never takes a press, so a press lands on what is under it.
-engine::Image* Picture(engine::World& world, const std::string& name, engine::Transform* parent,
-                       engine::Vector2 centre, engine::Vector2 size, const std::string& sprite,
-                       engine::Color color = engine::Color::White()) {
-    auto* image = UiObject(world, name, parent, centre, size)->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
-                    engine::Vector2 centre, engine::Vector2 size, const std::string& text, float fontSize) {
-    auto* label = UiObject(world, name, parent, centre, size)->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->bold = true;
-    return label;
-}
-
-engine::Button* MakeButton(engine::World& world, const std::string& name, engine::Transform* parent,
-                           engine::Vector2 centre, engine::Vector2 size, engine::Color color,
-                           const std::string& caption = "", float fontSize = 40) {
-    engine::GameObject* o = UiObject(world, name, parent, centre, size);
-    auto* image = o->AddComponent<engine::Image>();
-    image->color = color;
-    image->cornerRadius = 22;
-    auto* button = o->AddComponent<engine::Button>();
-    if (!caption.empty()) Label(world, "Label", &o->transform(), centre, size, caption, fontSize);
-    return button;
-}
 
 // A full-screen object whose image swallows every press under it.
 engine::GameObject* Screen(engine::World& world, const std::string& name, engine::Transform* parent,

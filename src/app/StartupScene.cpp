@@ -1,20 +1,14 @@
 #include "app/Scenes.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/UiBuild.h"
 #include "shell/GDRP.h"
 #include "shell/Loader.h"
 
 namespace decant::app {
 
 namespace {
-
-engine::GameObject* UiObject(engine::World& world, const std::string& name, engine::Transform* parent,
-                             engine::Vector2 centre, engine::Vector2 size) {
-    engine::GameObject* o = world.CreateObject(name, parent);
-    o->transform().setPosition({centre.x, centre.y, 0});
-    o->AddComponent<engine::UIRect>()->size = size;
-    return o;
-}
+using engine::UiObject;
 
 }  // namespace
 

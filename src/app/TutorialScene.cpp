@@ -5,6 +5,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/UiBuild.h"
 #include "services/small/CameraConstantWidth.h"
 #include "shell/SceanLoader.h"
 #include "tutorial/TutorialBottleTemplate.h"
@@ -15,17 +16,10 @@
 namespace decant::app {
 
 namespace {
+using engine::UiObject;
 constexpr float kDesignWidth = 720;
 constexpr float kDesignHeight = 1280;
 constexpr int kHandOrder = 30;  // above the bottles and their marks
-
-engine::GameObject* UiObject(engine::World& world, const std::string& name, engine::Transform* parent,
-                             engine::Vector2 centre, engine::Vector2 size) {
-    engine::GameObject* o = world.CreateObject(name, parent);
-    o->transform().setPosition({centre.x, centre.y, 0});
-    o->AddComponent<engine::UIRect>()->size = size;
-    return o;
-}
 
 engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
                     engine::Vector2 centre, engine::Vector2 size, float fontSize,

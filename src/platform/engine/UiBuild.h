@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/UI.h"
+#include "platform/engine/World.h"
+
+// Building blocks for the scene builders' interface objects. Positions and sizes are design pixels
+// (720 x 1280, origin top left, y down).
+namespace decant::engine {
+
+// An object with a UI rectangle of `size` centred on `centre`.
+GameObject* UiObject(World& world, const std::string& name, Transform* parent, Vector2 centre, Vector2 size);
+
+// A picture that never takes a press, so a press lands on what is under it.
+Image* Picture(World& world, const std::string& name, Transform* parent, Vector2 centre, Vector2 size,
+               const std::string& sprite, Color color = Color::White());
+
+// A bold text.
+Text* Label(World& world, const std::string& name, Transform* parent, Vector2 centre, Vector2 size,
+            const std::string& text, float fontSize);
+
+// A rounded button of one colour, with a caption when one is given.
+Button* MakeButton(World& world, const std::string& name, Transform* parent, Vector2 centre, Vector2 size,
+                   Color color, const std::string& caption = "", float fontSize = 40);
+
+}  // namespace decant::engine
