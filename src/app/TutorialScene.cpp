@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BoardStage.h"
 #include "app/Scenes.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
@@ -54,30 +55,11 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     cameraObject->AddComponent<services::small::CameraConstantWidth>();
     if (!data) return;
 
-    auto* background = world.CreateObject("BackgroundImage")->AddComponent<engine::SpriteRenderer>();
-    background->size = {unitsAcross, unitsHigh};
-    background->sortingOrder = -100;
-
-    engine::GameObject* holders = world.CreateObject("bottlesPositionsHolder");
-    std::vector<engine::Transform*> holderList;
-    for (size_t k = 0; k < data->layouts.bottlesPositionsHolder.size(); ++k) {
-        const auto& slots = data->layouts.bottlesPositionsHolder[k];
-        engine::GameObject* holder =
-            world.CreateObject("bottlesPositionsHolder_" + std::to_string(k + 2), &holders->transform());
-        for (size_t i = 0; i < slots.size(); ++i) {
-            engine::GameObject* slot = world.CreateObject("Slot_" + std::to_string(i), &holder->transform());
-            slot->transform().setLocalPosition({slots[i].x, slots[i].y, 0});
-        }
-        holderList.push_back(&holder->transform());
-    }
-    engine::GameObject* bottlesParent = world.CreateObject("parrentRefrence");
-
-    engine::GameObject* lineObject = world.CreateObject("pouringEfectLine");
-    auto* line = lineObject->AddComponent<engine::LineRenderer>();
-    line->setPositionCount(2);
-    line->startWidth = line->endWidth = 0.12f;
-    line->sortingOrder = 20;
-    lineObject->SetActive(false);
+    BoardStage stage = BuildBoardStage(world, *data, unitsAcross, unitsHigh);
+    engine::SpriteRenderer* background = stage.background;
+    std::vector<engine::Transform*> holderList = stage.holders;
+    engine::GameObject* bottlesParent = &stage.bottlesParent->gameObject();
+    engine::LineRenderer* line = stage.line;
 
     // The guiding hand points up at a bottle from below its base.
     engine::GameObject* hand = world.CreateObject("AnimMover");

@@ -1,0 +1,36 @@
+#include "app/BoardStage.h"
+
+#include <string>
+
+namespace decant::app {
+
+BoardStage BuildBoardStage(engine::World& world, const levels::GameData& data, float unitsAcross,
+                           float unitsHigh) {
+    BoardStage stage;
+    stage.background = world.CreateObject("BackgroundImage")->AddComponent<engine::SpriteRenderer>();
+    stage.background->size = {unitsAcross, unitsHigh};
+    stage.background->sortingOrder = -100;
+
+    engine::GameObject* holders = world.CreateObject("bottlesPositionsHolder");
+    for (size_t k = 0; k < data.layouts.bottlesPositionsHolder.size(); ++k) {
+        const auto& slots = data.layouts.bottlesPositionsHolder[k];
+        engine::GameObject* holder =
+            world.CreateObject("bottlesPositionsHolder_" + std::to_string(k + 2), &holders->transform());
+        for (size_t i = 0; i < slots.size(); ++i) {
+            engine::GameObject* slot = world.CreateObject("Slot_" + std::to_string(i), &holder->transform());
+            slot->transform().setLocalPosition({slots[i].x, slots[i].y, 0});
+        }
+        stage.holders.push_back(&holder->transform());
+    }
+    stage.bottlesParent = &world.CreateObject("parrentRefrence")->transform();
+
+    engine::GameObject* lineObject = world.CreateObject("pouringEfectLine");
+    stage.line = lineObject->AddComponent<engine::LineRenderer>();
+    stage.line->setPositionCount(2);
+    stage.line->startWidth = stage.line->endWidth = 0.12f;
+    stage.line->sortingOrder = 20;
+    lineObject->SetActive(false);
+    return stage;
+}
+
+}  // namespace decant::app
