@@ -49,9 +49,35 @@ constexpr double kSecondsPerLevel = 120;
 // The binary's frame limit, per level: twice the slowest level's time, so a stuck run ends soon.
 constexpr double kBinarySecondsPerLevel = 45;
 
-int LevelsToPlay(std::size_t catalogue) {
-    return LongMode() ? static_cast<int>(catalogue) : 30;
+// The normal suite plays the first 30 levels. The long mode plays the whole catalogue in parts, each from a
+// fresh data folder starting at its first level, so that every part stays well inside the suite's time
+// limit per test under the sanitizers too (and the parts run side by side).
+constexpr int kPartLevels = 100;
+constexpr int kParts = 8;
+
+struct Part {
+    int first = 1;
+    int levels = 0;  // none: this part is played in the long mode only
+};
+
+Part PartToPlay(int part, std::size_t catalogueSize) {
+    const int catalogue = static_cast<int>(catalogueSize);
+    if (!LongMode()) return part == 0 ? Part{1, std::min(30, catalogue)} : Part{};
+    const int first = part * kPartLevels + 1;
+    const int last = part == kParts - 1 ? catalogue : std::min(catalogue, first + kPartLevels - 1);
+    return {first, std::max(0, last - first + 1)};
 }
+
+const std::vector<levels::Level>& Catalogue() {
+    static const std::vector<levels::Level> catalogue = [] {
+        auto loaded = levels::LoadGameData(fs::path(DECANT_SOURCE_DIR) / "data");
+        if (auto* e = std::get_if<levels::LoadError>(&loaded)) ADD_FAILURE() << e->ToString();
+        return std::get<levels::GameData>(loaded).levels.game_levels;
+    }();
+    return catalogue;
+}
+
+class Soak : public ::testing::TestWithParam<int> {};
 
 class TempDir {
   public:
@@ -101,8 +127,10 @@ void ExpectNoGrowth(const std::vector<long long>& samples, long long slack, cons
     EXPECT_LE(late, early + slack) << what << " grows from level to level: " << all.str();
 }
 
-TEST(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrowing) {
-    TempDir dir("decant-soak");
+TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrowing) {
+    const Part part = PartToPlay(GetParam(), Catalogue().size());
+    if (part.levels == 0) GTEST_SKIP() << "this part of the catalogue is played in the long mode only";
+    TempDir dir("decant-soak-" + std::to_string(GetParam()));
     store::ScopedPrefStore outerPrefs;
     device::ScopedHeadlessDevice device;
     auto previousSink = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
@@ -118,7 +146,8 @@ TEST(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrowin
     auto game = app::GameApp::Create(options, &error);
     ASSERT_TRUE(game) << error;
     const auto& catalogue = game->data().levels.game_levels;
-    const int levels = LevelsToPlay(catalogue.size());
+    const int levels = part.levels;
+    game->prefs().SetInt(shell::keys::current_Level_Index, part.first);
     game->Start();
     app::Bot bot(*game);
     reliability::CoinLedger coins;
@@ -188,12 +217,16 @@ TEST(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrowin
 }
 
 // The binary as a player's machine runs it: exit 0 after the levels, one line per level won.
-TEST(Soak, TheBinaryExitsCleanlyAfterWinningTheLevels) {
-    TempDir dir("decant-soak-binary");
+TEST_P(Soak, TheBinaryExitsCleanlyAfterWinningTheLevels) {
+    const Part part = PartToPlay(GetParam(), Catalogue().size());
+    if (part.levels == 0) GTEST_SKIP() << "this part of the catalogue is played in the long mode only";
+    TempDir dir("decant-soak-binary-" + std::to_string(GetParam()));
     fs::path out = dir.path() / "out.txt", stats = dir.path() / "stats.jsonl";
-    auto loaded = levels::LoadGameData(fs::path(DECANT_SOURCE_DIR) / "data");
-    ASSERT_TRUE(std::holds_alternative<levels::GameData>(loaded));
-    const int levels = LevelsToPlay(std::get<levels::GameData>(loaded).levels.game_levels.size());
+    const int levels = part.levels;
+    // The data folder of a player who has reached the part's first level.
+    fs::create_directories(dir.path() / "data");
+    std::ofstream(dir.path() / "data" / "prefs.json")
+        << json{{"ints", {{shell::keys::current_Level_Index, part.first}}}}.dump();
     std::vector<std::string> args = {
         DECANT_BINARY,    "play",
         "--bot",          "--headless",
@@ -229,14 +262,18 @@ TEST(Soak, TheBinaryExitsCleanlyAfterWinningTheLevels) {
 
     std::ifstream in(out);
     std::string line;
-    int won = 0;
-    const std::regex wonLine(R"(level \d+ won: \d+ moves, [0-9.]+ s, -?\d+ coins)");
-    while (std::getline(in, line))
-        if (std::regex_match(line, wonLine)) ++won;
+    int won = 0, firstWon = 0;
+    const std::regex wonLine(R"(level (\d+) won: \d+ moves, [0-9.]+ s, -?\d+ coins)");
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (!std::regex_match(line, m, wonLine)) continue;
+        if (won++ == 0) firstWon = std::stoi(m[1]);
+    }
     if (won <= 1)
         GTEST_SKIP() << "the bot won " << won << " level(s) and made no progress past level 1: the game does "
                      << "not go on to the next level yet";
     EXPECT_EQ(won, levels);
+    EXPECT_EQ(firstWon, part.first);
 
     // When the binary reports its numbers per level (DECANT_STATS_OUT), they do not grow either.
     std::ifstream statsIn(stats);
@@ -251,6 +288,8 @@ TEST(Soak, TheBinaryExitsCleanlyAfterWinningTheLevels) {
         ExpectNoGrowth(objects, 8, "the binary's live objects");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, Soak, ::testing::Range(0, kParts));
 
 }  // namespace
 }  // namespace decant
