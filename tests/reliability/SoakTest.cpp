@@ -138,7 +138,8 @@ TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrow
     options.command = "play";
     options.headless = true;
     options.bot = true;
-    options.scene = app::kGameScene;
+    // From start-up, as a player opens the game: consent, the remote values, the ads set up, the loader.
+    options.scene = app::kStartupScene;
     options.dataDir = (dir.path() / "data").string();
     options.sim = kFailingSim.string();
     options.seed = 7;
@@ -147,6 +148,7 @@ TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrow
     ASSERT_TRUE(game) << error;
     const auto& catalogue = game->data().levels.game_levels;
     const int levels = part.levels;
+    game->prefs().SetInt(shell::keys::Tutorial_Complete, 1);
     game->prefs().SetInt(shell::keys::current_Level_Index, part.first);
     game->Start();
     app::Bot bot(*game);
@@ -159,6 +161,7 @@ TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrow
     const long long stuckFrames = static_cast<long long>(kSecondsPerLevel / kStep);
     long long frame = 0, lastWin = 0;
     double slowestLevel = 0;
+    std::size_t adRequests = 0;
     for (int won = 0; frame - lastWin < stuckFrames && bot.levelsWon() < levels; ++frame) {
         game->Frame(kStep);
         bot.Tick();
@@ -186,6 +189,7 @@ TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrow
         if (frame == measureAt) {
             // The simulated network's list of requests is a record for tests that a real network does not
             // keep; it would read as growth.
+            adRequests += game->sdks().ads.loads.size();
             game->sdks().ads.loads.clear();
             game->sdks().ads.loads.shrink_to_fit();
             app::RunStats s = app::MeasureRunStats(game->world());
@@ -205,6 +209,10 @@ TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrow
     // scene (hundreds of KB) a level goes far past this.
     ExpectNoGrowth(heap, (256 << 10) + levels * (4 << 10), "the heap");
     RecordProperty("slowest_level_seconds", std::to_string(slowestLevel));
+    // The failing network was in play: ads were asked for all along.
+    adRequests += game->sdks().ads.loads.size();
+    EXPECT_GE(adRequests, static_cast<std::size_t>(levels));
+    RecordProperty("ad_requests", std::to_string(adRequests));
     auto series = [](const std::vector<long long>& v) {
         std::string text;
         for (long long x : v)
@@ -223,16 +231,18 @@ TEST_P(Soak, TheBinaryExitsCleanlyAfterWinningTheLevels) {
     TempDir dir("decant-soak-binary-" + std::to_string(GetParam()));
     fs::path out = dir.path() / "out.txt", stats = dir.path() / "stats.jsonl";
     const int levels = part.levels;
-    // The data folder of a player who has reached the part's first level.
+    // The data folder of a player who has done the tutorial and reached the part's first level; the run
+    // starts from start-up.
     fs::create_directories(dir.path() / "data");
-    std::ofstream(dir.path() / "data" / "prefs.json")
-        << json{{"ints", {{shell::keys::current_Level_Index, part.first}}}}.dump();
+    std::ofstream(dir.path() / "data" / "prefs.json") << json{
+        {"ints",
+         {{shell::keys::Tutorial_Complete, 1},
+          {shell::keys::current_Level_Index, part.first}}}}.dump();
     std::vector<std::string> args = {
         DECANT_BINARY,    "play",
         "--bot",          "--headless",
         "--levels-count", std::to_string(levels),
         "--sim",          kFailingSim.string(),
-        "--scene",        "2",
         "--seed",         "7",
         "--data-dir",     (dir.path() / "data").string(),
         "--frames",       std::to_string(static_cast<long long>(levels * kBinarySecondsPerLevel / kStep))};
