@@ -10,14 +10,14 @@ class GameController;
 namespace decant::economy {
 class BonusBehuvior;
 class WinningLogic;
-}
+}  // namespace decant::economy
 namespace decant::levels {
 class LevleGeneartor;
 }
 namespace decant::shell {
 class GameScManger;
 class SceanLoader;
-}
+}  // namespace decant::shell
 
 namespace decant::app {
 

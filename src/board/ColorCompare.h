@@ -12,8 +12,8 @@ using engine::Color;
 // All four components equal as floats.
 bool SameExact(const Color& a, const Color& b);
 
-// r, g and b each times 1000, truncated toward zero to a 32-bit integer, are equal; alpha is ignored. A product
-// that does not fit (infinity, NaN, huge values) counts as the smallest 32-bit integer.
+// r, g and b each times 1000, truncated toward zero to a 32-bit integer, are equal; alpha is ignored. A
+// product that does not fit (infinity, NaN, huge values) counts as the smallest 32-bit integer.
 bool SameThousandths(const Color& a, const Color& b);
 
 // The sum of the squared differences of r, g, b and a is below 9.99999944e-11.

@@ -1,7 +1,7 @@
 // The game killed at random moments of play comes back with whole files and the board it had.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
