@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)levels::ParseLayouts(text);
             break;
         default:
-            if (auto parsed = levels::ParseLevel(text, "fuzz.json"); auto* l = std::get_if<levels::Level>(&parsed))
+            if (auto parsed = levels::ParseLevel(text, "fuzz.json");
+                auto* l = std::get_if<levels::Level>(&parsed))
                 (void)levels::CheckLevelContent(*l);
             break;
     }

@@ -46,9 +46,11 @@ std::optional<std::string> Bounded(const std::string& line) {
     if (!cmd.is_object()) return line;
     auto op = cmd.find("op");
     if (op != cmd.end() && *op == "quit") return std::nullopt;
-    if (auto n = cmd.find("n"); n != cmd.end() && n->is_number_integer() && n->get<long long>() > kMaxFramesPerCommand)
+    if (auto n = cmd.find("n");
+        n != cmd.end() && n->is_number_integer() && n->get<long long>() > kMaxFramesPerCommand)
         *n = kMaxFramesPerCommand;
-    if (auto s = cmd.find("seconds"); s != cmd.end() && s->is_number() && !(s->get<double>() <= kMaxSecondsPerCommand))
+    if (auto s = cmd.find("seconds");
+        s != cmd.end() && s->is_number() && !(s->get<double>() <= kMaxSecondsPerCommand))
         *s = kMaxSecondsPerCommand;
     return cmd.dump(-1, ' ', false, json::error_handler_t::replace);
 }

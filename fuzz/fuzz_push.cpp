@@ -29,7 +29,8 @@ struct Services {
         auto dir = fuzz::Scratch() / "push";
         std::filesystem::create_directories(dir);
         sims = sim::InstallSimulatedSdks(
-            world, sim::ParseSimConfig(R"({"push": {"latency": 0, "inbox_poll_seconds": 100000}})", "fuzz"), dir);
+            world, sim::ParseSimConfig(R"({"push": {"latency": 0, "inbox_poll_seconds": 100000}})", "fuzz"),
+            dir);
         messaging = services::push::Messaging_Base::GetInstance();
         messaging->GetToken();
         for (int i = 0; i < 30; ++i)

@@ -28,7 +28,9 @@ using economy::kButtonCount;
 
 constexpr float kDesignWidth = 720;
 constexpr float kDesignHeight = 1280;
-constexpr float kButtonY = 1170;  // the row of bonus buttons, design pixels
+// The row of bonus buttons, design pixels: above the banner strip (the bottom 112 pixels), which would take
+// the presses on the buttons' lower half, and below the lowest row of bottles.
+constexpr float kButtonY = 1080;
 constexpr float kButtonSize = 116;
 constexpr float kButtonGap = 150;
 
@@ -113,7 +115,7 @@ void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvi
     }
     // Shown only while the mix is armed: each leaves the mix mode and gives the mix back.
     for (int i = 0; i < 2; ++i) {
-        const engine::Vector2 at{i == 0 ? 90.0f : kDesignWidth - 90, kButtonY - 150};
+        const engine::Vector2 at{i == 0 ? 90.0f : kDesignWidth - 90, kButtonY - 60};
         engine::Button* cancel = MakeButton(world, "switchButton_" + std::to_string(i), hud, at, {120, 70},
                                             {0.3f, 0.3f, 0.36f, 0.95f});
         Label(world, "Label", &cancel->transform(), at, {120, 70}, "Cancel", 26);

@@ -245,14 +245,14 @@ economy::GiftLogic* BuildGiftBoxes(engine::World& world, engine::Transform* win,
         gift->BoxButton[k] = box;
         gift->CoinSpawn[k] = &o->transform();
     }
-    engine::Button* more = MakeButton(world, "RewardButton", at, {360, 1040}, {400, 110}, kBlue);
-    Picture(world, "AdIcon", &more->transform(), {230, 1040}, {60, 60}, "icon:ad");
-    Label(world, "MoreText", &more->transform(), {395, 1040}, {270, 70}, "One more", 40);
+    engine::Button* more = MakeButton(world, "RewardButton", at, {360, 995}, {400, 100}, kBlue);
+    Picture(world, "AdIcon", &more->transform(), {230, 995}, {60, 60}, "icon:ad");
+    Label(world, "MoreText", &more->transform(), {395, 995}, {270, 70}, "One more", 40);
     OnClick(more, [gift] { gift->MoreButtons(); });
     more->gameObject()->SetActive(false);
     gift->RewardButton = more->gameObject();
     engine::Button* collect =
-        MakeButton(world, "Collect", at, {360, 1170}, {320, 100}, kGreen, "Collect", 44);
+        MakeButton(world, "Collect", at, {360, 1108}, {320, 96}, kGreen, "Collect", 44);  // above the banner
     OnClick(collect, [gift] { gift->Collect(); });
     collect->gameObject()->SetActive(false);
     gift->CollectButton = collect->gameObject();

@@ -12,6 +12,7 @@
 #include "app/GameApp.h"
 #include "app/LevelsCommand.h"
 #include "app/Options.h"
+#include "app/RunStats.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
 
@@ -66,7 +67,10 @@ int Play(GameApp& app) {
     std::unique_ptr<decant::app::Bot> bot;
     if (o.bot) {
         bot = std::make_unique<decant::app::Bot>(app);
-        bot->report = [](const std::string& line) { std::cout << line << std::endl; };
+        bot->report = [&](const std::string& line) {
+            std::cout << line << std::endl;
+            decant::app::AppendRunStats(app.world(), bot->levelsWon());
+        };
     }
 #ifdef DECANT_FRONT_END
     using Clock = std::chrono::steady_clock;
