@@ -1,26 +1,56 @@
 #include "app/BoardState.h"
 
+#include <optional>
+#include <vector>
+
 #include "board/BottleController.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/store/PrefStore.h"
 #include "shell/PrefKeys.h"
+#include "tutorial/TutorialBottle.h"
+#include "tutorial/TutorialLevelInstance.h"
 
 namespace decant::app {
 
 namespace {
-levels::LevleGeneartor* LevelController(engine::World& world) {
-    return world.FindObjectOfType<levels::LevleGeneartor>();
+// The board of the scene: the game's level controller, or the tutorial step's level.
+struct Board {
+    int level = 0;
+    int bottle_fulled = 0;
+    int filledToWin = 0;
+    std::vector<const board::BottleController*> bottles;
+};
+
+std::optional<Board> FindBoard(engine::World& world) {
+    Board b;
+    if (auto* levle = world.FindObjectOfType<levels::LevleGeneartor>()) {
+        b.level = levle->currentlevelNumberTemp;
+        b.bottle_fulled = levle->bottle_fulled;
+        b.filledToWin = levle->m_currentLevel.Numberofbottles_FilledToWin;
+        b.bottles.assign(levle->bottles.begin(), levle->bottles.end());
+        return b;
+    }
+    if (auto* step = world.FindObjectOfType<tutorial::TutorialLevelInstance>()) {
+        b.level = step->getCurrentLevelIndex();
+        b.bottle_fulled = step->bottle_fulled;
+        b.filledToWin = step->m_currentLevel.Numberofbottles_FilledToWin;
+        for (const tutorial::TutorialBottle* t : step->bottles)
+            if (auto* c = t ? t->gameObject()->GetComponent<board::BottleController>() : nullptr)
+                b.bottles.push_back(c);
+        return b;
+    }
+    return std::nullopt;
 }
 }  // namespace
 
 void DescribeBoard(engine::World& world, nlohmann::json& answer) {
-    levels::LevleGeneartor* levle = LevelController(world);
-    if (!levle) return;
-    answer["level"] = levle->currentlevelNumberTemp;
-    answer["bottle_fulled"] = levle->bottle_fulled;
-    answer["Numberofbottles_FilledToWin"] = levle->m_currentLevel.Numberofbottles_FilledToWin;
+    std::optional<Board> found = FindBoard(world);
+    if (!found) return;
+    answer["level"] = found->level;
+    answer["bottle_fulled"] = found->bottle_fulled;
+    answer["Numberofbottles_FilledToWin"] = found->filledToWin;
     nlohmann::json bottles = nlohmann::json::array();
-    for (const board::BottleController* b : levle->bottles) {
+    for (const board::BottleController* b : found->bottles) {
         nlohmann::json colors = nlohmann::json::array();
         for (const engine::Color& c : b->bottleColors)
             colors.push_back(c.ToHex());
@@ -43,9 +73,9 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
 }
 
 bool BottleCentre(engine::World& world, int index, engine::Vector3& centre) {
-    levels::LevleGeneartor* levle = LevelController(world);
-    if (!levle || index < 0 || index >= static_cast<int>(levle->bottles.size())) return false;
-    centre = levle->bottles[static_cast<size_t>(index)]->transform().position();
+    std::optional<Board> found = FindBoard(world);
+    if (!found || index < 0 || index >= static_cast<int>(found->bottles.size())) return false;
+    centre = found->bottles[static_cast<size_t>(index)]->transform().position();
     return true;
 }
 
