@@ -11,9 +11,9 @@
 namespace decant::app {
 
 namespace {
+using engine::kDesignHeight;
+using engine::kDesignWidth;
 using engine::UiObject;
-constexpr float kDesignWidth = 720;
-constexpr float kDesignHeight = 1280;
 
 engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
                     engine::Vector2 centre, float fontSize) {

@@ -26,8 +26,8 @@ using engine::UiObject;
 using economy::BonusBehuvior;
 using economy::kButtonCount;
 
-constexpr float kDesignWidth = 720;
-constexpr float kDesignHeight = 1280;
+using engine::kDesignHeight;
+using engine::kDesignWidth;
 // The row of bonus buttons, design pixels: above the banner strip (the bottom 112 pixels), which would take
 // the presses on the buttons' lower half, and below the lowest row of bottles.
 constexpr float kButtonY = 1080;

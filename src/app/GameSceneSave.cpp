@@ -10,6 +10,7 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/UiBuild.h"
 
 namespace decant::app {
 
@@ -19,8 +20,8 @@ using board::BottleController;
 using levels::LevleGeneartor;
 using levels::SaveLoadData;
 
-constexpr float kDesignWidth = 720;
-constexpr float kDesignHeight = 1280;
+using engine::kDesignHeight;
+using engine::kDesignWidth;
 constexpr int kGlowOrder = 15;  // above the bottles, below the pour stream
 constexpr float kGlowSize = 0.35f;
 constexpr float kTrailWidth = 0.16f;

@@ -28,8 +28,8 @@ using engine::UiObject;
 
 using economy::WinningLogic;
 
-constexpr float kDesignWidth = 720;
-constexpr float kDesignHeight = 1280;
+using engine::kDesignHeight;
+using engine::kDesignWidth;
 constexpr int kWinCanvasOrder = 90;  // over the board's interface, under the input block (100)
 constexpr float kNeedleLeft = 120;   // the needle's strip, design pixels
 constexpr float kNeedleWidth = 480;

@@ -17,9 +17,9 @@
 namespace decant::app {
 
 namespace {
+using engine::kDesignHeight;
+using engine::kDesignWidth;
 using engine::UiObject;
-constexpr float kDesignWidth = 720;
-constexpr float kDesignHeight = 1280;
 constexpr int kHandOrder = 30;  // above the bottles and their marks
 
 engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,

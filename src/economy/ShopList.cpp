@@ -250,14 +250,19 @@ std::string ShopList::BackgroundSprite(int index) const {
     return levels::LevleGeneartor::Picture("background", backs[static_cast<std::size_t>(index)].prefabSprite);
 }
 
-void ShopList::selectItem_tube(int k) {
-    if (!InRange(Tab::tube, k - 1)) {
-        engine::Log::Warning("ShopList: there is no bottle style " + std::to_string(k));
-        return;
+bool ShopList::Choose(Tab tab, const char* key, int k, const char* what) {
+    if (!InRange(tab, k - 1)) {
+        engine::Log::Warning(std::string("ShopList: there is no ") + what + " " + std::to_string(k));
+        return false;
     }
-    SetMarker(Tab::tube, Prefs::GetInt(keys::Selected_tube, 0), false);
-    Prefs::SetInt(keys::Selected_tube, k - 1);
-    SetMarker(Tab::tube, k - 1, true);
+    SetMarker(tab, Prefs::GetInt(key, 0), false);
+    Prefs::SetInt(key, k - 1);
+    SetMarker(tab, k - 1, true);
+    return true;
+}
+
+void ShopList::selectItem_tube(int k) {
+    if (!Choose(Tab::tube, keys::Selected_tube, k, "bottle style")) return;
     if (levleGeneartor) {
         levleGeneartor->setupBottlle_back();
         levleGeneartor->SwitchBottleInPlay();
@@ -265,13 +270,7 @@ void ShopList::selectItem_tube(int k) {
 }
 
 void ShopList::selectBack_tube(int k) {
-    if (!InRange(Tab::back, k - 1)) {
-        engine::Log::Warning("ShopList: there is no background " + std::to_string(k));
-        return;
-    }
-    SetMarker(Tab::back, Prefs::GetInt(keys::Selected_Back, 0), false);
-    Prefs::SetInt(keys::Selected_Back, k - 1);
-    SetMarker(Tab::back, k - 1, true);
+    if (!Choose(Tab::back, keys::Selected_Back, k, "background")) return;
     if (BackgroundImage) {
         BackgroundImage->sprite = BackgroundSprite(k - 1);
         if (ShopBg) ShopBg->sprite = BackgroundSprite(k - 1);
@@ -280,13 +279,7 @@ void ShopList::selectBack_tube(int k) {
 }
 
 void ShopList::selectCork_tube(int k) {
-    if (!InRange(Tab::cork, k - 1)) {
-        engine::Log::Warning("ShopList: there is no cork " + std::to_string(k));
-        return;
-    }
-    SetMarker(Tab::cork, Prefs::GetInt(keys::Selected_Cork, 0), false);
-    Prefs::SetInt(keys::Selected_Cork, k - 1);
-    SetMarker(Tab::cork, k - 1, true);
+    if (!Choose(Tab::cork, keys::Selected_Cork, k, "cork")) return;
     if (levleGeneartor) levleGeneartor->SwitchBottleInPlay();
 }
 

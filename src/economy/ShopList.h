@@ -104,6 +104,9 @@ class ShopList : public engine::Component {
     void SelectTab(Tab tab, bool analytics);
     void SetMarker(Tab tab, int index, bool shown);
     bool InRange(Tab tab, int index) const;
+    // Marks item k (1-based) of the tab as chosen and stores it under `key`; false, with a log line, when
+    // there is no such item.
+    bool Choose(Tab tab, const char* key, int k, const char* what);
     std::string BackgroundSprite(int index) const;
     void HideParticles();
     void ShowParticles();

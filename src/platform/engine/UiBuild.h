@@ -10,6 +10,9 @@
 // (720 x 1280, origin top left, y down).
 namespace decant::engine {
 
+inline constexpr float kDesignWidth = 720;
+inline constexpr float kDesignHeight = 1280;
+
 // An object with a UI rectangle of `size` centred on `centre`.
 GameObject* UiObject(World& world, const std::string& name, Transform* parent, Vector2 centre, Vector2 size);
 
