@@ -142,8 +142,9 @@ void BuildGameSceneSave(GameSceneParts& parts) {
     levle->Glow = GlowTemplate();
     levle->StaleMate = BuildStaleMatePanel(world, parts.panels);
 
-    if (parts.context.dataDir.empty()) {
-        engine::Log::Info("game scene: no persistent data folder; the level in progress is not saved");
+    if (parts.context.dataDir.empty() || !parts.context.keepsProgress) {
+        engine::Log::Info(
+            "game scene: no persistent data folder to keep; the level in progress is not saved");
         return;
     }
     auto* save = world.CreateObject("SaveLoadData")->AddComponent<SaveLoadData>();

@@ -19,6 +19,9 @@ struct SceneContext {
     const levels::GameData* data = nullptr;
     std::filesystem::path dataDir;     // persistent data folder of this run
     std::filesystem::path contentDir;  // the authored data folder (data/)
+    // False when nothing of this run may be written over the data folder's progress (its preference file
+    // could not be read): the game scene then keeps no save file.
+    bool keepsProgress = true;
 };
 
 void BuildStartupScene(engine::World& world, const SceneContext& context);

@@ -148,10 +148,11 @@ int main(int argc, char** argv) {
     }
     if (options->command == "levels")
         return decant::app::RunLevelsCommand(options->rest, std::cout, std::cerr);
-    auto app = GameApp::Create(*options, &error);
+    int exitCode = GameApp::kExitBadData;
+    auto app = GameApp::Create(*options, &error, &exitCode);
     if (!app) {
         std::cerr << "decant: " << error << "\n";
-        return 2;
+        return exitCode;
     }
     return options->command == "play" ? Play(*app) : Drive(*app);
 }
