@@ -47,8 +47,13 @@ bool LayersAgree(const Bottle& bottle) {
     return SameNear(l[0], l[1]) && SameNear(l[1], l[2]) && SameNear(l[2], l[3]);
 }
 
+bool BeingCompleted(const Bottle& bottle) {
+    return bottle.completing && !bottle.full && bottle.count == kCapacity && LayersAgree(bottle);
+}
+
 bool CanLift(const Bottle& bottle) {
-    return bottle.count >= 1 && !bottle.placeholder && !bottle.full && !bottle.completing && !Busy(bottle);
+    return bottle.count >= 1 && !bottle.placeholder && !bottle.full && !Busy(bottle) &&
+           !BeingCompleted(bottle);
 }
 
 bool Accepts(const Bottle& target, const Color& color) {

@@ -78,8 +78,10 @@ int TopRun(const Bottle& bottle);
 std::optional<Color> TopColor(const Bottle& bottle);
 // Four layers that agree by the near test.
 bool LayersAgree(const Bottle& bottle);
-// Whether a first tap may lift it: it holds liquid, is not the extra slot, is not Full or waiting for its
-// completion step, and no pour is moving it or filling it.
+// Being completed: its completion step is due and will complete it (four agreeing layers after a pour).
+bool BeingCompleted(const Bottle& bottle);
+// Whether a tap may lift it and a pour take from it: it holds liquid, is not the extra slot, is not Full or
+// being completed, and no pour is moving it or filling it.
 bool CanLift(const Bottle& bottle);
 // Whether the target takes a run of `color` on top: it is empty, or has room and shows that colour on top
 // (exact test).

@@ -93,10 +93,11 @@ TEST(BoardCore, ThePourMovesTheTopRunAsFarAsTheTargetHasRoom) {
         const char* target;
         int layers;
     } cases[] = {
-        {"RB", "", 1},    {"RBB", "", 2},    {"RBB", "GB", 2},    {"RBBB", "GGB", 1}, {"BBBB", "", 4},
-        {"RB", "R", 0},   {"RB", "RRRB", 0}, {"", "", 0},         {"RB:f", "", 0},    {"RB:c", "", 0},
-        {"RB:m", "", 0},  {"RB:r", "", 0},   {"RB", ":p", 0},     {"RB", "B:m", 0},   {"RB", "B:r", 1},
-        {"RB", "B:c", 1}, {"RRRR:h", "", 1}, {"RBBB:h", "GB", 1}, {":p", "", 0},      {"RB", "RRRB:f", 0},
+        {"RB", "", 1},     {"RBB", "", 2},    {"RBB", "GB", 2},    {"RBBB", "GGB", 1}, {"BBBB", "", 4},
+        {"RB", "R", 0},    {"RB", "RRRB", 0}, {"", "", 0},         {"RB:f", "", 0},    {"RB:c", "", 1},
+        {"RB:m", "", 0},   {"RB:r", "", 0},   {"RB", ":p", 0},     {"RB", "B:m", 0},   {"RB", "B:r", 1},
+        {"RB", "B:c", 1},  {"RRRR:h", "", 1}, {"RBBB:h", "GB", 1}, {":p", "", 0},      {"RB", "RRRB:f", 0},
+        {"RRRR:c", "", 0},
     };
     for (const auto& c : cases) {
         const Pour p = PlanPour(B(c.source), B(c.target));
@@ -129,9 +130,18 @@ TEST(BoardCore, ThePhasesOfAPourChangeTheCountsAtTheirMoments) {
     EndReturn(source, target);
     EXPECT_FALSE(source.moving || target.receiving);
     EXPECT_TRUE(target.completing);
-    EXPECT_FALSE(CanLift(target));  // waiting for its completion step
+    EXPECT_TRUE(CanLift(target));  // its completion step will not complete it
     EXPECT_EQ(Complete(target), Completion::NotComplete);
-    EXPECT_TRUE(CanLift(target));
+
+    Bottle blue = B("RBB"), into = B("BB");
+    const Pour q = PlanPour(blue, into);
+    BeginPour(blue, into, q);
+    EndTilt(blue, q);
+    EndReturn(blue, into);
+    EXPECT_TRUE(BeingCompleted(into));
+    EXPECT_FALSE(CanLift(into));  // being completed: never lifted, never a source
+    EXPECT_EQ(Complete(into), Completion::Completed);
+    EXPECT_FALSE(CanLift(into));
 }
 
 TEST(BoardCore, AnEmptiedBottleIsBlankAndNeverFull) {
