@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "common/FloatChars.h"
 #include "levels/SavedBoardCheck.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
@@ -54,9 +55,9 @@ void SaverMembers(S& s, F&& f) {
 double FloatForJson(float value) {
     if (!std::isfinite(value)) return 0.0;
     char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    auto end = common::FloatToChars(buffer, buffer + sizeof buffer, value).ptr;
     double back = 0;
-    std::from_chars(buffer, end, back);
+    common::FloatFromChars(buffer, end, back);
     return back;
 }
 
