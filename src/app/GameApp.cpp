@@ -9,7 +9,9 @@
 
 #include "app/BoardState.h"
 #include "app/StorageNotice.h"
+#include "platform/device/Environment.h"
 #include "platform/engine/Log.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/store/DataDir.h"
 #include "services/BuildEnvironment.h"
 #include "services/Singleton.h"
@@ -30,6 +32,21 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
         *error = e->ToString();
         if (exitCode) *exitCode = kExitBadData;
         return nullptr;
+    }
+    // The environment settings are authored data too: a bad member stops start-up like any other.
+    const std::filesystem::path envFile = ContentDir(options) / "env.json";
+    std::error_code ec;
+    if (std::filesystem::exists(envFile, ec)) {
+        std::string why;
+        const auto text = store::ReadFile(envFile, &why);
+        std::optional<device::Environment::Problem> problem;
+        if (!text) problem = device::Environment::Problem{"/", "expected a readable file (" + why + ")"};
+        if (text) problem = device::Environment::Check(*text);
+        if (problem) {
+            *error = envFile.string() + ": " + problem->where + ": " + problem->what;
+            if (exitCode) *exitCode = kExitBadData;
+            return nullptr;
+        }
     }
     SceneContext context;
     context.dataDir = store::ResolveDataDir(options.dataDir);
