@@ -4,6 +4,7 @@
 
 #include "app/BoardState.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ScreenFit.h"
 #include "platform/store/DataDir.h"
 #include "services/BuildEnvironment.h"
 #include "services/Singleton.h"
@@ -35,6 +36,8 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context)
     : options_(std::move(options)), data_(std::move(data)), context_(std::move(context)) {
     context_.data = &data_;
     world_.random().Seed(options_.seed);
+    // The design space the scenes lay out in follows the window's shape (constant width).
+    world_.setScreenSize(engine::FitScreen(options_.windowWidth, options_.windowHeight).design);
     prefs_.Open(context_.dataDir / "prefs.json");
     previousPrefs_ = store::Prefs::Install(&prefs_);
     // A new World: nothing of an earlier run's services may be answered.
