@@ -39,6 +39,8 @@ void WriteStateOut(GameApp& app) {
 std::unique_ptr<decant::sdl::SdlFrontEnd> MakeFrontEnd(GameApp& app, bool headless) {
     decant::sdl::FrontEndOptions fo;
     fo.headless = headless;
+    fo.width = app.options().windowWidth;
+    fo.height = app.options().windowHeight;
     std::string error;
     auto fe = decant::sdl::SdlFrontEnd::Create(app.world(), fo, &error);
     if (!fe) Log::Warning("no window (" + error + "); running without drawing");
