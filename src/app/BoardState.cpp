@@ -5,8 +5,8 @@
 
 #include "board/BottleController.h"
 #include "economy/HintGiver.h"
-#include "levels/OutlookWatcher.h"
 #include "levels/LevleGeneartor.h"
+#include "levels/OutlookWatcher.h"
 #include "platform/store/PrefStore.h"
 #include "shell/PrefKeys.h"
 #include "tutorial/TutorialBottle.h"

@@ -44,7 +44,8 @@ void BuildNoWinNotice(GameSceneParts& parts, levels::OutlookWatcher* watcher) {
     Label(world, "NoWinText", &back->transform(), {360, 960}, {540, 60}, economy::NoWinNotice::kText, 32);
     back->gameObject()->SetActive(false);
     notice->Notice = back->gameObject();
-    engine::Image* ring = Picture(world, "WayOutHighlight", parts.hud, {360, 1080}, {150, 150}, "circle", kRingColor);
+    engine::Image* ring =
+        Picture(world, "WayOutHighlight", parts.hud, {360, 1080}, {150, 150}, "circle", kRingColor);
     ring->gameObject()->SetActive(false);
     notice->Highlight = ring->gameObject();
 }
@@ -104,7 +105,8 @@ void BuildPlayTracker(GameSceneParts& parts) {
     tracker->poursKey = shell::keys::Play_Pours;
     tracker->timeKey = shell::keys::Play_Time;
     tracker->savedKey = shell::keys::DataIsSave;
-    if (!parts.context.dataDir.empty()) tracker->bests = std::make_shared<levels::PersonalBests>(parts.context.dataDir);
+    if (!parts.context.dataDir.empty())
+        tracker->bests = std::make_shared<levels::PersonalBests>(parts.context.dataDir);
     if (parts.winningLogic && parts.winningLogic->winPanel) {
         engine::Transform* win = &parts.winningLogic->winPanel->transform();
         tracker->BestText = Label(world, "BestText", win, {360, 255}, {600, 44}, "", 30);

@@ -49,7 +49,8 @@ void BonusPanel::InitPanel(int Type) {
     if (RewTxt) RewTxt->text = offer->AdText;
     if (CointTxt) CointTxt->text = offer->CoinText;
     for (engine::Image* picture : {TypeRew, TypeCoin})
-        if (picture) picture->sprite = Type == kHintOffer ? HintSprite : TypeSprite[static_cast<size_t>(Type)];
+        if (picture)
+            picture->sprite = Type == kHintOffer ? HintSprite : TypeSprite[static_cast<size_t>(Type)];
     AddListenersRew(Type, offer->AdCount);
     const bool affordable = coinsBehuvior && coinsBehuvior->CheckSpend(offer->Price);
     AddListenersCoin(Type, offer->CoinCount, offer->Price);
@@ -76,7 +77,8 @@ void BonusPanel::RemoveListeners() {
 void BonusPanel::RewardCall(int Type, int count) {
     ClickSound();
     if (!rewardedManager) return;
-    rewardedManager->status_reward = Type == kHintOffer ? RewardedManager::kHint : RewardedManager::kBonusOffer;
+    rewardedManager->status_reward =
+        Type == kHintOffer ? RewardedManager::kHint : RewardedManager::kBonusOffer;
     rewardedManager->Type = Type;
     rewardedManager->Count = count;
     rewardedManager->ShowRewarded();

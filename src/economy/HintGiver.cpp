@@ -18,7 +18,8 @@ using store::Prefs;
 namespace keys = shell::keys;
 
 namespace {
-// From a bottle's centre to where the hand's fingertip rests, world units (the tutorial's hand does the same).
+// From a bottle's centre to where the hand's fingertip rests, world units (the tutorial's hand does the
+// same).
 constexpr engine::Vector3 kHandOffset{0.25f, -2.0f, 0};
 }  // namespace
 
@@ -79,7 +80,9 @@ void HintGiver::Show(levels::Move move, const char* paid) {
     if (move.from < 0 || move.to < 0 || move.from >= n || move.to >= n) return;
     shown_ = move;
     shownFrame_ = engine::Time::frameCount();
-    const auto at = [this](int i) { return levleGeneartor->bottles[static_cast<std::size_t>(i)]->transform().position(); };
+    const auto at = [this](int i) {
+        return levleGeneartor->bottles[static_cast<std::size_t>(i)]->transform().position();
+    };
     if (GlowFrom) {
         GlowFrom->transform().setPosition(at(move.from));
         GlowFrom->SetActive(true);
@@ -94,8 +97,8 @@ void HintGiver::Show(levels::Move move, const char* paid) {
         hand_ = StartSequence(MoveHand());
     }
     if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
-        analytics->SendEvent("hint_used", {{"level", std::to_string(levleGeneartor->getCurrentLevelIndex())},
-                                           {"paid", paid}});
+        analytics->SendEvent(
+            "hint_used", {{"level", std::to_string(levleGeneartor->getCurrentLevelIndex())}, {"paid", paid}});
 }
 
 engine::Sequence HintGiver::MoveHand() {
@@ -104,9 +107,11 @@ engine::Sequence HintGiver::MoveHand() {
         const int n = static_cast<int>(levleGeneartor->bottles.size());
         if (shown_->from >= n || shown_->to >= n) co_return;
         const engine::Vector3 from =
-            levleGeneartor->bottles[static_cast<std::size_t>(shown_->from)]->transform().position() + kHandOffset;
+            levleGeneartor->bottles[static_cast<std::size_t>(shown_->from)]->transform().position() +
+            kHandOffset;
         const engine::Vector3 to =
-            levleGeneartor->bottles[static_cast<std::size_t>(shown_->to)]->transform().position() + kHandOffset;
+            levleGeneartor->bottles[static_cast<std::size_t>(shown_->to)]->transform().position() +
+            kHandOffset;
         // A stroke, a short rest on the target, and again.
         const float f = std::min(1.0f, t / kHandSeconds);
         const float eased = f * f * (3 - 2 * f);

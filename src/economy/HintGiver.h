@@ -48,7 +48,7 @@ class HintGiver : public engine::Component {
     engine::GameObject* Hand = nullptr;        // a board sprite, hidden
     engine::GameObject* GlowFrom = nullptr;    // board sprites behind the two bottles, hidden
     engine::GameObject* GlowTo = nullptr;
-    engine::Text* Message = nullptr;           // "No hint right now"
+    engine::Text* Message = nullptr;            // "No hint right now"
     engine::GameObject* MessageBack = nullptr;  // its backing, hidden
 
     // The button.
@@ -70,7 +70,7 @@ class HintGiver : public engine::Component {
     engine::Sequence HideMessage();
 
     engine::Subscription<> answered_, changed_;
-    bool waiting_ = false;  // the button was pressed; the answer has not come
+    bool waiting_ = false;                 // the button was pressed; the answer has not come
     std::optional<levels::Move> offered_;  // the pour being paid for through the offer panel
     std::optional<levels::Move> shown_;
     std::uint64_t shownFrame_ = ~std::uint64_t{0};

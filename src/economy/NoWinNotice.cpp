@@ -54,7 +54,8 @@ void NoWinNotice::Show(const levels::OutlookAnswer& answer) {
     if (auto* analytics = services::analytics::AnalyticsManager::GetInstance()) {
         const int level = levleGeneartor ? levleGeneartor->getCurrentLevelIndex() : 0;
         const int moves = levleGeneartor ? levleGeneartor->pours : 0;
-        analytics->SendEvent("dead_end", {{"level", std::to_string(level)}, {"moves", std::to_string(moves)}});
+        analytics->SendEvent("dead_end",
+                             {{"level", std::to_string(level)}, {"moves", std::to_string(moves)}});
     }
 }
 

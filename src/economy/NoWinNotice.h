@@ -28,7 +28,7 @@ class NoWinNotice : public engine::Component {
 
     levels::OutlookWatcher* watcher = nullptr;
     levels::LevleGeneartor* levleGeneartor = nullptr;
-    BonusBehuvior* bonusBehuvior = nullptr;  // its buttons are what the highlight rings
+    BonusBehuvior* bonusBehuvior = nullptr;   // its buttons are what the highlight rings
     engine::GameObject* Notice = nullptr;     // the notice, hidden
     engine::GameObject* Highlight = nullptr;  // the ring over the way out, hidden
 

@@ -9,26 +9,15 @@ std::vector<SolverBottle> Canonical(std::vector<SolverBottle> bottles) {
     std::sort(bottles.begin(), bottles.end());
     return bottles;
 }
-}  // namespace
 
-SolverBottle MixedBottle(const SolverBottle& bottle) {
-    const int n = LayerCount(bottle);
-    SolverBottle mixed = bottle;
-    if (n < 2) return mixed;
-    bool oneColour = true;
-    for (int j = 0; j + 1 < n; ++j)
-        oneColour = oneColour && bottle[static_cast<std::size_t>(j)] == bottle[static_cast<std::size_t>(j + 1)];
-    if (oneColour) return mixed;
-    // The same two runs the game's mix turns over: the top run never reaches slot 0.
-    int aLow = n - 1;
-    while (aLow - 1 >= 1 && bottle[static_cast<std::size_t>(aLow - 1)] == bottle[static_cast<std::size_t>(aLow)])
-        --aLow;
-    int bLow = aLow - 1;
-    while (bLow - 1 >= 0 && bottle[static_cast<std::size_t>(bLow - 1)] == bottle[static_cast<std::size_t>(bLow)])
-        --bLow;
-    std::reverse(mixed.begin() + bLow, mixed.begin() + n);
-    return mixed;
+// Liquid of one colour only (or none): pouring it all into an empty bottle gives the same board.
+bool OneColour(const SolverBottle& b) {
+    const int n = LayerCount(b);
+    for (int j = 1; j < n; ++j)
+        if (b[static_cast<std::size_t>(j)] != b[0]) return false;
+    return true;
 }
+}  // namespace
 
 OutlookSearch::OutlookSearch(OutlookQuestion question) : question_(std::move(question)) {
     SolveOptions options;
@@ -73,12 +62,8 @@ bool OutlookSearch::Advance(std::int64_t states) {
             }
             answer_.outlook = Outlook::NoWin;
             if (question_.extraBottleUnused) wayOuts_.push_back(-1);
-            if (question_.mixAvailable) {
-                for (int i = 0; i < static_cast<int>(question_.board.bottles.size()); ++i) {
-                    const SolverBottle& b = question_.board.bottles[static_cast<std::size_t>(i)];
-                    if (!IsComplete(b) && MixedBottle(b) != b) wayOuts_.push_back(i);
-                }
-            }
+            for (int i = 0; i < static_cast<int>(question_.mixes.size()); ++i)
+                wayOuts_.push_back(i);
             phase_ = Phase::WayOuts;
             NextWayOut();
             return phase_ == Phase::Done;
@@ -94,7 +79,10 @@ bool OutlookSearch::Advance(std::int64_t states) {
             if (r.status == SolveStatus::Solvable) {
                 const int tried = wayOuts_[static_cast<std::size_t>(trying_ - 1)];
                 answer_.wayOut = tried < 0 ? WayOut::ExtraBottle : WayOut::Mix;
-                if (tried >= 0) answer_.mixBottle = ToScene({{tried, tried}}).front().from;
+                if (tried >= 0) {
+                    const int bottle = question_.mixes[static_cast<std::size_t>(tried)].first;
+                    answer_.mixBottle = ToScene({{bottle, bottle}}).front().from;
+                }
                 search_.reset();
                 phase_ = Phase::Done;
                 return true;
@@ -119,8 +107,8 @@ void OutlookSearch::NextWayOut() {
     if (tried < 0) {
         board.bottles.push_back(SolverBottle{});
     } else {
-        SolverBottle& b = board.bottles[static_cast<std::size_t>(tried)];
-        b = MixedBottle(b);
+        const auto& [bottle, mixed] = question_.mixes[static_cast<std::size_t>(tried)];
+        board.bottles[static_cast<std::size_t>(bottle)] = mixed;
     }
     SolveOptions options;
     options.maxStates = question_.wayOutCap;
@@ -147,7 +135,7 @@ bool OutlookSearch::AdvanceShortest(std::int64_t states) {
                 if (targetEmpty) {
                     // Empty targets are interchangeable, and a bottle of one colour poured into one is the
                     // same board.
-                    if (emptyTried || MixedBottle(source) == source) continue;
+                    if (emptyTried || OneColour(source)) continue;
                 }
                 if (Pour(next, s, t) == 0) continue;
                 if (targetEmpty) emptyTried = true;
@@ -156,7 +144,8 @@ bool OutlookSearch::AdvanceShortest(std::int64_t states) {
                 nodes_.push_back({std::move(next.bottles), static_cast<int>(at), {s, t}});
                 if (IsSolved({nodes_.back().bottles, question_.board.filledToWin})) {
                     std::vector<Move> path;
-                    for (int k = static_cast<int>(nodes_.size()) - 1; nodes_[static_cast<std::size_t>(k)].parent >= 0;
+                    for (int k = static_cast<int>(nodes_.size()) - 1;
+                         nodes_[static_cast<std::size_t>(k)].parent >= 0;
                          k = nodes_[static_cast<std::size_t>(k)].parent)
                         path.push_back(nodes_[static_cast<std::size_t>(k)].move);
                     std::reverse(path.begin(), path.end());

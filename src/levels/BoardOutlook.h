@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "levels/ExactSolver.h"
@@ -29,11 +30,13 @@ enum class WayOut {
 };
 
 struct OutlookQuestion {
-    SolverBoard board;                // the bottles in play, hidden layers with their true colours
-    std::vector<int> sceneIndex;      // board bottle i is scene bottle sceneIndex[i]
-    bool extraBottleUnused = false;   // the extra slot is there and not yet a bottle
-    bool mixAvailable = false;        // the mix is offered on this level
-    std::int64_t cap = 200'000;       // states of the deciding search before "undecided"
+    SolverBoard board;               // the bottles in play, hidden layers with their true colours
+    std::vector<int> sceneIndex;     // board bottle i is scene bottle sceneIndex[i]
+    bool extraBottleUnused = false;  // the extra slot is there and not yet a bottle
+    // The mixes worth trying (the mix is offered on this level): a board bottle, and what the mix makes of
+    // it.
+    std::vector<std::pair<int, SolverBottle>> mixes;
+    std::int64_t cap = 200'000;         // states of the deciding search before "undecided"
     std::int64_t shortestCap = 20'000;  // states of the search for a shorter solution
     std::int64_t wayOutCap = 50'000;    // states of each search for a way out
 };
@@ -43,13 +46,9 @@ struct OutlookAnswer {
     std::vector<Move> plan;  // Winnable: a solution, on scene bottle indices
     bool shortest = false;   // the plan is a shortest one
     WayOut wayOut = WayOut::None;
-    int mixBottle = -1;            // WayOut::Mix: the scene bottle to mix
+    int mixBottle = -1;               // WayOut::Mix: the scene bottle to mix
     std::int64_t statesExplored = 0;  // over every search of the job
 };
-
-// The bottle after the mix: its top run (never slot 0) and the run under it change places. A bottle of fewer
-// than two layers, or of one colour, is answered unchanged.
-SolverBottle MixedBottle(const SolverBottle& bottle);
 
 class OutlookSearch : public SearchWork {
   public:
@@ -68,7 +67,7 @@ class OutlookSearch : public SearchWork {
     OutlookAnswer answer_;
     Phase phase_ = Phase::Decide;
     std::optional<ExactSearch> search_;
-    // The ways out still to try: -1 the extra bottle, else a board bottle to mix.
+    // The ways out still to try: -1 the extra bottle, else an entry of question_.mixes.
     std::vector<int> wayOuts_;
     int trying_ = 0;
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Board.h"
 #include "levels/BoardOutlook.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -37,20 +38,21 @@ class OutlookWatcher : public engine::Component {
     const OutlookAnswer* answer() const { return answer_ ? &*answer_ : nullptr; }
     // true: no win left; false: winnable; nothing: undecided or not asked.
     std::optional<bool> DeadEnd() const;
-    // Finished pours of the level so far (from the level controller).
     bool searching() const { return searching_; }
 
     void Update() override;
 
   private:
+    // The board as the core sees it, and whether the extra slot is still to be used.
     struct Snapshot {
-        std::vector<SolverBottle> bottles;  // bottles in play, coded
-        std::vector<int> sceneIndex;
+        core::Board board;
         bool extraBottleUnused = false;
         bool operator==(const Snapshot&) const = default;
     };
-    Snapshot Take();
-    bool Settled() const;
+    Snapshot Take() const;
+    // The bottles in play coded for the exact solver (the extra slot left out while it waits), with the
+    // scene index of each.
+    SolverBoard Coded(const core::Board& board, std::vector<int>* sceneIndex);
     void StartSearch();
     bool FollowsPlan();
 
@@ -61,7 +63,8 @@ class OutlookWatcher : public engine::Component {
     std::optional<OutlookAnswer> answer_;
     // The last winnable plan, for the board it was made on.
     std::optional<OutlookAnswer> plan_;
-    Snapshot planBoard_;
+    SolverBoard planBoard_;
+    std::vector<int> planIndex_;
     std::map<std::uint32_t, ColorCode> codes_;  // colour numbers of this level
 };
 

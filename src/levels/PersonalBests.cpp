@@ -40,7 +40,8 @@ void PersonalBests::Load() {
                                value.is_object() && value.contains("pours") &&
                                value["pours"].is_number_integer() && value.contains("seconds") &&
                                value["seconds"].is_number();
-            if (!sound || value["pours"].get<long long>() < 1 || value["pours"].get<long long>() > kMaxLevel ||
+            if (!sound || value["pours"].get<long long>() < 1 ||
+                value["pours"].get<long long>() > kMaxLevel ||
                 !std::isfinite(value["seconds"].get<double>()) || value["seconds"].get<double>() < 0 ||
                 value["seconds"].get<double>() > kMaxSeconds) {
                 problem = "bad entry \"" + key + "\"";
@@ -61,7 +62,8 @@ void PersonalBests::Load() {
 bool PersonalBests::Write() const {
     json levels = json::object();
     for (const auto& [level, best] : bests_)
-        levels[std::to_string(level)] = {{"pours", best.pours}, {"seconds", std::round(best.seconds * 100) / 100}};
+        levels[std::to_string(level)] = {{"pours", best.pours},
+                                         {"seconds", std::round(best.seconds * 100) / 100}};
     return store::WriteFileAtomic(path(), json{{"levels", levels}}.dump());
 }
 

@@ -13,8 +13,8 @@
 namespace decant::levels {
 
 struct LevelBest {
-    int pours = 0;        // finished pours of the best win by pours
-    double seconds = 0;   // play time of the best win by time
+    int pours = 0;       // finished pours of the best win by pours
+    double seconds = 0;  // play time of the best win by time
     bool operator==(const LevelBest&) const = default;
 };
 

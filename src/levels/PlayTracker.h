@@ -20,11 +20,11 @@ class LevleGeneartor;
 class PlayTracker : public engine::Component {
   public:
     LevleGeneartor* levleGeneartor = nullptr;
-    engine::Transform* panels = nullptr;     // any shown child covers the board
-    engine::GameObject* blocked = nullptr;   // the input block
-    std::shared_ptr<PersonalBests> bests;    // null: no bests are kept (the daily puzzle, a bare scene)
-    engine::Text* BestText = nullptr;        // on the win screen: "Best: 14 pours"
-    engine::Text* BestTimeText = nullptr;    // on the win screen: "Best time: 0:35"
+    engine::Transform* panels = nullptr;    // any shown child covers the board
+    engine::GameObject* blocked = nullptr;  // the input block
+    std::shared_ptr<PersonalBests> bests;   // null: no bests are kept (the daily puzzle, a bare scene)
+    engine::Text* BestText = nullptr;       // on the win screen: "Best: 14 pours"
+    engine::Text* BestTimeText = nullptr;   // on the win screen: "Best time: 0:35"
     // The keys of the level in progress: its pours, its seconds, and whether a saved board is resumed.
     const char* poursKey = nullptr;
     const char* timeKey = nullptr;

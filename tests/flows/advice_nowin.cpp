@@ -122,8 +122,9 @@ TEST(NoWinNotice, PointsAtTheWayBackAndIsReportedOnce) {
         bool shown;
         int button;
     };
-    for (const Case c : {Case{2, 1, true, true, economy::kBackStep}, Case{0, 1, true, true, economy::kRestart},
-                         Case{2, 1, false, true, economy::kRestart}, Case{2, 0, true, false, -1}}) {
+    for (const Case c :
+         {Case{2, 1, true, true, economy::kBackStep}, Case{0, 1, true, true, economy::kRestart},
+          Case{2, 1, false, true, economy::kRestart}, Case{2, 0, true, false, -1}}) {
         Board b(level, 3, [&] {
             store::Prefs::SetInt(shell::keys::Bonus_3, c.backSteps);
             store::Prefs::SetInt(shell::keys::Warnings_Set, c.warnings);
