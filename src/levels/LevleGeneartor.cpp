@@ -376,6 +376,7 @@ void LevleGeneartor::AddColor(BottleController* one, BottleController* two) {
         arr.fillAmount = pair[s]->FillAmount();
     }
     _TwoColorSaver.push_back(entry);
+    ++pours;
     if (hooks.saveBoard) hooks.saveBoard();
 }
 
