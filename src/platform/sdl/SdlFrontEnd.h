@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Math.h"
+
 namespace decant::engine {
 class World;
 }
@@ -42,6 +44,14 @@ class SdlFrontEnd {
     void Present();
     // PNG of the last drawn frame.
     bool SaveScreenshot(const std::filesystem::path& path);
+
+    // The page or the system hid (true) or showed the game: the world is paused once, however many of the
+    // window's focus events and these calls come.
+    void SetPaused(bool paused);
+    // Resizes the window (the browser's canvas) to that many pixels; the design space is fitted again.
+    void SetWindowSize(int width, int height);
+    // Where a point of the design space is in window coordinates (those of mouse events).
+    engine::Vector2 DesignToWindow(engine::Vector2 design) const;
 
     // The SDL renderer in use ("software", "opengl", ...), for logs and benchmarks.
     std::string rendererName() const;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <system_error>
 
 #include "platform/engine/Log.h"
@@ -15,6 +16,15 @@ namespace decant::store {
 namespace fs = std::filesystem;
 
 namespace {
+
+std::function<void()>& FileChangedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void NotifyFileChanged() {
+    if (auto& hook = FileChangedHook()) hook();
+}
 
 std::string ErrnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
@@ -68,6 +78,10 @@ int SyncFile(int fd) {
 
 }  // namespace
 
+void SetFileChangedHook(std::function<void()> hook) {
+    FileChangedHook() = std::move(hook);
+}
+
 bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error) {
     const std::string where = path.string();
     if (path.empty() || !path.has_filename())
@@ -120,6 +134,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
     }
     // The folder entry is not fsynced: after a power cut the reader finds the old file or the new one, both
     // whole.
+    NotifyFileChanged();
     return true;
 }
 
@@ -170,10 +185,10 @@ bool KeepAside(const fs::path& path, std::string_view suffix, std::string* error
     if (!fs::exists(fs::symlink_status(path, ec))) {
         return Fail(error, "cannot keep \"" + path.string() + "\" aside: there is no such file");
     }
-    if (::rename(path.c_str(), aside.c_str()) == 0) return true;
+    if (::rename(path.c_str(), aside.c_str()) == 0) return NotifyFileChanged(), true;
     // rename() replaces an older file, but not a folder, nor a file by a folder: clear the way and try again.
     fs::remove_all(aside, ec);
-    if (::rename(path.c_str(), aside.c_str()) == 0) return true;
+    if (::rename(path.c_str(), aside.c_str()) == 0) return NotifyFileChanged(), true;
     return Fail(error, "cannot keep \"" + path.string() + "\" aside as \"" + aside.string() +
                            "\": " + ErrnoText(errno));
 }

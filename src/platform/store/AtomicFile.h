@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,5 +35,9 @@ std::filesystem::path AsidePath(const std::filesystem::path& path, std::string_v
 // Removes temporary files that an interrupted WriteFileAtomic of `path` left behind ("<name>.tmp-*" in the
 // same folder). Answers how many were removed. Call it when opening a file, before anything writes it.
 int RemoveStaleTemporaries(const std::filesystem::path& path);
+
+// Called after every file WriteFileAtomic replaced and every file KeepAside moved, on the writing thread; the
+// browser build starts saving its data folder to the browser's storage there. Empty by default.
+void SetFileChangedHook(std::function<void()> hook);
 
 }  // namespace decant::store
