@@ -175,6 +175,7 @@ bool StartInBrowser(BrowserRun& run) {
     decant::sdl::FrontEndOptions fo;
     browser::CanvasPixels(fo.width, fo.height);
     fo.fontPath = kBrowserFont;
+    fo.highDpi = false;
     run.fe = decant::sdl::SdlFrontEnd::Create(run.app->world(), fo, &error);
     if (!run.fe) {
         Log::Error("decant: no front end: " + error);

@@ -101,9 +101,9 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(engine::World& world, const Fro
         if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
         impl->subsystems |= SDL_INIT_VIDEO;
-        Uint32 flags = options.headless
-                           ? SDL_WINDOW_HIDDEN
-                           : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+        Uint32 flags = options.headless ? SDL_WINDOW_HIDDEN
+                                        : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN |
+                                           (options.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
         impl->window =
             SDL_CreateWindow("Decant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!impl->window) return fail(std::string("SDL window: ") + SDL_GetError());

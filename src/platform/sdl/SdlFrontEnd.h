@@ -17,6 +17,9 @@ struct FrontEndOptions {
     int width = 450,
         height = 800;  // window size in pixels; the 720x1280 design space is fitted, letter-boxed
     bool vsync = true;
+    // The window asks for the display's full pixel density. The browser build sizes its canvas in device
+    // pixels itself (SetWindowSize), which the software renderer fills too.
+    bool highDpi = true;
     bool audio = true;
     std::string audioDriver;  // empty: SDL's default (headless: "dummy"); "disk" for tests
     std::string
