@@ -112,6 +112,7 @@ void BuildGameScene(engine::World& world, const SceneContext& context) {
     BuildGameSceneWinFlow(parts);
     BuildGameSceneWheelShop(parts);
     BuildGameSceneTutorial(parts);
+    BuildGameSceneAdvice(parts);
 }
 
 }  // namespace decant::app

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "board/BottleController.h"
-#include "board/ColorCompare.h"
+#include "core/Colors.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
@@ -37,7 +37,7 @@ void BottleController::UpdateColorsOnShader() {
 
 void BottleController::UpdateTopMaterial() {
     for (size_t i = 0; i < TopBaseColor.size() && i < TopElipseColor.size(); ++i) {
-        if (SameThousandths(TopBaseColor[i], topColor)) {
+        if (core::SameThousandths(TopBaseColor[i], topColor)) {
             topColorElipseOne = TopElipseColor[i];
             break;
         }
@@ -161,7 +161,7 @@ void BottleController::UpdateSymbols() {
         if (on && ShaderMat->HasColor(kSlotParams[i])) {
             const Color shown = ShaderMat->GetColor(kSlotParams[i]);
             for (std::size_t k = 0; k < TopBaseColor.size() && symbol == 0; ++k)
-                if (SameThousandths(TopBaseColor[k], shown)) symbol = static_cast<int>(k) + 1;
+                if (core::SameThousandths(TopBaseColor[k], shown)) symbol = static_cast<int>(k) + 1;
         }
         ShaderMat->SetInt(kSymbolParams[i], symbol);
     }

@@ -18,6 +18,10 @@ bool IsSwitch(int index) {
 
 // [SECTION] ProfilePan
 
+bool ProfilePan::WarningsOn() {
+    return store::Prefs::GetInt(shell::keys::Warnings_Set, 1) == 1;
+}
+
 void ProfilePan::OnEnable() {
     if (spinningWheel.HideSpinIcon) spinningWheel.HideSpinIcon();
     if (BG) BG->sprite = SelectedBackgroundSprite(gameScManger.shopBackgrounds);
@@ -36,7 +40,10 @@ void ProfilePan::SoundSwitcher(int snd) {
 
 void ProfilePan::SoundPanel(int button, bool switchSettings) {
     if (!IsSwitch(button)) return;
-    if (switchSettings && button == kSymbols) {
+    if (switchSettings && button == kWarnings) {
+        // Not a sound: the switch is the stored value itself (on unless turned off).
+        store::Prefs::SetInt(shell::keys::Warnings_Set, WarningsOn() ? 0 : 1);
+    } else if (switchSettings && button == kSymbols) {
         // Not a sound: stored here, read by the bottles when they draw their layers.
         const char* key = PrefsSounds[kSymbols];
         store::Prefs::SetInt(key, store::Prefs::GetInt(key, 0) == 1 ? 0 : 1);
@@ -49,8 +56,6 @@ void ProfilePan::SoundPanel(int button, bool switchSettings) {
                 case 1:
                     sound->SwitchSound();
                     break;
-                case kSymbols:
-                    break;
                 default:
                     sound->SwitchEffects();
                     break;
@@ -58,7 +63,10 @@ void ProfilePan::SoundPanel(int button, bool switchSettings) {
         }
     }
     // The pictures follow what is stored, not what was pressed.
-    ImageSwitcher(button, store::Prefs::GetInt(PrefsSounds[static_cast<std::size_t>(button)], 0) == 1);
+    const bool on = button == kWarnings
+                        ? WarningsOn()
+                        : store::Prefs::GetInt(PrefsSounds[static_cast<std::size_t>(button)], 0) == 1;
+    ImageSwitcher(button, on);
 }
 
 void ProfilePan::ImageSwitcher(int ImageType, bool status) {
@@ -161,7 +169,7 @@ ProfilePanPanel BuildProfilePanPanel(engine::World& world, engine::Transform* ca
 
     // One row per switch, laid out for five: the row takes the press, its circle shows the state.
     static const char* kNames[ProfilePan::kSwitchCount] = {"Sound effects", "Music", "Vibration",
-                                                           "Colour symbols"};
+                                                           "No-win warnings", "Colour symbols"};
     for (int i = 0; i < ProfilePan::kSwitchCount; ++i) {
         const float y = kFirstRowY + kRowPitch * static_cast<float>(i);
         engine::GameObject* row =

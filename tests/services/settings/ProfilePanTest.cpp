@@ -66,14 +66,16 @@ TEST_F(ProfilePanTest, OpeningShowsBalanceBackgroundAndStoredSwitchesAndHidesThe
     EXPECT_TRUE(ShowsOn(0));
     EXPECT_FALSE(ShowsOn(1));
     EXPECT_TRUE(ShowsOn(2));
-    EXPECT_FALSE(ShowsOn(3)) << "the colour symbols are off until chosen";
+    EXPECT_TRUE(ShowsOn(3)) << "the no-win warnings are on until turned off";
+    EXPECT_FALSE(ShowsOn(4)) << "the colour symbols are off until chosen";
     Tap("Close");
     EXPECT_TRUE(spinIconShown);
     EXPECT_FALSE(built.panel->activeSelf());
 }
 
 TEST_F(ProfilePanTest, AStoredTwoShowsOffAndOnePressStoresOneAndShowsOn) {
-    const char* keyOf[] = {keys::Volume_Effects_set, keys::Audio_set, keys::Vibr_Set, keys::Symbols_set};
+    const char* keyOf[] = {keys::Volume_Effects_set, keys::Audio_set, keys::Vibr_Set, keys::Warnings_Set,
+                           keys::Symbols_set};
     for (int i = 0; i < ProfilePan::kSwitchCount; ++i) {
         SCOPED_TRACE(i);
         store::Prefs::SetInt(keyOf[i], 2);
@@ -125,10 +127,10 @@ TEST_F(ProfilePanTest, LinksOpenTheConfiguredAddresses) {
     EXPECT_EQ(device->mails[0].address, SupportMail());
 }
 
-TEST_F(ProfilePanTest, ASwitchNumberOutsideTheFourIsIgnored) {
+TEST_F(ProfilePanTest, ASwitchNumberOutsideTheFiveIsIgnored) {
     Open();
     auto before = store::Prefs::Store().ints();
-    pan->SoundSwitcher(4);
+    pan->SoundSwitcher(5);
     pan->SoundSwitcher(-1);
     pan->ImageSwitcher(5, true);
     EXPECT_EQ(store::Prefs::Store().ints(), before);
