@@ -48,6 +48,8 @@ void WriteStateOut(GameApp& app) {
 std::unique_ptr<decant::sdl::SdlFrontEnd> MakeFrontEnd(GameApp& app, bool headless) {
     decant::sdl::FrontEndOptions fo;
     fo.headless = headless;
+    fo.width = app.options().windowWidth;
+    fo.height = app.options().windowHeight;
     std::string error;
     auto fe = decant::sdl::SdlFrontEnd::Create(app.world(), fo, &error);
     if (!fe) Log::Warning("no window (" + error + "); running without drawing");
@@ -283,10 +285,11 @@ int main(int argc, char** argv) {
 #ifdef DECANT_BROWSER
     return PlayInBrowser(*options);
 #endif
-    auto app = GameApp::Create(*options, &error);
+    int exitCode = GameApp::kExitBadData;
+    auto app = GameApp::Create(*options, &error, &exitCode);
     if (!app) {
         std::cerr << "decant: " << error << "\n";
-        return 2;
+        return exitCode;
     }
     return options->command == "play" ? Play(*app) : Drive(*app);
 }
