@@ -11,6 +11,7 @@
 #include "app/StorageNotice.h"
 #include "platform/device/Environment.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ScreenFit.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/DataDir.h"
 #include "services/BuildEnvironment.h"
@@ -79,6 +80,8 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
       lock_(std::move(lock)) {
     context_.data = &data_;
     world_.random().Seed(options_.seed);
+    // The design space the scenes lay out in follows the window's shape (constant width).
+    world_.setScreenSize(engine::FitScreen(options_.windowWidth, options_.windowHeight).design);
     const std::filesystem::path prefsFile = context_.dataDir / "prefs.json";
     if (prefs_.Open(prefsFile) == store::LoadOutcome::Unreadable) {
         // The file may hold good progress: nothing of this run is written over it.
