@@ -103,7 +103,11 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
         options_.sim ? std::filesystem::path(*options_.sim) : context_.contentDir / "sim.json";
     sdks_ = sim::InstallSimulatedSdks(world_, sim::LoadSimConfig(simFile), context_.dataDir);
     // The store is flushed at most once a frame, after everything else the frame did.
-    world_.onFrameEnd = [this] { prefs_.Flush(); };
+    world_.onFrameEnd = [this] {
+        prefs_.Flush();
+        if (!notice_ && prefs_.failedFlushes() >= StorageNotice::kFailuresBeforeNotice)
+            notice_ = BuildStorageNotice(world_, prefs_, "");
+    };
 }
 
 GameApp::~GameApp() {
@@ -116,7 +120,9 @@ GameApp::~GameApp() {
 }
 
 void GameApp::Start() {
-    BuildStorageNotice(world_, prefs_, storageProblem_);
+    // The notice exists only once there is something to say: a run that keeps its progress has no extra
+    // object.
+    if (!storageProblem_.empty()) notice_ = BuildStorageNotice(world_, prefs_, storageProblem_);
     RegisterScenes(world_, context_);
     world_.LoadSceneNow(options_.scene);
 }

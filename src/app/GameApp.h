@@ -8,6 +8,7 @@
 
 #include "app/Options.h"
 #include "app/Scenes.h"
+#include "app/StorageNotice.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/World.h"
 #include "platform/sim/SimulatedSdks.h"
@@ -65,7 +66,8 @@ class GameApp {
     store::PrefStore* previousPrefs_ = nullptr;
     std::unique_ptr<sim::SimulatedSdks> sdks_;  // declared after the World: gone before it
     std::unique_ptr<store::FolderLock> lock_;
-    std::string storageProblem_;  // why this run keeps nothing, for the player's notice
+    std::string storageProblem_;       // why this run keeps nothing, for the player's notice
+    StorageNotice* notice_ = nullptr;  // built when there is something to tell; survives scene loads
     bool quit_ = false;
 };
 
