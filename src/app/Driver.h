@@ -28,11 +28,12 @@ class Driver {
     std::function<bool(const std::string& path, std::string* error)> screenshot;
     // Hooks that the services fill: analytics events since an index, and push delivery.
     std::function<nlohmann::json(long long since)> events;
-    std::function<bool(const nlohmann::json& data, std::string* error)> push;
+    std::function<bool(const nlohmann::ordered_json& data, std::string* error)> push;
 
   private:
     nlohmann::json Frames(long long n);
     nlohmann::json Tap(engine::Vector2 screen);
+    nlohmann::json Sounds(long long since);
     GameApp& app_;
     bool quit_ = false;
     bool begun_ = false;
