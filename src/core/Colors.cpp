@@ -1,19 +1,15 @@
-#include "board/ColorCompare.h"
+#include "core/Colors.h"
 
-#include <cmath>
-#include <cstdint>
 #include <limits>
 
-namespace decant::board {
+namespace decant::core {
 
-namespace {
-std::int32_t Thousandths(float v) {
-    const float scaled = v * 1000.0f;
+std::int32_t Thousandths(float channel) {
+    const float scaled = channel * 1000.0f;
     // An out-of-range conversion is undefined behaviour: map it to the smallest integer instead.
     if (!(scaled > -2147483648.0f && scaled < 2147483648.0f)) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(scaled);
 }
-}  // namespace
 
 bool SameExact(const Color& a, const Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -29,4 +25,4 @@ bool SameNear(const Color& a, const Color& b) {
     return dr * dr + dg * dg + db * db + da * da < 9.99999944e-11f;
 }
 
-}  // namespace decant::board
+}  // namespace decant::core
