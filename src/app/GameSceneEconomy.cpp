@@ -89,7 +89,8 @@ void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvi
         bonus->AddBottleSwitch[k] = look;
         engine::Image* icon = Picture(world, "Icon", &o->transform(), at, {84, 84}, kIcons[i]);
         if (i == economy::kMix) bonus->UiColorSwitch = icon;
-        const engine::Vector2 badge{at.x + 42, at.y - 42};
+        // The badge rides on the corner, outside the round pictogram's circle.
+        const engine::Vector2 badge{at.x + 48, at.y - 48};
         engine::Image* count = Picture(world, "BonusTextIcon_" + std::to_string(i), &o->transform(), badge,
                                        {46, 46}, "circle:count", engine::Color{0.9f, 0.25f, 0.25f, 1});
         bonus->BonusTextIcon[k] = count->gameObject();

@@ -83,15 +83,17 @@ void BuildStartTutorial(GameSceneParts& parts) {
     hand->SetActive(false);
     hint->AnimationObj = hand;
 
-    // Under the level labels, above the board; neither takes presses.
-    auto* panel = UiObject(world, "StartTutorialPanel_0", &root->transform(), {360, 300}, {640, 100})
-                      ->AddComponent<engine::Image>();
+    // Under the level labels, above the board, left of the shop button (its right edge at 570); neither
+    // takes presses.
+    const engine::Vector2 at{295, 300}, size{530, 120};
+    auto* panel =
+        UiObject(world, "StartTutorialPanel_0", &root->transform(), at, size)->AddComponent<engine::Image>();
     panel->color = {0, 0, 0, 0.35f};
     panel->cornerRadius = 24;
     panel->raycastTarget = false;
     panel->gameObject()->SetActive(false);
     hint->Panel = {panel->gameObject()};
-    engine::Text* text = Label(world, "Texts", &root->transform(), {360, 300}, {640, 100}, 40);
+    engine::Text* text = Label(world, "Texts", &root->transform(), at, {size.x - 30, size.y}, 38);
     text->gameObject()->SetActive(false);
     hint->Texts = text;
 

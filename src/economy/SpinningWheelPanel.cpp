@@ -119,7 +119,8 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
 
     // The prize pop-up over the panel: Content (Icon, Count (Text)); a tap or 2 s hides it.
     // Named apart from the bonus inventory's pop-ups, which are copies of a template of that name.
-    engine::GameObject* popUp = Ui(world, "WheelBonusRewImg", panels, {360, 640}, {420, 420});
+    // Over the wheel it was won on, clear of the spin buttons below it.
+    engine::GameObject* popUp = Ui(world, "WheelBonusRewImg", panels, kWheelCentre, {420, 420});
     popUp->transform().SetSiblingIndex(1);
     auto* popUpFace = popUp->AddComponent<engine::Image>();
     popUpFace->color = {0.15f, 0.17f, 0.3f, 0.95f};
