@@ -33,7 +33,7 @@ engine::Button* TextButton(engine::World& world, const std::string& name, engine
                            engine::Vector2 centre, engine::Vector2 size, const std::string& text) {
     engine::GameObject* o = UiObject(world, name, parent, centre, size);
     auto* image = o->AddComponent<engine::Image>();
-    image->color = {0.2f, 0.7f, 0.4f, 1};
+    image->color = {0.1f, 0.5f, 0.27f, 1};
     image->cornerRadius = 24;
     Label(world, name + "Label", &o->transform(), centre, size, 36, text);
     return o->AddComponent<engine::Button>();

@@ -122,8 +122,16 @@ std::vector<LayoutFault> CheckLayout(engine::World& world, const LayoutRules& ru
         if (TakesPresses(*o)) {
             controls.push_back({o, b});
             // A control of the screen under a modal panel must not show over the panel's shade.
-            // A pop-up card of its own (300 x 300 or more) may open over the shade.
-            bool card = b.x1 - b.x0 >= 300 && b.y1 - b.y0 >= 300;
+            // A pop-up card (300 x 300 or more, drawn over the shade) and its controls belong there.
+            bool card = false;
+            for (engine::GameObject* a = o; a && a != cover && !card;
+                 a = a->transform().parent() ? &a->transform().parent()->gameObject() : nullptr) {
+                auto* ar = a->GetComponent<engine::UIRect>();
+                if (!ar) continue;
+                Box ab = BoxOf(*ar);
+                card = a->GetComponent<engine::Image>() && ab.x1 - ab.x0 >= 300 && ab.y1 - ab.y0 >= 300 &&
+                       DrawIndex(ordered, a) > first;
+            }
             if (cover && o != cover && !card && rootOf(o) == rootOf(cover) && !IsAncestor(*cover, *o))
                 faults.push_back(
                     {"over a cover it does not belong to: " + Describe(*o, b) + " over " + cover->name()});
@@ -172,6 +180,51 @@ std::vector<LayoutFault> CheckLayout(engine::World& world, const LayoutRules& ru
             if (ab.Overlaps(bb))
                 faults.push_back({"overlapping controls: " + Describe(*a, ab) + " and " + Describe(*b, bb)});
         }
+    return faults;
+}
+
+std::vector<LayoutFault> CheckContrast(engine::World& world, float minimum) {
+    engine::UI::AnchorPending(world);
+    std::vector<engine::GameObject*> ordered;
+    engine::UI::CollectInDrawOrder(world, ordered);
+    std::erase_if(ordered, [](engine::GameObject* o) {
+        return !o->activeInHierarchy() || !o->GetComponent<engine::UIRect>();
+    });
+    std::vector<LayoutFault> faults;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        engine::GameObject* o = ordered[i];
+        auto* text = o->GetComponent<engine::Text>();
+        if (!text || !text->enabled() || text->text.empty() || text->color.a < 0.99f) continue;
+        if (InScrolledContent(*o)) continue;
+        const engine::Vector2 at = o->GetComponent<engine::UIRect>()->Center();
+        // The plain colours under the text's centre, topmost first, down to an opaque one.
+        std::vector<engine::Color> layers;
+        bool known = false;
+        for (std::size_t j = i + 1; j-- > 0;) {
+            engine::GameObject* p = ordered[j];
+            auto* image = p->GetComponent<engine::Image>();
+            if (!image || !image->enabled() || image->color.a <= 0.01f) continue;
+            if (!p->GetComponent<engine::UIRect>()->Contains(at)) continue;
+            if (!image->sprite.empty()) break;  // a picture: its colours are the renderer's
+            layers.push_back(image->color);
+            if (image->color.a >= 0.99f) {
+                known = true;
+                break;
+            }
+        }
+        if (!known) continue;
+        engine::Color behind = layers.back();
+        for (auto it = layers.rbegin() + 1; it != layers.rend(); ++it)
+            behind = engine::Color::Over(*it, behind);
+        float ratio = engine::Color::Contrast(text->color, behind);
+        if (ratio < minimum) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, " %.2f:1 (%s on %s)", ratio, text->color.ToHex().c_str(),
+                          behind.ToHex().c_str());
+            faults.push_back({"hard to read: " + Describe(*o, BoxOf(*o->GetComponent<engine::UIRect>())) +
+                              " \"" + text->text + "\"" + buf});
+        }
+    }
     return faults;
 }
 

@@ -27,4 +27,9 @@ struct LayoutRules {
 
 std::vector<LayoutFault> CheckLayout(engine::World& world, const LayoutRules& rules);
 
+// Every shown text above the topmost cover whose backdrop is known (plain colours, laid over each other by
+// their alpha down to an opaque one) and reads below `minimum` contrast (the accessibility guidelines'
+// ratio of relative luminances, Color::Contrast). Texts over pictures are left to the picture's own check.
+std::vector<LayoutFault> CheckContrast(engine::World& world, float minimum = 4.5f);
+
 }  // namespace decant::app

@@ -38,7 +38,7 @@ engine::Button* PanelButton(engine::World& world, const std::string& name, engin
                             engine::Vector2 localCentre, engine::Vector2 size, const std::string& text) {
     engine::GameObject* o = Ui(world, name, parent, localCentre, size);
     auto* face = o->AddComponent<engine::Image>();
-    face->color = {0.25f, 0.6f, 0.3f, 1};
+    face->color = {0.1f, 0.45f, 0.2f, 1};
     face->cornerRadius = 24;
     o->AddComponent<engine::Animator>();
     auto* button = o->AddComponent<engine::Button>();

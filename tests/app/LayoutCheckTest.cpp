@@ -127,6 +127,7 @@ TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
     const LayoutRules rules = LayoutRules::For(world.screenSize());
     EXPECT_TRUE(CheckLayout(world, rules).empty())
         << "the board's interface:" << Report(CheckLayout(world, rules));
+    EXPECT_TRUE(CheckContrast(world).empty()) << "the board's interface:" << Report(CheckContrast(world));
 
     // The mix armed: its cancel controls and its prompt join the board's interface.
     std::vector<engine::GameObject*> mix;
@@ -184,9 +185,26 @@ TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
         std::vector<engine::GameObject*> opened = Open(panel);
         auto faults = CheckLayout(world, rules);
         EXPECT_TRUE(faults.empty()) << panel->name() << " open:" << Report(faults);
+        auto unreadable = CheckContrast(world);
+        EXPECT_TRUE(unreadable.empty()) << panel->name() << " open:" << Report(unreadable);
         for (auto* o : opened)
             o->SetActive(false);
     }
+}
+
+TEST_P(Layout, TheConsentPanelFitsAndEveryTextReads) {
+    auto app = GameAt(GetParam(), 0);
+    ASSERT_TRUE(app);
+    engine::World& world = app->world();
+    engine::GameObject* panel = world.Find("GDRPPanel");
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    auto faults = CheckLayout(world, LayoutRules::For(world.screenSize()));
+    EXPECT_TRUE(faults.empty()) << Report(faults);
+    auto unreadable = CheckContrast(world);
+    EXPECT_TRUE(unreadable.empty()) << Report(unreadable);
+    // The check sees the consent's texts: a pale link caption would be reported.
+    world.Find("PolicyOpenLabel")->GetComponent<engine::Text>()->color = engine::Color::White();
+    EXPECT_EQ(CheckContrast(world).size(), 1u) << Report(CheckContrast(world));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Layout,

@@ -121,7 +121,7 @@ engine::GameObject* MakeButton(engine::World& world, engine::Transform* parent, 
     auto* image = object->AddComponent<engine::Image>();
     image->sprite = sprite;
     image->cornerRadius = sprite.empty() ? 24 : 0;
-    if (sprite.empty()) image->color = {0.25f, 0.55f, 0.95f, 1};
+    if (sprite.empty()) image->color = {0.15f, 0.4f, 0.8f, 1};  // white captions read at 5:1
     object->AddComponent<engine::Button>()->onClick.Add(std::move(onClick));
     if (!caption.empty()) {
         engine::GameObject* label = world.CreateObject("Text", &object->transform());
