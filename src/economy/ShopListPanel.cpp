@@ -68,8 +68,15 @@ engine::Template ShopItemButtonTemplate() {
         engine::Image* lock = Picture(w, "Lock", &root.transform(), {0, 0}, {180, 230}, "");
         lock->color = {0, 0, 0, 0.55f};
         lock->cornerRadius = 20;
-        Picture(w, "LockIcon", &lock->gameObject()->transform(), {0, 0}, {70, 70}, "icon:lock")
+        Picture(w, "LockIcon", &lock->gameObject()->transform(), {0, -20}, {70, 70}, "icon:lock")
             ->raycastTarget = false;
+        // What unlocks it, on a plate at the card's foot (the list writes it).
+        engine::Image* plate =
+            Picture(w, "UnlockPlate", &lock->gameObject()->transform(), {0, 75}, {168, 66}, "");
+        plate->color = {0.08f, 0.09f, 0.14f, 1};
+        plate->cornerRadius = 14;
+        plate->raycastTarget = false;
+        Caption(w, "UnlockText", &plate->gameObject()->transform(), {0, 0}, {160, 62}, "")->fontSize = 21;
         engine::Image* chosen = Picture(w, "Chosen", &root.transform(), {60, -85}, {56, 56}, "check");
         chosen->raycastTarget = false;
         chosen->gameObject()->SetActive(false);
