@@ -104,7 +104,7 @@ void BuildPlayTracker(GameSceneParts& parts) {
     tracker->blocked = parts.blocked;
     tracker->poursKey = shell::keys::Play_Pours;
     tracker->timeKey = shell::keys::Play_Time;
-    tracker->savedKey = shell::keys::DataIsSave;
+    parts.levle->hooks.boardWon = [tracker] { tracker->Won(); };
     if (!parts.context.dataDir.empty())
         tracker->bests = std::make_shared<levels::PersonalBests>(parts.context.dataDir);
     if (parts.winningLogic && parts.winningLogic->winPanel) {

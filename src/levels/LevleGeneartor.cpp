@@ -54,7 +54,10 @@ void LevleGeneartor::Awake() {
         addAnotherBottle();
         if (n == 7 && bonusBehuvior) bonusBehuvior->StartTutAdd();
     }
-    if (Prefs::GetInt(keys::DataIsSave, 0) == 1 && hooks.loadSave) hooks.loadSave();
+    if (Prefs::GetInt(keys::DataIsSave, 0) == 1 && hooks.loadSave) {
+        resumed = true;
+        hooks.loadSave();
+    }
 }
 
 int LevleGeneartor::catalogueLength() const {
@@ -309,6 +312,7 @@ bool LevleGeneartor::WinIfComplete() {
 }
 
 void LevleGeneartor::StartWin() {
+    if (hooks.boardWon) hooks.boardWon();
     DelSave();
     // The prize wheel's PauseTrigger comes with the prize wheel.
     if (Blocked) Blocked->SetActive(true);
