@@ -16,6 +16,7 @@
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"
 #include "platform/store/PrefStore.h"
+#include "shell/MainLevelListManager.h"
 #include "shell/PrefKeys.h"
 
 namespace decant::app {
@@ -107,6 +108,16 @@ void BuildPlayTracker(GameSceneParts& parts) {
     parts.levle->hooks.boardWon = [tracker] { tracker->Won(); };
     if (!parts.context.dataDir.empty())
         tracker->bests = std::make_shared<levels::PersonalBests>(parts.context.dataDir);
+    // The level list shows each level's fewest pours under its number.
+    auto* list =
+        parts.levelListPanel ? parts.levelListPanel->GetComponent<shell::MainLevelListManager>() : nullptr;
+    if (list && tracker->bests) {
+        list->bestLabel = [bests = tracker->bests](int level) {
+            const auto best = bests->Best(level);
+            return best ? std::to_string(best->pours) + (best->pours == 1 ? " pour" : " pours")
+                        : std::string();
+        };
+    }
     if (parts.winningLogic && parts.winningLogic->winPanel) {
         engine::Transform* win = &parts.winningLogic->winPanel->transform();
         tracker->BestText = Label(world, "BestText", win, {360, 255}, {600, 44}, "", 30);

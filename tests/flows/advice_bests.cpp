@@ -51,6 +51,18 @@ TEST(PersonalBests, AWinRecordsFewestPoursAndShortestTimeAndTheWinScreenShowsThe
     ASSERT_TRUE(read.Best(3));
     EXPECT_EQ(read.Best(3)->pours, 2);
     EXPECT_NEAR(read.Best(3)->seconds, first, 0.01);
+
+    // The level list shows it under the level's number.
+    s.board().world.Find("levelListPanel")->SetActive(true);
+    s.board().Frames(2);
+    engine::GameObject* button = s.board().world.Find("startLevels_3");
+    ASSERT_TRUE(button);
+    engine::GameObject* line = nullptr;
+    for (int i = 0; i < button->transform().childCount(); ++i)
+        if (button->transform().GetChild(i)->gameObject().name() == "Best")
+            line = &button->transform().GetChild(i)->gameObject();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->GetComponent<engine::Text>()->text, "2 pours");
 }
 
 // Killed with a pour made, the level comes back with its pours counted.
