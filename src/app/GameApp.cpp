@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/BoardState.h"
+#include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/store/DataDir.h"
 #include "services/BuildEnvironment.h"
@@ -34,6 +35,18 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
 GameApp::GameApp(Options options, levels::GameData data, SceneContext context)
     : options_(std::move(options)), data_(std::move(data)), context_(std::move(context)) {
     context_.data = &data_;
+    context_.session = &session_;
+    // A window plays on while the board is searched; headless runs step the searches a slice a frame.
+    context_.searchOnWorker = !options_.headless && options_.command == "play";
+    if (options_.date) {
+        const levels::CivilDate fixed = *options_.date;
+        session_.today = [fixed] { return fixed; };
+    } else {
+        session_.today = [] {
+            const device::LocalDay d = device::LocalToday();
+            return levels::CivilDate{d.year, d.month, d.day};
+        };
+    }
     world_.random().Seed(options_.seed);
     prefs_.Open(context_.dataDir / "prefs.json");
     previousPrefs_ = store::Prefs::Install(&prefs_);

@@ -18,6 +18,7 @@
 #include "platform/engine/Sequence.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
+#include "shell/PrefKeys.h"
 
 namespace decant::board {
 class BottleController;
@@ -62,6 +63,8 @@ class LevleGeneartor : public engine::Component {
     LevelHooks hooks;
     const GeneralGameSettings* generalGameSettings = nullptr;
     const GameLevelSettings* levelSettings = nullptr;
+    const Level* playLevel = nullptr;  // played in place of the current catalogue level (the daily puzzle)
+    const char* saveFlag = shell::keys::DataIsSave;  // the key that says the save file holds this board
     std::vector<engine::Color> TopBaseColor;
     engine::Template bottlePrefab;  // the chosen bottle style, set at start
     engine::SpriteRenderer* BackgroundImage = nullptr;
