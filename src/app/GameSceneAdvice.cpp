@@ -78,9 +78,10 @@ void BuildHint(GameSceneParts& parts, levels::OutlookWatcher* watcher) {
     if (auto* rewarded = world.FindObjectOfType<economy::RewardedManager>())
         rewarded->hint.HintRewarded = [hint] { hint->Paid("ad"); };
 
-    engine::Button* button = MakeButton(world, "Hint", parts.hud, {650, 210}, {100, 100}, kDark);
-    Picture(world, "Icon", &button->transform(), {650, 200}, {64, 64}, "icon:hint");
-    Label(world, "HintLabel", &button->transform(), {650, 245}, {100, 30}, "Hint", 22);
+    // In the top bar, between the level list's button and the coins.
+    engine::Button* button = MakeButton(world, "Hint", parts.hud, {335, 48}, {90, 80}, kDark);
+    Picture(world, "Icon", &button->transform(), {335, 38}, {50, 50}, "icon:hint");
+    Label(world, "HintLabel", &button->transform(), {335, 74}, {90, 26}, "Hint", 20);
     button->onClick.Add([hint] { hint->Hint(); });
     hint->HintButton = button->gameObject();
 
@@ -137,6 +138,17 @@ void BuildGameSceneAdvice(GameSceneParts& parts) {
     watcher->warningsOn = [] { return store::Prefs::GetInt(shell::keys::Warnings_Set, 1) == 1; };
     BuildNoWinNotice(parts, watcher);
     BuildHint(parts, watcher);
+    // Forwarded through weak handles: the scene's objects go in no stated order at its end.
+    const engine::Weak<economy::NoWinNotice> notice(world.FindObjectOfType<economy::NoWinNotice>());
+    const engine::Weak<economy::HintGiver> hint(world.FindObjectOfType<economy::HintGiver>());
+    watcher->onAnswer.Add([notice, hint] {
+        if (auto* n = notice.get()) n->OnAnswer();
+        if (auto* h = hint.get()) h->OnAnswer();
+    });
+    watcher->onChanged.Add([notice, hint] {
+        if (auto* n = notice.get()) n->OnChanged();
+        if (auto* h = hint.get()) h->HideHint();
+    });
     BuildPlayTracker(parts);
 }
 

@@ -91,11 +91,12 @@ void BuildGameSceneDaily(GameSceneParts& parts) {
     daily->Status = Label(world, "DailyStatus", parts.hud, {360, 300}, {600, 50}, "", 30);
 
     const bool dailyGame = session && session->daily;
+    // In the top bar, beside the hint.
     engine::Button* button =
-        MakeButton(world, dailyGame ? "DailyLeave" : "Daily", parts.hud, {70, 210}, {100, 100}, kDark);
-    Picture(world, "Icon", &button->transform(), {70, 200}, {64, 64},
+        MakeButton(world, dailyGame ? "DailyLeave" : "Daily", parts.hud, {435, 48}, {90, 80}, kDark);
+    Picture(world, "Icon", &button->transform(), {435, 38}, {50, 50},
             dailyGame ? "icon:close" : "icon:daily");
-    Label(world, "DailyLabel", &button->transform(), {70, 245}, {100, 30}, dailyGame ? "Leave" : "Daily", 22);
+    Label(world, "DailyLabel", &button->transform(), {435, 74}, {90, 26}, dailyGame ? "Leave" : "Daily", 20);
     if (!session) {
         button->gameObject()->SetActive(false);
         return;

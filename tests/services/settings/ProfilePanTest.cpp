@@ -64,7 +64,8 @@ TEST_F(ProfilePanTest, OpeningShowsBalanceBackgroundAndStoredSwitchesAndHidesThe
 }
 
 TEST_F(ProfilePanTest, AStoredTwoShowsOffAndOnePressStoresOneAndShowsOn) {
-    const char* keyOf[] = {keys::Volume_Effects_set, keys::Audio_set, keys::Vibr_Set};
+    const char* keyOf[] = {keys::Volume_Effects_set, keys::Audio_set, keys::Vibr_Set, keys::Warnings_Set};
+    static_assert(std::size(keyOf) == ProfilePan::kSwitchCount);
     for (int i = 0; i < ProfilePan::kSwitchCount; ++i) {
         SCOPED_TRACE(i);
         store::Prefs::SetInt(keyOf[i], 2);
@@ -78,6 +79,17 @@ TEST_F(ProfilePanTest, AStoredTwoShowsOffAndOnePressStoresOneAndShowsOn) {
         EXPECT_EQ(store::Prefs::GetInt(keyOf[i]), 0);
         EXPECT_FALSE(ShowsOn(i));
     }
+}
+
+// The warnings switch is on until it is turned off, and turns no sound on or off.
+TEST_F(ProfilePanTest, TheWarningsSwitchIsOnByDefaultAndStoresItsOwnKey) {
+    Open();
+    EXPECT_TRUE(ShowsOn(ProfilePan::kWarnings));
+    const bool musicPlaying = sound->BG_AS->isPlaying();
+    Tap("SoundSwitcher_3");
+    EXPECT_EQ(store::Prefs::GetInt(keys::Warnings_Set, 1), 0);
+    EXPECT_FALSE(ShowsOn(ProfilePan::kWarnings));
+    EXPECT_EQ(sound->BG_AS->isPlaying(), musicPlaying);
 }
 
 TEST_F(ProfilePanTest, MusicOffThenItsSwitchPlaysTheMusic) {
@@ -114,10 +126,10 @@ TEST_F(ProfilePanTest, LinksOpenTheConfiguredAddresses) {
     EXPECT_EQ(device->mails[0].address, SupportMail());
 }
 
-TEST_F(ProfilePanTest, ASwitchNumberOutsideTheThreeIsIgnored) {
+TEST_F(ProfilePanTest, ASwitchNumberOutsideTheFourIsIgnored) {
     Open();
     auto before = store::Prefs::Store().ints();
-    pan->SoundSwitcher(3);
+    pan->SoundSwitcher(4);
     pan->SoundSwitcher(-1);
     pan->ImageSwitcher(5, true);
     EXPECT_EQ(store::Prefs::Store().ints(), before);
