@@ -43,6 +43,9 @@ for a, b in json.load(sys.stdin)["solution"]:
 {"op":"quit"}
 JSON
 
+# The no-win notice, the hint's hand and the daily puzzle's panel.
+python3 "$OUT/advice-screens.py" "$BIN" "$OUT" "$WORK"
+
 # The front end writes uncompressed PNGs; squeeze the ones kept in the repository.
 python3 - "$OUT"/*.png <<'PY'
 import struct, sys, zlib

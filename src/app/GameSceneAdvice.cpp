@@ -29,7 +29,7 @@ using engine::UiObject;
 
 constexpr int kHandOrder = 30;   // above the bottles, as the tutorial's hand
 constexpr int kGlowOrder = -10;  // behind the bottles, above the background
-const engine::Color kGlowColor{1.0f, 0.86f, 0.3f, 0.45f};
+const engine::Color kGlowColor{1.0f, 0.86f, 0.3f, 0.35f};
 const engine::Color kRingColor{1.0f, 0.86f, 0.3f, 0.5f};
 const engine::Color kDark{0.08f, 0.1f, 0.16f, 0.88f};
 
@@ -86,8 +86,8 @@ void BuildHint(GameSceneParts& parts, levels::OutlookWatcher* watcher) {
     hint->HintButton = button->gameObject();
 
     hint->Hand = BoardSprite(world, "HintHand", "hand", {1.1f, 1.1f}, kHandOrder, engine::Color::White());
-    hint->GlowFrom = BoardSprite(world, "HintGlow_From", "rrect:0.5", {1.6f, 3.4f}, kGlowOrder, kGlowColor);
-    hint->GlowTo = BoardSprite(world, "HintGlow_To", "rrect:0.5", {1.6f, 3.4f}, kGlowOrder, kGlowColor);
+    hint->GlowFrom = BoardSprite(world, "HintGlow_From", "rrect:48", {1.5f, 3.2f}, kGlowOrder, kGlowColor);
+    hint->GlowTo = BoardSprite(world, "HintGlow_To", "rrect:48", {1.5f, 3.2f}, kGlowOrder, kGlowColor);
     engine::Image* message = Picture(world, "HintMessage", parts.hud, {360, 960}, {560, 64}, "", kDark);
     message->cornerRadius = 28;
     hint->Message = Label(world, "HintMessageText", &message->transform(), {360, 960}, {540, 60}, "", 32);
@@ -121,8 +121,8 @@ void BuildPlayTracker(GameSceneParts& parts) {
     }
     if (parts.winningLogic && parts.winningLogic->winPanel) {
         engine::Transform* win = &parts.winningLogic->winPanel->transform();
-        tracker->BestText = Label(world, "BestText", win, {360, 255}, {600, 44}, "", 30);
-        tracker->BestTimeText = Label(world, "BestTimeText", win, {360, 292}, {600, 36}, "", 24);
+        tracker->BestText = Label(world, "BestText", win, {360, 250}, {600, 40}, "", 30);
+        tracker->BestTimeText = Label(world, "BestTimeText", win, {360, 281}, {600, 30}, "", 22);
     }
 }
 }  // namespace
