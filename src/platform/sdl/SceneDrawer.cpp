@@ -251,17 +251,20 @@ void SceneDrawer::DrawWorld(engine::World& world) {
                     for (auto& p : shape.interior.back())
                         if (p.y >= top - 1e-4f) lipY = std::max(lipY, ToOut(F.Apply(p.x, p.y)).y);
                 }
-                for (auto& poly : BuildLiquid(pieces, lp, heightPx, lipY)) {
+                std::vector<LiquidPolygon> liquid = BuildLiquid(pieces, lp, heightPx, lipY);
+                for (auto& poly : liquid) {
                     Rgba c = poly.colour;
                     c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
                     // Layer boundaries are level (no stair steps to smooth) and the glass wall covers the
                     // outer edge; only the curved surface needs a soft rim.
                     painter_.Polygon(poly.points, c, poly.surface);
                 }
+                DrawSymbols(liquid, lp, frame.size.x * std::hypot(F.a, F.b) * pixelsPerUnit_);
                 continue;
             }
             float l = sr->flipX ? hw : -hw, r = sr->flipX ? -hw : hw;
             Pt corners[4] = {out(l, hh), out(r, hh), out(r, -hh), out(l, -hh)};
+            if (sr->backdrop) CoverOutput(corners);
             if (sr->sprite.empty()) {
                 painter_.Polygon({corners[0], corners[1], corners[2], corners[3]}, ToRgba(sr->color));
             } else {
@@ -313,6 +316,43 @@ void SceneDrawer::DrawWorld(engine::World& world) {
                           angle);
         }
     }
+}
+
+// The colour symbols on the layers: each upright at the middle of its layer's band, as large as the band
+// allows (up to most of the bottle's width), so they read during a pour too.
+void SceneDrawer::DrawSymbols(const std::vector<LiquidPolygon>& liquid, const LiquidParams& lp,
+                              float bottleWidthPx) {
+    for (int i = 0; i < 4; ++i) {
+        if (lp.symbol[i] <= 0) continue;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const auto& poly : liquid) {
+            if (poly.layer != i) continue;
+            for (const Pt& p : poly.points) {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+        }
+        float side = std::min({y1 - y0, x1 - x0, bottleWidthPx * 0.62f}) * 0.85f;
+        if (!(side >= 9)) continue;  // no band, or too thin to read
+        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, h = side / 2;
+        Pt corners[4] = {{cx - h, cy - h}, {cx + h, cy - h}, {cx + h, cy + h}, {cx - h, cy + h}};
+        painter_.Picture("symbol:" + std::to_string(lp.symbol[i]), corners, side, side, {1, 1, 1, 1});
+    }
+}
+
+// A backdrop narrower or shorter than the output grows about its centre, keeping its proportions, until it
+// covers the output (a landscape window shows the portrait game over it).
+void SceneDrawer::CoverOutput(Pt (&corners)[4]) const {
+    float x0 = std::min(corners[0].x, corners[2].x), x1 = std::max(corners[0].x, corners[2].x);
+    float y0 = std::min(corners[0].y, corners[2].y), y1 = std::max(corners[0].y, corners[2].y);
+    float w = x1 - x0, h = y1 - y0;
+    if (!(w > 0) || !(h > 0)) return;
+    float ow = static_cast<float>(vp_.outputW), oh = static_cast<float>(vp_.outputH);
+    float k = std::max({1.0f, ow / w, oh / h});
+    if (k <= 1.0f) return;
+    float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    for (Pt& p : corners)
+        p = {cx + (p.x - cx) * k, cy + (p.y - cy) * k};
 }
 
 // [SECTION] Interface
@@ -386,6 +426,15 @@ void SceneDrawer::DrawCanvases(engine::World& world, bool below) {
         };
         float hw = size.x * 0.5f, hh = size.y * 0.5f;
         Pt corners[4] = {corner(-hw, -hh), corner(hw, -hh), corner(hw, hh), corner(-hw, hh)};
+        // A full-screen shade or backdrop reaches the window's edges beside a centred design.
+        if (image && image->sprite.empty() && angle == 0 && size.x >= designW_ - 0.5f &&
+            size.y >= designH_ - 0.5f) {
+            float ow = static_cast<float>(vp_.outputW), oh = static_cast<float>(vp_.outputH);
+            corners[0] = {0, 0};
+            corners[1] = {ow, 0};
+            corners[2] = {ow, oh};
+            corners[3] = {0, oh};
+        }
         if (image && image->enabled()) {
             Rgba c = Times(ToRgba(image->color), darken);
             c.a *= alpha;
@@ -450,12 +499,8 @@ void SceneDrawer::Draw(engine::World& world, const Viewport& viewport) {
     pixelsPerUnit_ = designH_ / (2 * halfH_) * vp_.scale;
     UpdateMotions(world, now_);
 
-    // Letter-box bars in a darker shade of the camera's background.
-    Pt tl = DesignToOut({0, 0}), br = DesignToOut({designW_, designH_});
-    bool boxed = tl.x > 0.5f || tl.y > 0.5f || br.x < static_cast<float>(vp_.outputW) - 0.5f ||
-                 br.y < static_cast<float>(vp_.outputH) - 0.5f;
-    painter_.Clear(boxed ? Times(background, 0.45f) : background);
-    if (boxed) painter_.FillRect(tl.x, tl.y, br.x, br.y, background);
+    // Beside the design (a landscape window) the backdrop and the camera's background go on to the edges.
+    painter_.Clear(background);
     DrawCanvases(world, true);
     DrawWorld(world);
     DrawCanvases(world, false);

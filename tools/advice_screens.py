@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Screenshots of the no-win notice, the hint's hand and the daily puzzle's panel, made by driving the game.
 
-usage: docs/screens/advice-screens.py BIN OUT_DIR WORK_DIR
+usage: tools/advice_screens.py BIN OUT_DIR WORK_DIR (tools/screens.sh runs it)
 """
 import json
 import os
@@ -114,6 +114,6 @@ def daily(binary, out, work):
 
 if __name__ == "__main__":
     binary, out, work = sys.argv[1:4]
-    notice(binary, out, work, os.path.join(os.path.dirname(os.path.abspath(__file__)), "no-win-levels.json"))
+    notice(binary, out, work, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "no_win_levels.json"))
     hint(binary, out, work)
     daily(binary, out, work)
