@@ -107,7 +107,7 @@ void BuildPlayTracker(GameSceneParts& parts) {
     tracker->poursKey = shell::keys::Play_Pours;
     tracker->timeKey = shell::keys::Play_Time;
     parts.levle->hooks.boardWon = [tracker] { tracker->Won(); };
-    if (!parts.context.dataDir.empty())
+    if (!parts.context.dataDir.empty() && parts.context.keepsProgress)
         tracker->bests = std::make_shared<levels::PersonalBests>(parts.context.dataDir);
     // The level list shows each level's fewest pours under its number.
     auto* list =
