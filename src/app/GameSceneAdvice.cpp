@@ -147,7 +147,7 @@ void BuildGameSceneAdvice(GameSceneParts& parts) {
     });
     watcher->onChanged.Add([notice, hint] {
         if (auto* n = notice.get()) n->OnChanged();
-        if (auto* h = hint.get()) h->HideHint();
+        if (auto* h = hint.get()) h->OnChanged();
     });
     BuildPlayTracker(parts);
 }

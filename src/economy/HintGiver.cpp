@@ -31,6 +31,11 @@ void HintGiver::OnAnswer() {
     if (waiting_) Resolve();
 }
 
+void HintGiver::OnChanged() {
+    waiting_ = false;
+    HideHint();
+}
+
 void HintGiver::Hint() {
     if (shown_) {
         HideHint();

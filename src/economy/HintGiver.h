@@ -57,8 +57,10 @@ class HintGiver : public engine::Component {
     // The pour shown, on the scene's bottle indices.
     std::optional<levels::Move> shown() const { return shown_; }
     void HideHint();
-    // The watcher's answer has come (forwarded by the scene builder).
+    // The watcher's news (forwarded by the scene builder): the answer has come; the board changed, so a hint
+    // asked for is dropped.
     void OnAnswer();
+    void OnChanged();
 
     void Start() override;
     void LateUpdate() override;
