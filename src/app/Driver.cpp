@@ -14,6 +14,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
+#include "services/audio/AudioManager.h"
 
 namespace decant::app {
 
@@ -75,7 +76,9 @@ constexpr long long kMaxFrames = 60LL * 60 * 60;
 
 Driver::Driver(GameApp& app) : app_(app) {
     events = [this](long long since) { return app_.sdks().Events(since); };
-    push = [this](const json& data, std::string* error) { return app_.sdks().DeliverPush(data, error); };
+    push = [this](const nlohmann::ordered_json& data, std::string* error) {
+        return app_.sdks().DeliverPush(data, error);
+    };
 }
 
 json Driver::Frames(long long n) {
@@ -90,6 +93,23 @@ json Driver::Tap(engine::Vector2 screen) {
     app_.world().QueueRelease(screen);
     app_.Frame(app_.options().step);
     return {{"ok", true}, {"frame", app_.world().time().frameCount}};
+}
+
+json Driver::Sounds(long long since) {
+    using services::audio::AudioManager;
+    const AudioManager* audio = AudioManager::PeekInstance();
+    engine::SoundLog& log = app_.world().sounds();
+    json list = json::array();
+    for (const engine::SoundLog::Entry& e : log.Since(static_cast<std::uint64_t>(since))) {
+        if (e.channel == AudioManager::kMusicChannel) continue;  // the music is answered apart
+        std::string clip = audio ? audio->EffectName(e.clip) : std::string();
+        if (clip.empty()) clip = e.channel == "bottle" ? "pouring" : e.clip;
+        list.push_back({{"index", e.index}, {"clip", clip}, {"channel", e.channel}, {"frame", e.frame}});
+    }
+    const engine::AudioSource* music = audio ? audio->BG_AS : nullptr;
+    const json musicState = {{"playing", music && music->isPlaying()},
+                             {"volume", music ? music->volume : 0.0f}};
+    return {{"ok", true}, {"sounds", list}, {"next", log.next()}, {"music", musicState}};
 }
 
 json Driver::Drag(engine::Vector2 from, engine::Vector2 to, double seconds) {
@@ -218,13 +238,14 @@ json Driver::Handle(const std::string& line) {
         app_.prefs().DeleteKey(*key);
         return {{"ok", true}};
     }
-    if (*op == "events") {
+    if (*op == "events" || *op == "sounds") {
         long long since = 0;
         if (cmd.contains("since")) {
             auto s = IntArg(cmd, "since");
-            if (!s || *s < 0) return Fail("events: \"since\" must be a whole number, 0 or more");
+            if (!s || *s < 0) return Fail(*op + ": \"since\" must be a whole number, 0 or more");
             since = *s;
         }
+        if (*op == "sounds") return Sounds(since);
         if (!events) return {{"ok", true}, {"events", json::array()}, {"next", since}};
         json answer = events(since);
         answer["ok"] = true;
@@ -250,8 +271,10 @@ json Driver::Handle(const std::string& line) {
         return {{"ok", true}, {"frame", world.time().frameCount}};
     }
     if (*op == "push") {
-        auto it = cmd.find("data");
-        if (it == cmd.end() || !it->is_object()) return Fail("push needs \"data\" (an object of texts)");
+        // Read again keeping the pairs in their written order: the message's handler reads them in order.
+        const auto ordered = nlohmann::ordered_json::parse(line, nullptr, false);
+        auto it = ordered.find("data");
+        if (it == ordered.end() || !it->is_object()) return Fail("push needs \"data\" (an object of texts)");
         for (auto& [k, v] : it->items())
             if (!v.is_string()) return Fail("push: \"data\" member \"" + k + "\" is not a text");
         if (!push) return Fail("push: this build has no push messaging");

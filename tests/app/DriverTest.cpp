@@ -143,6 +143,63 @@ TEST_F(DriverFixture, ScreenshotAndLoadSceneRefuseWhatCouldHarm) {
     EXPECT_EQ(app->world().activeScene(), 2);
 }
 
+// Shipped level 1 ([G G W W] twice, two empty): two pours fill bottle 2 with white.
+TEST_F(DriverFixture, SoundsListTheEffectsFromAnIndexOnAndTheMusic) {
+    const json start = Do(R"({"op":"sounds"})");
+    ASSERT_EQ(start["ok"], true);
+    EXPECT_EQ(start["music"]["playing"], true);
+    EXPECT_NEAR(start["music"]["volume"].get<double>(), 0.17, 1e-6);
+    const long long since = start["next"].get<long long>();
+    for (const char* line : {R"({"op":"tap_bottle","index":0})", R"({"op":"tap_bottle","index":2})",
+                             R"({"op":"advance","seconds":1.5})", R"({"op":"tap_bottle","index":1})",
+                             R"({"op":"tap_bottle","index":2})", R"({"op":"advance","seconds":2.5})"})
+        ASSERT_EQ(Do(line)["ok"], true) << line;
+    const json after = Do(R"({"op":"sounds","since":)" + std::to_string(since) + "}");
+    std::vector<std::string> heard;
+    long long lastFrame = -1;
+    for (const json& s : after["sounds"]) {
+        heard.push_back(s["clip"].get<std::string>() + "@" + s["channel"].get<std::string>());
+        EXPECT_GE(s["index"].get<long long>(), since);
+        EXPECT_GT(s["frame"].get<long long>(), lastFrame);
+        lastFrame = s["frame"].get<long long>();
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"pouring@bottle", "pouring@bottle", "full_bottle@bonus"}));
+    EXPECT_EQ(Do(R"({"op":"sounds","since":)" + after["next"].dump() + "}")["sounds"], json::array());
+    EXPECT_EQ(Do(R"({"op":"sounds","since":-1})")["ok"], false);
+}
+
+// A push message's handler reads its pairs in order (the last non-empty value decides), so the driver keeps
+// the order as written.
+TEST(DriverPush, ThePairsOfAMessageKeepTheirWrittenOrder) {
+    Options o;
+    o.command = "drive";
+    o.dataDir = FreshDir("push").string();
+    std::string error;
+    auto app = GameApp::Create(o, &error);
+    ASSERT_TRUE(app) << error;
+    app->Start();
+    Driver driver(*app);
+    driver.Handle(R"({"op":"advance","seconds":1})");
+    ASSERT_EQ(driver.Handle(R"({"op":"click","name":"Accept"})")["ok"], true);  // the consent
+    driver.Handle(R"({"op":"advance","seconds":15})");                          // the services start
+    // The skips reported from the secondary receiver since the services started.
+    const json since = driver.Handle(R"({"op":"events"})")["next"];
+    const auto skips = [&] {
+        int n = 0;
+        const json answer = driver.Handle(R"({"op":"events","since":)" + since.dump() + "}");
+        for (const json& e : answer["events"])
+            n += e["receiver"] == "secondary" && e["name"] == "push_skip";
+        return n;
+    };
+    // Sorted by name "a" would come first and "push_skip" would decide.
+    ASSERT_EQ(driver.Handle(R"({"op":"push","data":{"z":"push_skip","a":"hello"}})")["ok"], true);
+    driver.Handle(R"({"op":"advance","seconds":1})");
+    EXPECT_EQ(skips(), 0);
+    ASSERT_EQ(driver.Handle(R"({"op":"push","data":{"z":"hello","a":"push_skip"}})")["ok"], true);
+    driver.Handle(R"({"op":"advance","seconds":1})");
+    EXPECT_EQ(skips(), 1);
+}
+
 // The binary itself, as a tester runs it.
 TEST(DecantBinary, DriveAnswersOneLinePerCommand) {
     fs::path dir = FreshDir("binary");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Color.h"
 
@@ -35,6 +37,16 @@ TEST(Event, SubscriptionRemovesItselfWhenGone) {
     event.Raise();
     EXPECT_EQ(n, 1);
     EXPECT_EQ(event.size(), 0u);
+}
+
+TEST(Event, ASubscriptionOutlivingItsEventLeavesItAlone) {
+    auto sub = std::make_unique<Subscription<>>();
+    {
+        auto event = std::make_unique<Event<>>();
+        *sub = Subscription<>(*event, [] {});
+    }
+    sub.reset();  // the event's memory is gone: nothing may be written there
+    SUCCEED();
 }
 
 TEST(Color, HexRoundTripQuantisesToBytes) {

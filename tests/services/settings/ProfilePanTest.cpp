@@ -130,7 +130,7 @@ TEST_F(ProfilePanTest, LinksOpenTheConfiguredAddresses) {
 TEST_F(ProfilePanTest, ASwitchNumberOutsideTheFiveIsIgnored) {
     Open();
     auto before = store::Prefs::Store().ints();
-    pan->SoundSwitcher(5);
+    pan->SoundSwitcher(ProfilePan::kSwitchCount);
     pan->SoundSwitcher(-1);
     pan->ImageSwitcher(5, true);
     EXPECT_EQ(store::Prefs::Store().ints(), before);
