@@ -9,6 +9,7 @@
 
 #include "app/BoardState.h"
 #include "app/StorageNotice.h"
+#include "platform/device/Device.h"
 #include "platform/device/Environment.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ScreenFit.h"
@@ -79,6 +80,18 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
       context_(std::move(context)),
       lock_(std::move(lock)) {
     context_.data = &data_;
+    context_.session = &session_;
+    // A window plays on while the board is searched; headless runs step the searches a slice a frame.
+    context_.searchOnWorker = !options_.headless && options_.command == "play";
+    if (options_.date) {
+        const levels::CivilDate fixed = *options_.date;
+        session_.today = [fixed] { return fixed; };
+    } else {
+        session_.today = [] {
+            const device::LocalDay d = device::LocalToday();
+            return levels::CivilDate{d.year, d.month, d.day};
+        };
+    }
     world_.random().Seed(options_.seed);
     // The design space the scenes lay out in follows the window's shape (constant width).
     world_.setScreenSize(engine::FitScreen(options_.windowWidth, options_.windowHeight).design);

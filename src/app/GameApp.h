@@ -45,6 +45,7 @@ class GameApp {
     const levels::GameData& data() const { return data_; }
     const Options& options() const { return options_; }
     const std::filesystem::path& dataDir() const { return context_.dataDir; }
+    PlaySession& session() { return session_; }
 
     // The driver's `state` answer for the current frame.
     nlohmann::json State();
@@ -60,6 +61,7 @@ class GameApp {
             std::unique_ptr<store::FolderLock> lock);
     Options options_;
     levels::GameData data_;
+    PlaySession session_;
     SceneContext context_;
     engine::World world_;
     store::PrefStore prefs_;

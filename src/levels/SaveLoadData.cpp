@@ -286,7 +286,7 @@ bool SaveLoadData::Save(std::span<const BottleState> bottles, int bottle_fulled,
 bool SaveLoadData::SaveToFile(const BottleSaver& saver) {
     // The flag goes up only once the board is on disk, so it never announces a board that is not there.
     if (!WriteToFile(ToJson(saver))) return false;
-    store::Prefs::SetInt(shell::keys::DataIsSave, 1);
+    store::Prefs::SetInt(flagKey, 1);
     return true;
 }
 
@@ -309,7 +309,7 @@ std::string SaveLoadData::ReadFromFIle() {
 }
 
 void SaveLoadData::DelSave() {
-    store::Prefs::SetInt(shell::keys::DataIsSave, 0);
+    store::Prefs::SetInt(flagKey, 0);
     WriteToFile("");
 }
 
@@ -328,7 +328,7 @@ std::optional<SaveLoadData::Loaded> SaveLoadData::Load(std::span<BottleState> bo
                              aside.filename().string() + "\"");
         store::KeepAside(path);
         // No save file is left; the next move writes a new one.
-        store::Prefs::SetInt(shell::keys::DataIsSave, 0);
+        store::Prefs::SetInt(flagKey, 0);
         return std::nullopt;
     };
     ParsedSave parsed = ParseSave(text);
@@ -358,7 +358,7 @@ std::optional<SaveLoadData::Loaded> SaveLoadData::Load(std::span<BottleState> bo
                              "aside as \"" +
                              store::AsidePath(path).filename().string() + "\"");
         store::KeepAside(path);
-        store::Prefs::SetInt(shell::keys::DataIsSave, 0);
+        store::Prefs::SetInt(flagKey, 0);
     }
     if (saver.colorBackArr.size() > bottles.size()) {
         engine::Log::Info("save file \"" + path.string() + "\" has " +

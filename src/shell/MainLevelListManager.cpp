@@ -114,6 +114,14 @@ void MainLevelListManager::settupTheLivelListButtons(const std::vector<engine::B
             if (auto* image = t.GetChild(1)->gameObject().GetComponentInChildren<engine::Image>(true))
                 image->gameObject()->SetActive(false);
         }
+        const std::string best = bestLabel ? bestLabel(static_cast<int>(k) + 1) : std::string();
+        if (best.empty()) continue;
+        engine::GameObject* line = world().CreateObject("Best", &t);
+        line->transform().setLocalPosition({0, 38, 0});
+        line->AddComponent<engine::UIRect>()->size = {cellSize.x, 28};
+        auto* text = line->AddComponent<engine::Text>();
+        text->text = best;
+        text->fontSize = 20;
     }
 }
 

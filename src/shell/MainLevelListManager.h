@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "levels/LevelData.h"
@@ -21,6 +23,8 @@ class MainLevelListManager : public engine::Component {
     // picture that the list hides.
     engine::Template levelButtonPrefab;
     std::vector<engine::Button*> levelListButton;  // in level order
+    // A level's personal best as a short line under its number ("14 pours"); unbound or empty: none.
+    std::function<std::string(int level)> bestLabel;
 
     // The grid the buttons are laid out in, in design pixels, from the container's top edge down.
     engine::ScrollView* scrollView = nullptr;  // told the content height when set
