@@ -31,12 +31,26 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
         new GameApp(options, std::move(std::get<levels::GameData>(loaded)), std::move(context)));
 }
 
+namespace {
+// The browser build has no threads: its writes go to the file system in memory, synced from there.
+#ifdef __EMSCRIPTEN__
+constexpr auto kWriterMode = store::BackgroundWriter::Mode::NoThread;
+#else
+constexpr auto kWriterMode = store::BackgroundWriter::Mode::Thread;
+#endif
+}  // namespace
+
 GameApp::GameApp(Options options, levels::GameData data, SceneContext context)
-    : options_(std::move(options)), data_(std::move(data)), context_(std::move(context)) {
+    : options_(std::move(options)),
+      data_(std::move(data)),
+      context_(std::move(context)),
+      writer_(kWriterMode) {
     context_.data = &data_;
     world_.random().Seed(options_.seed);
     prefs_.Open(context_.dataDir / "prefs.json");
+    prefs_.WriteThrough(&writer_);
     previousPrefs_ = store::Prefs::Install(&prefs_);
+    previousWriter_ = store::BackgroundWriter::Install(&writer_);
     // A new World: nothing of an earlier run's services may be answered.
     services::ResetAllSingletons();
     services::LoadBuildEnvironment(context_.contentDir);
@@ -44,7 +58,11 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context)
         options_.sim ? std::filesystem::path(*options_.sim) : context_.contentDir / "sim.json";
     sdks_ = sim::InstallSimulatedSdks(world_, sim::LoadSimConfig(simFile), context_.dataDir);
     // The store is flushed at most once a frame, after everything else the frame did.
-    world_.onFrameEnd = [this] { prefs_.Flush(); };
+    world_.onFrameEnd = [this] {
+        prefs_.Flush();
+        for (const std::string& why : writer_.TakeFailures())
+            engine::Log::Warning(why);
+    };
 }
 
 GameApp::~GameApp() {
@@ -54,6 +72,8 @@ GameApp::~GameApp() {
     sdks_.reset();
     services::ResetAllSingletons();
     store::Prefs::Install(previousPrefs_);
+    writer_.Drain();
+    store::BackgroundWriter::Install(previousWriter_);
 }
 
 void GameApp::Start() {
@@ -66,6 +86,7 @@ void GameApp::Quit() {
     quit_ = true;
     world_.Quit();
     prefs_.Flush();
+    writer_.Drain();
 }
 
 nlohmann::json GameApp::State() {

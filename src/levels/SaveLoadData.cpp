@@ -9,6 +9,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/BackgroundWriter.h"
 #include "platform/store/PrefStore.h"
 #include "shell/PrefKeys.h"
 
@@ -257,7 +258,9 @@ void SaveLoadData::ApplyRecord(const Bottle& record, BottleState& state) {
 }
 
 void SaveLoadData::Awake() {
-    if (!persistentDataPath.empty()) store::RemoveStaleTemporaries(GetFilePath());
+    if (persistentDataPath.empty()) return;
+    store::FinishWrites(GetFilePath());  // a write still under way has a temporary file that is not stale
+    store::RemoveStaleTemporaries(GetFilePath());
 }
 
 fs::path SaveLoadData::GetFilePath() {
@@ -288,7 +291,7 @@ bool SaveLoadData::SaveToFile(const BottleSaver& saver) {
 }
 
 bool SaveLoadData::WriteToFile(std::string_view text) {
-    return store::WriteFileAtomic(GetFilePath(), text);
+    return store::WriteFileSoon(GetFilePath(), std::string(text));
 }
 
 std::string SaveLoadData::ReadFromFIle() {
@@ -312,6 +315,8 @@ void SaveLoadData::DelSave() {
 
 std::optional<SaveLoadData::Loaded> SaveLoadData::Load(std::span<BottleState> bottles) {
     // A write killed before its rename leaves a temporary file; the save file itself is still the old one.
+    // A write still under way lands first: its temporary file is not stale, and its board is the newest.
+    store::FinishWrites(GetFilePath());
     store::RemoveStaleTemporaries(GetFilePath());
     const std::string text = ReadFromFIle();
     if (text.empty()) return std::nullopt;

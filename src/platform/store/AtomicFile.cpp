@@ -68,7 +68,8 @@ int SyncFile(int fd) {
 
 }  // namespace
 
-bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error) {
+bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error,
+                     Durability durability) {
     const std::string where = path.string();
     if (path.empty() || !path.has_filename())
         return Fail(error, "cannot write \"" + where + "\": not a file name");
@@ -101,7 +102,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
 
     err = WriteAll(fd, contents);
     const char* step = "writing";
-    if (err == 0) {
+    if (err == 0 && durability == Durability::Flushed) {
         err = SyncFile(fd);
         step = "flushing";
     }

@@ -15,8 +15,10 @@ namespace decant::store {
 // `path`. Creates the parent folder when needed. On failure the temporary file is removed, the old file is
 // left as it was, and the answer is false. Failures are logged (one warning line) unless `error` is given, in
 // which case the reason is put there instead and nothing is logged.
+// Unflushed skips the flush: for a file system that lives in memory (the browser's), where it means nothing.
+enum class Durability { Flushed, Unflushed };
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, Durability durability = Durability::Flushed);
 
 // The whole contents of a regular file, byte for byte; no value when it is missing, is not a regular file or
 // cannot be read. Never logs (a missing file is usually normal); pass `error` to learn why.

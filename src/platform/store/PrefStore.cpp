@@ -11,6 +11,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/BackgroundWriter.h"
 
 namespace decant::store {
 
@@ -346,27 +347,57 @@ std::string PrefStore::ToText() const {
 }
 
 bool PrefStore::Flush() {
+    if (writer_ && !path_.empty()) {
+        // What became of the record handed over before: a failure is reported, and the record goes again.
+        if (std::optional<BackgroundWriter::Result> last = writer_->TakeResult(path_)) {
+            if (!last->ok) {
+                NoteFlushFailure(last->why);
+                dirty_ = true;
+            } else {
+                NoteFlushSuccess();
+            }
+        }
+    }
     if (!dirty_) return true;
     if (path_.empty()) {
         dirty_ = false;
         return true;
     }
+    if (writer_) {
+        writer_->Write(path_, ToText());
+        dirty_ = false;
+        ++writes_;
+        return true;
+    }
     std::string error;
     if (!WriteFileAtomic(path_, ToText(), &error)) {
-        if (!lastFlushFailed_) {
-            engine::Log::Warning("preferences: " + Printable(error) +
-                                 "; the changes stay in memory and every later flush tries again "
-                                 "(further failures are not logged)");
-        }
-        lastFlushFailed_ = true;
+        NoteFlushFailure(error);
         return false;
     }
-    if (lastFlushFailed_)
-        engine::Log::Info("preferences: " + Quoted(path_) + " written again after failures");
-    lastFlushFailed_ = false;
+    NoteFlushSuccess();
     dirty_ = false;
     ++writes_;
     return true;
+}
+
+void PrefStore::NoteFlushFailure(const std::string& error) {
+    if (!lastFlushFailed_) {
+        engine::Log::Warning("preferences: " + Printable(error) +
+                             "; the changes stay in memory and every later flush tries again "
+                             "(further failures are not logged)");
+    }
+    lastFlushFailed_ = true;
+}
+
+void PrefStore::NoteFlushSuccess() {
+    if (lastFlushFailed_)
+        engine::Log::Info("preferences: " + Quoted(path_) + " written again after failures");
+    lastFlushFailed_ = false;
+}
+
+void PrefStore::WriteThrough(BackgroundWriter* writer) {
+    writer_ = writer;
+    if (writer_ && !path_.empty()) writer_->Claim(path_);
 }
 
 // ---- Prefs

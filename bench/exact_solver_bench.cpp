@@ -1,0 +1,89 @@
+// The exact solver beside the yardstick: the same random deals, solved in this process. The deals come from
+// the yardstick's generator (bench/solver_yardstick.sh writes them and names the file in DECANT_DEALS); the
+// shipped catalogue's hardest level needs nothing else.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "levels/ExactSolver.h"
+
+namespace {
+
+using namespace decant;
+
+// Lines "<id> <b0>,<b1>,...", each bottle bottom to top as letters A..; an empty field is an empty bottle.
+std::vector<levels::SolverBoard> Deals() {
+    std::vector<levels::SolverBoard> boards;
+    const char* file = std::getenv("DECANT_DEALS");
+    if (!file) return boards;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string id, bottles;
+        fields >> id >> bottles;
+        levels::SolverBoard board;
+        levels::SolverBottle bottle{};
+        std::size_t layer = 0;
+        int layers = 0;
+        for (char c : bottles + ",") {
+            if (c == ',') {
+                board.bottles.push_back(bottle);
+                bottle = {};
+                layer = 0;
+            } else if (layer < bottle.size()) {
+                bottle[layer++] = static_cast<levels::ColorCode>(c - 'A' + 1);
+                ++layers;
+            }
+        }
+        board.filledToWin = layers / levels::kBottleCapacity;
+        boards.push_back(std::move(board));
+    }
+    return boards;
+}
+
+void SolveAll(benchmark::State& state, const std::vector<levels::SolverBoard>& boards) {
+    std::int64_t states = 0, bytes = 0, solved = 0, mostStates = 0, bytesOfMost = 0;
+    for (auto _ : state) {
+        states = bytes = solved = mostStates = 0;
+        for (const levels::SolverBoard& board : boards) {
+            const levels::SolveResult r = levels::Solve(board);
+            states += r.statesExplored;
+            bytes += r.memoryBytes;
+            solved += r.status == levels::SolveStatus::Solvable ? 1 : 0;
+            if (r.statesExplored > mostStates) {
+                mostStates = r.statesExplored;
+                bytesOfMost = r.memoryBytes;
+            }
+        }
+    }
+    state.counters["deals"] = static_cast<double>(boards.size());
+    state.counters["solved"] = static_cast<double>(solved);
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["states/s"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsIterationInvariantRate);
+    // The whole set's memory over its states (small searches pay for their first allocations), and the
+    // largest search's alone.
+    state.counters["B/state"] =
+        static_cast<double>(bytes) / static_cast<double>(std::max<std::int64_t>(1, states));
+    state.counters["B/state_largest"] =
+        static_cast<double>(bytesOfMost) / static_cast<double>(std::max<std::int64_t>(1, mostStates));
+}
+
+void BM_ExactSolverDeals(benchmark::State& state) {
+    static const std::vector<levels::SolverBoard> boards = Deals();
+    if (boards.empty()) {
+        state.SkipWithError("no deals: set DECANT_DEALS (bench/solver_yardstick.sh does)");
+        return;
+    }
+    SolveAll(state, boards);
+}
+BENCHMARK(BM_ExactSolverDeals)->Unit(benchmark::kMillisecond);
+
+}  // namespace
