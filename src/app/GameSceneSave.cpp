@@ -90,7 +90,9 @@ void LoadBoard(LevleGeneartor& lg, SaveLoadData& save) {
     }
     if (lg.bonusBehuvior) lg.bonusBehuvior->BonusEncounter();
     lg.checkFilled();
+    // The count is that of the corked bottles, whatever the file said.
     lg.CheckFulled();
+    lg.WinIfComplete();
 }
 
 // The glow of the back step: a dot in the poured colour with a fading trail behind it.

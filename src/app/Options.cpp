@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/FloatChars.h"
+
 namespace decant::app {
 
 const char* const kUsage =
@@ -17,7 +19,12 @@ const char* const kUsage =
 namespace {
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [ptr, ec] = [&] {
+        if constexpr (std::is_floating_point_v<T>)
+            return common::FloatFromChars(text.data(), text.data() + text.size(), out);
+        else
+            return std::from_chars(text.data(), text.data() + text.size(), out);
+    }();
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/ColorCompare.h"
+#include "board/GameController.h"
 #include "board/GhostBottle.h"
 #include "economy/BonusBehuvior.h"
 #include "levels/LevleGeneartor.h"
@@ -134,12 +135,23 @@ void BottleController::SecondUpdate() {
     }
 }
 
+bool BottleController::HoldsOneColour() const {
+    return SameNear(bottleColors[0], bottleColors[1]) && SameNear(bottleColors[1], bottleColors[2]) &&
+           SameNear(bottleColors[2], bottleColors[3]);
+}
+
 bool BottleController::testMuchColors() {
-    const bool same = SameNear(bottleColors[0], bottleColors[1]) &&
-                      SameNear(bottleColors[1], bottleColors[2]) &&
-                      SameNear(bottleColors[2], bottleColors[3]);
+    const bool same = HoldsOneColour();
     if (same && HidenMode) unlockedColor = 0;
     return same;
+}
+
+bool BottleController::BeingCompleted() const {
+    return notsave && t_1 && numberOfColorsInBottle == kCapacity && HoldsOneColour();
+}
+
+bool BottleController::CanBeSource() const {
+    return numberOfColorsInBottle >= 1 && !Full && !Active && !Set && !ItsGhostBonus && !BeingCompleted();
 }
 
 void BottleController::is_ref_full() {
@@ -151,6 +163,11 @@ void BottleController::is_ref_full() {
         // Not Active: a bottle that has meanwhile become the source of a new pour is never completed.
         t_1 = false;
         Full = true;
+        // A lifted bottle being completed goes back down: a full bottle is never a source.
+        if (gameController && gameController->FirstBottle == this) {
+            bottleInselected();
+            gameController->FirstBottle = nullptr;
+        }
         if (Cork) Cork->SetActive(true);
         RaiseFlag("full_bottle");
         if (collider) collider->setEnabled(false);

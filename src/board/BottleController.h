@@ -129,6 +129,12 @@ class BottleController : public engine::Component {
     void CalculateRotationIndex(int numberOfEmptySpaceInSecondBottle);
     void SaveColor();
     bool testMuchColors();
+    // All four slots hold one colour (the completion test, without revealing hidden layers).
+    bool HoldsOneColour() const;
+    // Its completion step is due and will complete it: four layers of one colour after a pour into it.
+    bool BeingCompleted() const;
+    // May be lifted and poured from: it has layers and is not moving, receiving, being completed or full.
+    bool CanBeSource() const;
     void is_ref_full();
     void LateFul();
     bool CheckSwitcher() const;

@@ -56,8 +56,8 @@ void GameController::FirstTap(BottleController* b) {
         }
     } else if (!b->Active && !b->Set) {
         b->bottleSelected();
-        if (b->numberOfColorsInBottle >= 1 && !b->Full) return;  // lifted: wait for the second tap
-        b->bottleInselected();  // an empty or full bottle bobs and drops back at once
+        if (b->CanBeSource()) return;  // lifted: wait for the second tap
+        b->bottleInselected();         // an empty, full or completing bottle bobs and drops back at once
     }
     FirstBottle = nullptr;
 }
@@ -70,6 +70,11 @@ void GameController::SecondTap(BottleController* b) {
         return;
     }
     if (!is_transform_avilibal || f->Active) return;
+    if (!f->CanBeSource()) {  // it has been completed or emptied while lifted
+        f->bottleInselected();
+        FirstBottle = nullptr;
+        return;
+    }
     SecondBottle = b;
     f->bottleControllerRef = b;
     if (b->ItsGhostBonus) {

@@ -298,6 +298,17 @@ void LevleGeneartor::full_abottle() {
     bottle_fulled += 1;
     checkFilled();
     if (bottle_fulled != m_currentLevel.Numberofbottles_FilledToWin) return;
+    StartWin();
+}
+
+bool LevleGeneartor::WinIfComplete() {
+    const int toWin = m_currentLevel.Numberofbottles_FilledToWin;
+    if (toWin <= 0 || bottle_fulled < toWin) return false;
+    StartWin();
+    return true;
+}
+
+void LevleGeneartor::StartWin() {
     DelSave();
     // The prize wheel's PauseTrigger comes with the prize wheel.
     if (Blocked) Blocked->SetActive(true);

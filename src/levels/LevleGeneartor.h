@@ -112,6 +112,9 @@ class LevleGeneartor : public engine::Component {
     void UpdateTempColorToSwitcBottle();
     void SwitchBottleInPlay();
     void full_abottle();
+    // Starts the win when every bottle the level needs is full (a board restored with its last bottle
+    // sorted but not yet corked); answers whether it did.
+    bool WinIfComplete();
     void CheckFulled();
     void checkFilled();
     engine::Sequence FilledBar();
@@ -157,6 +160,7 @@ class LevleGeneartor : public engine::Component {
     int catalogueLength() const;
 
   private:
+    void StartWin();
     board::BottleController* SpawnBottle(int slot);
     void RestoreBottle(board::BottleController& bottle, const ColorArr& record);
     const TubeBack* ShopItem(const std::vector<TubeBack>& list, const char* key, const char* what);

@@ -130,7 +130,7 @@ void TutorialGameController::FirstTap(TutorialBottle* tapped) {
         return;
     }
     b->bottleSelected();
-    if (b->numberOfColorsInBottle < 1 || b->Full) {  // an empty or full bottle bobs and drops back
+    if (!b->CanBeSource()) {  // an empty, full or completing bottle bobs and drops back
         PutBack(b);
         return;
     }

@@ -82,14 +82,19 @@ inline levels::Level MakeLevel(const std::vector<std::string>& bottles, int toWi
     return levels::Level("test", toWin, std::move(list));
 }
 
-// The shipped settings and layouts (loaded once), with the given catalogue.
-inline levels::GameData DataWith(std::vector<levels::Level> catalogue) {
+// The shipped data folder: settings, layouts and the level catalogue (loaded once).
+inline const levels::GameData& ShippedData() {
     static const levels::GameData shipped = [] {
         auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
         if (auto* error = std::get_if<levels::LoadError>(&loaded)) ADD_FAILURE() << error->ToString();
         return std::get<levels::GameData>(std::move(loaded));
     }();
-    levels::GameData data = shipped;
+    return shipped;
+}
+
+// The shipped settings and layouts, with the given catalogue.
+inline levels::GameData DataWith(std::vector<levels::Level> catalogue) {
+    levels::GameData data = ShippedData();
     data.levels.game_levels = std::move(catalogue);
     return data;
 }
@@ -105,9 +110,10 @@ inline std::vector<levels::Level> CatalogueWith(const levels::Level& level, int 
 class Board {
   public:
     // Plays level number `number` of `data`; `before` runs on the fresh preference store before the scene
-    // loads.
-    Board(levels::GameData gameData, int number, const std::function<void()>& before = {})
-        : data(std::move(gameData)) {
+    // loads. Every frame lasts `step` seconds.
+    Board(levels::GameData gameData, int number, const std::function<void()>& before = {},
+          double frameStep = kStep)
+        : step(frameStep), data(std::move(gameData)) {
         previousSink_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) warnings.emplace_back(line);
         });
@@ -143,15 +149,15 @@ class Board {
         world.QueueRelease(screen);
         Frame();
     }
-    void Frame() { world.Frame(kStep); }
+    void Frame() { world.Frame(step); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame();
     }
-    void Seconds(double s) { Frames(static_cast<int>(s / kStep + 0.5)); }
+    void Seconds(double s) { Frames(static_cast<int>(s / step + 0.5)); }
     // Frames until `done` holds (checked after each frame); false when it did not within `limit` seconds.
     bool RunUntil(const std::function<bool()>& done, double limit = 5) {
-        for (int i = 0; i < static_cast<int>(limit / kStep); ++i) {
+        for (int i = 0; i < static_cast<int>(limit / step); ++i) {
             Frame();
             if (done()) return true;
         }
@@ -178,6 +184,7 @@ class Board {
         return '?';
     }
 
+    double step = kStep;  // seconds per frame
     store::ScopedPrefStore prefs;
     device::ScopedHeadlessDevice device;
     std::vector<std::string> warnings;

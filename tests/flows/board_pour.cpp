@@ -261,21 +261,23 @@ TEST(BottleController, CompletionStepStaysWithThePourThatScheduledIt) {
     EXPECT_EQ(board.Colors(0), "R");
 }
 
-TEST(BottleController, TargetPouredFromBeforeItsCompletionStepIsNotCompleted) {
-    // Bottle 1 receives its fourth blue layer and, before its completion step, pours all four into the empty
-    // one.
+TEST(BottleController, ABottleAwaitingItsCompletionStepIsNotLiftedAndIsCompletedOnce) {
+    // Bottle 1 receives its fourth blue layer; tapped before its completion step, it stays down, and the
+    // empty bottle tapped next is not poured into.
     Board board(MakeLevel({"RB", "BBB", "", "RR"}, 2));
     board.Tap(0);
     board.Tap(1);
     ASSERT_TRUE(board.RunUntil([&] { return !board.bottle(0)->Active; }));
+    ASSERT_TRUE(board.bottle(1)->BeingCompleted());
     board.Tap(1);
+    EXPECT_EQ(board.game->FirstBottle, nullptr);
     board.Tap(2);
-    ASSERT_TRUE(board.bottle(1)->Active);
+    EXPECT_FALSE(board.bottle(1)->Active);
     board.Settle();
     board.Seconds(0.3);
-    EXPECT_FALSE(board.bottle(1)->Full);
-    EXPECT_EQ(board.bottle(1)->numberOfColorsInBottle, 0);
-    EXPECT_TRUE(board.bottle(2)->Full);
+    EXPECT_TRUE(board.bottle(1)->Full);
+    EXPECT_EQ(board.bottle(1)->numberOfColorsInBottle, 4);
+    EXPECT_EQ(board.bottle(2)->numberOfColorsInBottle, 0);
     EXPECT_EQ(board.levle->bottle_fulled, 1);
 }
 

@@ -1,0 +1,208 @@
+#include "core/Board.h"
+
+#include <algorithm>
+
+namespace decant::core {
+
+namespace {
+Color WithLayerAlpha(Color c) {
+    c.a = kLayerAlpha;
+    return c;
+}
+bool Busy(const Bottle& b) {
+    return b.moving || b.receiving;
+}
+bool ValidIndex(const Board& board, int i) {
+    return i >= 0 && i < static_cast<int>(board.bottles.size());
+}
+}  // namespace
+
+// [SECTION] Reading
+
+bool IsHiddenSlot(const Bottle& bottle, int j) {
+    return bottle.hidden && j < bottle.revealed - 1;
+}
+
+int TopRun(const Bottle& bottle) {
+    const int n = std::clamp(bottle.count, 0, kCapacity);
+    if (n == 0) return 0;
+    int run = 1;
+    for (int j = n - 2; j >= 0; --j) {
+        if (!SameExact(bottle.layers[static_cast<size_t>(j)], bottle.layers[static_cast<size_t>(j + 1)]) ||
+            IsHiddenSlot(bottle, j))
+            break;
+        run = n - j;
+    }
+    return run;
+}
+
+std::optional<Color> TopColor(const Bottle& bottle) {
+    const int n = std::clamp(bottle.count, 0, kCapacity);
+    if (n == 0) return std::nullopt;
+    return WithLayerAlpha(bottle.layers[static_cast<size_t>(n - 1)]);
+}
+
+bool LayersAgree(const Bottle& bottle) {
+    const auto& l = bottle.layers;
+    return SameNear(l[0], l[1]) && SameNear(l[1], l[2]) && SameNear(l[2], l[3]);
+}
+
+bool BeingCompleted(const Bottle& bottle) {
+    return bottle.completing && !bottle.full && bottle.count == kCapacity && LayersAgree(bottle);
+}
+
+bool CanLift(const Bottle& bottle) {
+    return bottle.count >= 1 && !bottle.placeholder && !bottle.full && !Busy(bottle) &&
+           !BeingCompleted(bottle);
+}
+
+bool Accepts(const Bottle& target, const Color& color) {
+    if (target.count == 0) return true;
+    if (target.count >= kCapacity) return false;
+    return SameExact(*TopColor(target), color);
+}
+
+// [SECTION] The pour
+
+Pour PlanPour(const Bottle& source, const Bottle& target, int from, int to) {
+    Pour pour{from, to, 0, {}};
+    if (&source == &target || !CanLift(source) || target.placeholder || target.moving) return pour;
+    const Color color = *TopColor(source);
+    if (!Accepts(target, color)) return pour;
+    pour.color = color;
+    pour.layers = std::min(TopRun(source), kCapacity - std::max(target.count, 0));
+    return pour;
+}
+
+Pour PlanPour(const Board& board, int from, int to) {
+    if (!ValidIndex(board, from) || !ValidIndex(board, to) || from == to) return Pour{from, to, 0, {}};
+    return PlanPour(board.bottles[static_cast<size_t>(from)], board.bottles[static_cast<size_t>(to)], from,
+                    to);
+}
+
+void BeginPour(Bottle& source, Bottle& target, const Pour& pour) {
+    for (int i = 0; i < pour.layers && target.count + i < kCapacity; ++i)
+        target.layers[static_cast<size_t>(target.count + i)] = pour.color;
+    target.count = std::min(target.count + pour.layers, kCapacity);
+    source.moving = true;
+    target.receiving = true;
+}
+
+void EndTilt(Bottle& source, const Pour& pour) {
+    source.count = std::max(source.count - pour.layers, 0);
+    if (source.count == 0) {
+        source.layers.fill(kBlankSlot);
+        source.full = false;
+    }
+}
+
+void EndReturn(Bottle& source, Bottle& target) {
+    source.moving = false;
+    target.moving = false;
+    target.receiving = false;
+    target.completing = true;
+}
+
+// [SECTION] Completion
+
+Completion Complete(Bottle& bottle) {
+    bottle.completing = false;
+    const bool agree = LayersAgree(bottle);
+    if (agree && bottle.hidden) bottle.revealed = 0;
+    if (bottle.full) return Completion::StillComplete;
+    if (agree && bottle.count == kCapacity && !Busy(bottle)) {
+        bottle.full = true;
+        return Completion::Completed;
+    }
+    return Completion::NotComplete;
+}
+
+Completion Complete(Board& board, int index) {
+    if (!ValidIndex(board, index)) return Completion::NotComplete;
+    const Completion c = Complete(board.bottles[static_cast<size_t>(index)]);
+    if (c == Completion::Completed) ++board.bottlesCounted;
+    return c;
+}
+
+int CountFull(const Board& board) {
+    return static_cast<int>(
+        std::count_if(board.bottles.begin(), board.bottles.end(), [](const Bottle& b) { return b.full; }));
+}
+
+bool IsWon(const Board& board) {
+    return board.filledToWin > 0 && board.bottlesCounted >= board.filledToWin;
+}
+
+// [SECTION] Mix, reveal, extra slot
+
+bool CanMix(const Bottle& bottle) {
+    const int n = std::clamp(bottle.count, 0, kCapacity);
+    if (n < 2 || Busy(bottle)) return false;
+    for (int j = 0; j + 1 < n; ++j)
+        if (!SameExact(bottle.layers[static_cast<size_t>(j)], bottle.layers[static_cast<size_t>(j + 1)]))
+            return true;
+    return false;
+}
+
+bool Mix(Bottle& bottle) {
+    if (!CanMix(bottle)) return false;
+    auto& l = bottle.layers;
+    const int n = std::clamp(bottle.count, 0, kCapacity);
+    // The top run: the top layer and the equal layers under it, never slot 0.
+    int aLow = n - 1;
+    while (aLow - 1 >= 1 && SameThousandths(l[static_cast<size_t>(aLow - 1)], l[static_cast<size_t>(aLow)]))
+        --aLow;
+    // The run under it, down to slot 0.
+    int bLow = aLow - 1;
+    while (bLow - 1 >= 0 && SameThousandths(l[static_cast<size_t>(bLow - 1)], l[static_cast<size_t>(bLow)]))
+        --bLow;
+    std::reverse(l.begin() + bLow, l.begin() + n);
+    return true;
+}
+
+void Reveal(Bottle& bottle) {
+    if (!bottle.hidden) return;
+    if (bottle.count < bottle.revealed) bottle.revealed = bottle.count == 1 ? 0 : bottle.count;
+}
+
+Bottle ExtraSlot() {
+    Bottle b;
+    b.count = 0;
+    b.layers.fill(Color{0, 0, 0, kLayerAlpha});
+    b.placeholder = true;
+    return b;
+}
+
+bool UseExtraSlot(Board& board) {
+    for (Bottle& b : board.bottles) {
+        if (!b.placeholder) continue;
+        b.placeholder = false;
+        return true;
+    }
+    return false;
+}
+
+// [SECTION] Whole moves
+
+Pour MakePour(Board& board, int from, int to) {
+    const Pour pour = PlanPour(board, from, to);
+    if (!pour) return pour;
+    Bottle& source = board.bottles[static_cast<size_t>(from)];
+    Bottle& target = board.bottles[static_cast<size_t>(to)];
+    BeginPour(source, target, pour);
+    EndTilt(source, pour);
+    EndReturn(source, target);
+    Complete(board, to);
+    return pour;
+}
+
+std::vector<Pour> LegalPours(const Board& board) {
+    std::vector<Pour> pours;
+    const int n = static_cast<int>(board.bottles.size());
+    for (int from = 0; from < n; ++from)
+        for (int to = 0; to < n; ++to)
+            if (Pour p = PlanPour(board, from, to)) pours.push_back(p);
+    return pours;
+}
+
+}  // namespace decant::core

@@ -1,0 +1,143 @@
+#pragma once
+
+// The board core: a bottle, a board and a pour as plain values, and the rules of play as pure functions on
+// them. No engine, no files, no clock: the game's components, both solvers, the save file, the back step,
+// the bot and the tutorial all make their state changes here, and animate or store what these decided.
+//   [SECTION] Values       Bottle, Board, Pour
+//   [SECTION] Reading      top run, top colour, hidden slots, completeness, lifting
+//   [SECTION] The pour     plan, begin, end of the tilt, end of the return
+//   [SECTION] Completion   the completion step, the count of a board
+//   [SECTION] Mix, reveal, extra slot
+//   [SECTION] Whole moves  for the solvers, the bot and the hint: every legal pour, one pour made at once
+//
+// The false-win rules hold by construction: a bottle that is Full or waiting for its completion step is
+// never lifted and never a source; a bottle that empties is never Full; a bottle is counted at most once.
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/Colors.h"
+
+namespace decant::core {
+
+// [SECTION] Values
+
+inline constexpr int kCapacity = 4;  // layers per bottle, everywhere
+
+// Layer colours carry alpha 255 (not 1) once play has written them: the exact tests compare alpha too, so
+// every colour that a pour writes into a slot has it as well.
+inline constexpr float kLayerAlpha = 255;
+// What an emptied bottle's slots hold.
+inline constexpr Color kBlankSlot{0, 0, 0, 1};
+
+struct Bottle {
+    std::array<Color, kCapacity> layers{};  // slot 0 at the bottom; slots at and above count hold no liquid
+    int count = kCapacity;                  // layers holding liquid, 0..4 (numberOfColorsInBottle)
+    int revealed =
+        kCapacity;        // hidden-layer boundary (unlockedColor): slot j is hidden when j < revealed - 1
+    bool hidden = false;  // played with hidden lower layers (HidenMode)
+    bool placeholder = false;  // the extra slot, waiting for its bonus (ItsGhostBonus): never poured into
+    bool full = false;         // completed: corked and counted once (Full)
+    // The phases of a running pour, which the rules must see.
+    bool moving = false;      // the source of a running pour (Active)
+    bool receiving = false;   // the target of a running pour (Set)
+    bool completing = false;  // a pour into it has ended, its completion step has not run yet (notsave)
+
+    friend bool operator==(const Bottle&, const Bottle&) = default;
+};
+
+struct Board {
+    std::vector<Bottle> bottles;  // slot order; the extra slot last
+    int filledToWin = 0;          // completed bottles the level needs (Numberofbottles_FilledToWin)
+    int bottlesCounted = 0;       // completed bottles counted so far (bottle_fulled)
+
+    friend bool operator==(const Board&, const Board&) = default;
+};
+
+// One pour, as the core decided it: the source's top run of `color`, as many layers as the target has room
+// for. A pour of 0 layers is a refusal.
+struct Pour {
+    int from = -1;   // source index on the board (-1 when made between two loose bottles)
+    int to = -1;     // target index
+    int layers = 0;  // layers moved, 1..4; 0 when refused
+    Color color{};   // the colour moved, alpha kLayerAlpha
+
+    explicit operator bool() const { return layers > 0; }
+    friend bool operator==(const Pour&, const Pour&) = default;
+};
+
+// [SECTION] Reading
+
+// Slot j is hidden: the bottle plays hidden and j lies below the revealed boundary.
+bool IsHiddenSlot(const Bottle& bottle, int j);
+// The length of the top run: the top layer and the layers under it equal to it (exact test), stopping at a
+// hidden slot. 0 for an empty bottle.
+int TopRun(const Bottle& bottle);
+// The top layer with alpha kLayerAlpha; no value for an empty bottle.
+std::optional<Color> TopColor(const Bottle& bottle);
+// Four layers that agree by the near test.
+bool LayersAgree(const Bottle& bottle);
+// Being completed: its completion step is due and will complete it (four agreeing layers after a pour).
+bool BeingCompleted(const Bottle& bottle);
+// Whether a tap may lift it and a pour take from it: it holds liquid, is not the extra slot, is not Full or
+// being completed, and no pour is moving it or filling it.
+bool CanLift(const Bottle& bottle);
+// Whether the target takes a run of `color` on top: it is empty, or has room and shows that colour on top
+// (exact test).
+bool Accepts(const Bottle& target, const Color& color);
+
+// [SECTION] The pour
+
+// The pour from `source` into `target`: refused (0 layers) unless the source can be lifted and the target
+// is not the extra slot, is not itself pouring and accepts the source's top colour. The indices are copied
+// into the answer.
+Pour PlanPour(const Bottle& source, const Bottle& target, int from = -1, int to = -1);
+Pour PlanPour(const Board& board, int from, int to);  // also refused for a bad or equal index
+// The start of a pour: the target's new layers are written and counted at once; both bottles are busy.
+void BeginPour(Bottle& source, Bottle& target, const Pour& pour);
+// The end of the tilt: the source gives up its layers; an emptied bottle is blanked and is never Full.
+void EndTilt(Bottle& source, const Pour& pour);
+// The end of the return: neither bottle is busy; the target waits for its completion step.
+void EndReturn(Bottle& source, Bottle& target);
+
+// [SECTION] Completion
+
+enum class Completion {
+    Completed,      // newly completed: corked, and to be counted once
+    StillComplete,  // completed by an earlier pour: stays so, not counted again
+    NotComplete,
+};
+// The completion step of a bottle that a pour has filled: complete when four layers agree and no pour is
+// moving or filling it. Clears `completing`. A hidden bottle that is complete reveals every layer.
+Completion Complete(Bottle& bottle);
+// The same on a board: a newly completed bottle is counted.
+Completion Complete(Board& board, int index);
+// The completed bottles of a board.
+int CountFull(const Board& board);
+// The level's number of completed bottles is reached.
+bool IsWon(const Board& board);
+
+// [SECTION] Mix, reveal, extra slot
+
+// Whether the mix may act: two layers or more, not all equal (exact test), no pour moving or filling it.
+bool CanMix(const Bottle& bottle);
+// Swaps the top two colour runs (thousandths test): the top run, never reaching slot 0, and the run under
+// it, down to slot 0. Does nothing when CanMix is false; answers whether it mixed.
+bool Mix(Bottle& bottle);
+// Lowers the revealed boundary of a hidden bottle to what its layer count uncovers.
+void Reveal(Bottle& bottle);
+// The extra slot: an empty placeholder bottle at the end of the board.
+Bottle ExtraSlot();
+// The extra slot becomes a bottle that play may pour into; false when the board has no placeholder.
+bool UseExtraSlot(Board& board);
+
+// [SECTION] Whole moves
+
+// A pour made at once, as the solvers and the bot see it: planned, begun, tilted, returned and completed.
+// Answers the pour (refused: nothing changed).
+Pour MakePour(Board& board, int from, int to);
+// Every pour the rule allows on a settled board, by source then target index.
+std::vector<Pour> LegalPours(const Board& board);
+
+}  // namespace decant::core
