@@ -4,12 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "levels/DataLoader.h"
 #include "levels/ExactSolver.h"
 
 namespace {
@@ -85,5 +89,54 @@ void BM_ExactSolverDeals(benchmark::State& state) {
     SolveAll(state, boards);
 }
 BENCHMARK(BM_ExactSolverDeals)->Unit(benchmark::kMillisecond);
+
+// The calls the no-win decision and the hint make: a capped solve from every position the bot passes through
+// on the shipped levels (its games follow the solver's solution from the set-up to the win). Beyond the cap
+// the answer is GaveUp ("unknown"): undecided, never a wrong "no".
+void BM_CappedSolveFromEveryBotPosition(benchmark::State& state) {
+    std::ifstream in(std::filesystem::path(DECANT_SOURCE_DIR) / "data" / "levels.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = levels::ParseLevelCatalogue(text.str());
+    if (!std::holds_alternative<levels::GameLevelSettings>(parsed)) {
+        state.SkipWithError("no catalogue");
+        return;
+    }
+    const auto& catalogue = std::get<levels::GameLevelSettings>(parsed).game_levels;
+    levels::SolveOptions capped;
+    capped.maxStates = state.range(0);
+    std::vector<double> ms;
+    std::int64_t undecided = 0, unsolvable = 0;
+    for (auto _ : state) {
+        ms.clear();
+        undecided = unsolvable = 0;
+        for (const levels::Level& level : catalogue) {
+            levels::SolverBoard board = levels::BoardFromLevel(level);
+            const std::vector<levels::Move> path = levels::Solve(board).solution;
+            for (std::size_t step = 0; step <= path.size(); ++step) {
+                const auto t0 = std::chrono::steady_clock::now();
+                const levels::SolveResult r = levels::Solve(board, capped);
+                ms.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                undecided += r.status == levels::SolveStatus::GaveUp ? 1 : 0;
+                unsolvable += r.status == levels::SolveStatus::Unsolvable ? 1 : 0;
+                if (step < path.size()) levels::Pour(board, path[step].from, path[step].to);
+            }
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
+    state.counters["positions"] = static_cast<double>(ms.size());
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+    state.counters["undecided"] = static_cast<double>(undecided);
+    state.counters["unsolvable"] = static_cast<double>(unsolvable);  // must stay 0: the bot only wins
+}
+BENCHMARK(BM_CappedSolveFromEveryBotPosition)
+    ->Arg(20'000)
+    ->Arg(4'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
