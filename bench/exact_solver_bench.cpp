@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/BoardOutlook.h"
 #include "levels/DataLoader.h"
 #include "levels/ExactSolver.h"
 
@@ -90,36 +91,42 @@ void BM_ExactSolverDeals(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactSolverDeals)->Unit(benchmark::kMillisecond);
 
-// The calls the no-win decision and the hint make: a capped solve from every position the bot passes through
-// on the shipped levels (its games follow the solver's solution from the set-up to the win). Beyond the cap
-// the answer is GaveUp ("unknown"): undecided, never a wrong "no".
-void BM_CappedSolveFromEveryBotPosition(benchmark::State& state) {
-    std::ifstream in(std::filesystem::path(DECANT_SOURCE_DIR) / "data" / "levels.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto parsed = levels::ParseLevelCatalogue(text.str());
-    if (!std::holds_alternative<levels::GameLevelSettings>(parsed)) {
+const std::vector<levels::Level>& ShippedLevels() {
+    static const std::vector<levels::Level> levels = [] {
+        std::ifstream in(std::filesystem::path(DECANT_SOURCE_DIR) / "data" / "levels.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        auto parsed = levels::ParseLevelCatalogue(text.str());
+        if (auto* c = std::get_if<levels::GameLevelSettings>(&parsed)) return c->game_levels;
+        return std::vector<levels::Level>{};
+    }();
+    return levels;
+}
+
+// Every position the bot passes through on the shipped levels (its games follow the solver's solution from
+// the set-up to the win), each given to `ask`, which answers what it found; the times go to the counters.
+template <typename Ask>
+void FromEveryBotPosition(benchmark::State& state, Ask ask) {
+    const auto& catalogue = ShippedLevels();
+    if (catalogue.empty()) {
         state.SkipWithError("no catalogue");
         return;
     }
-    const auto& catalogue = std::get<levels::GameLevelSettings>(parsed).game_levels;
-    levels::SolveOptions capped;
-    capped.maxStates = state.range(0);
     std::vector<double> ms;
-    std::int64_t undecided = 0, unsolvable = 0;
+    std::int64_t undecided = 0, noWin = 0;
     for (auto _ : state) {
         ms.clear();
-        undecided = unsolvable = 0;
+        undecided = noWin = 0;
         for (const levels::Level& level : catalogue) {
             levels::SolverBoard board = levels::BoardFromLevel(level);
             const std::vector<levels::Move> path = levels::Solve(board).solution;
             for (std::size_t step = 0; step <= path.size(); ++step) {
                 const auto t0 = std::chrono::steady_clock::now();
-                const levels::SolveResult r = levels::Solve(board, capped);
+                const int found = ask(board);
                 ms.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-                undecided += r.status == levels::SolveStatus::GaveUp ? 1 : 0;
-                unsolvable += r.status == levels::SolveStatus::Unsolvable ? 1 : 0;
+                undecided += found == 0 ? 1 : 0;
+                noWin += found < 0 ? 1 : 0;
                 if (step < path.size()) levels::Pour(board, path[step].from, path[step].to);
             }
         }
@@ -131,12 +138,40 @@ void BM_CappedSolveFromEveryBotPosition(benchmark::State& state) {
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = ms.back();
     state.counters["undecided"] = static_cast<double>(undecided);
-    state.counters["unsolvable"] = static_cast<double>(unsolvable);  // must stay 0: the bot only wins
+    state.counters["no_win"] = static_cast<double>(noWin);  // must stay 0: the bot only wins
+}
+
+// The deciding call of the no-win notice and the hint alone: a capped exact solve. Beyond the cap the answer
+// is GaveUp ("unknown"): undecided, never a wrong "no".
+void BM_CappedSolveFromEveryBotPosition(benchmark::State& state) {
+    levels::SolveOptions capped;
+    capped.maxStates = state.range(0);
+    FromEveryBotPosition(state, [&](const levels::SolverBoard& board) {
+        const levels::SolveStatus s = levels::Solve(board, capped).status;
+        return s == levels::SolveStatus::Solvable ? 1 : s == levels::SolveStatus::Unsolvable ? -1 : 0;
+    });
 }
 BENCHMARK(BM_CappedSolveFromEveryBotPosition)
     ->Arg(20'000)
-    ->Arg(4'000'000)
+    ->Arg(200'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The whole search the game makes after a move (the board's outlook, with its default caps): the exact
+// decision, then the search for a shorter solution for the hint, and the ways out when there is no win.
+void BM_OutlookFromEveryBotPosition(benchmark::State& state) {
+    FromEveryBotPosition(state, [](const levels::SolverBoard& board) {
+        levels::OutlookQuestion question;
+        question.board = board;
+        for (int i = 0; i < static_cast<int>(board.bottles.size()); ++i)
+            question.sceneIndex.push_back(i);
+        levels::OutlookSearch search(std::move(question));
+        while (!search.Advance(1 << 30)) {
+        }
+        const levels::Outlook o = search.answer().outlook;
+        return o == levels::Outlook::Winnable ? 1 : o == levels::Outlook::NoWin ? -1 : 0;
+    });
+}
+BENCHMARK(BM_OutlookFromEveryBotPosition)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

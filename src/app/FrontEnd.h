@@ -26,12 +26,18 @@ class FrontEnd {
     virtual bool SaveScreenshot(const std::filesystem::path& path) = 0;
 };
 
-// The front end for `world` (headless: offscreen, no sound device); nullptr and *error set when there is none
-// (a build without SDL, the module missing, SDL cannot start).
-std::unique_ptr<FrontEnd> OpenFrontEnd(engine::World& world, bool headless, std::string* error);
+struct FrontEndRequest {
+    bool headless = false;          // offscreen, no sound device
+    int width = 450, height = 800;  // the window in pixels
+};
+
+// The front end for `world`; nullptr and *error set when there is none (a build without SDL, the module
+// missing, SDL cannot start).
+std::unique_ptr<FrontEnd> OpenFrontEnd(engine::World& world, const FrontEndRequest& request,
+                                       std::string* error);
 
 }  // namespace decant::app
 
 // The front end's one entry point, in the module or linked in: fills *out, or sets *error.
-extern "C" void DecantOpenFrontEnd(decant::engine::World& world, bool headless,
+extern "C" void DecantOpenFrontEnd(decant::engine::World& world, const decant::app::FrontEndRequest& request,
                                    std::unique_ptr<decant::app::FrontEnd>* out, std::string* error);

@@ -72,20 +72,7 @@ void LoadBoard(LevleGeneartor& lg, SaveLoadData& save) {
         b.unlockedColor = s.unlockedColor;
         if (b.ShaderMat) b.ShaderMat->SetFloat("_FillAmount", s.fillAmount);
         b.numberOfTopColorLayers = s.numberOfTopColorLayers;
-        if (s.Full) {
-            if (b.Cork) b.Cork->SetActive(true);
-            if (b.bottleFull_Effects) b.bottleFull_Effects->SetActive(true);
-            if (b.collider) b.collider->setEnabled(false);
-            b.Full = true;
-            b.t_1 = false;
-        } else {
-            b.CancleConfetti();
-            if (b.Cork) b.Cork->SetActive(false);
-            if (b.bottleFull_Effects) b.bottleFull_Effects->SetActive(false);
-            if (b.collider) b.collider->setEnabled(true);
-            b.Full = false;
-            b.t_1 = true;
-        }
+        b.MarkFull(s.Full);
         b.Load(b.unlockedColor);
     }
     if (lg.bonusBehuvior) lg.bonusBehuvior->BonusEncounter();
@@ -142,8 +129,9 @@ void BuildGameSceneSave(GameSceneParts& parts) {
     levle->Glow = GlowTemplate();
     levle->StaleMate = BuildStaleMatePanel(world, parts.panels);
 
-    if (parts.context.dataDir.empty()) {
-        engine::Log::Info("game scene: no persistent data folder; the level in progress is not saved");
+    if (parts.context.dataDir.empty() || !parts.context.keepsProgress) {
+        engine::Log::Info(
+            "game scene: no persistent data folder to keep; the level in progress is not saved");
         return;
     }
     auto* save = world.CreateObject("SaveLoadData")->AddComponent<SaveLoadData>();

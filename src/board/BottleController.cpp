@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/ColorCompare.h"
 #include "board/GameController.h"
 #include "board/GhostBottle.h"
 #include "economy/BonusBehuvior.h"
@@ -14,17 +13,8 @@
 
 namespace decant::board {
 
-namespace {
-// Layer colours carry alpha 255 (not 1) once a bottle is live: the exact tests compare alpha too, so every
-// colour written into a slot by play has it as well.
-constexpr float kLayerAlpha = 255;
-constexpr Color kBlankSlot{0, 0, 0, 1};
-
-Color WithLayerAlpha(Color c) {
-    c.a = kLayerAlpha;
-    return c;
-}
-}  // namespace
+using core::kBlankSlot;
+using core::kLayerAlpha;
 
 void BottleController::Init(levels::LevleGeneartor* levle, GameController* game,
                             economy::BonusBehuvior* bonus, shell::GameScManger* manager) {
@@ -41,42 +31,37 @@ void BottleController::Init(levels::LevleGeneartor* levle, GameController* game,
     if (HidenMode) unlockedColor = 4;
 }
 
+void BottleController::SetUp(const std::array<Color, kCapacity>& layers, int count) {
+    state.layers = layers;
+    state.count = count;
+}
+
 bool BottleController::IsHiddenSlot(int j) const {
-    return HidenMode && j < unlockedColor - 1;
+    return core::IsHiddenSlot(state, j);
 }
 
 void BottleController::LowerUnlockedColor() {
-    if (numberOfColorsInBottle < unlockedColor)
-        unlockedColor = numberOfColorsInBottle == 1 ? 0 : numberOfColorsInBottle;
+    core::Reveal(state);
 }
 
 // [SECTION] Top colour and top run
 
 void BottleController::UpdateTop() {
-    if (numberOfColorsInBottle > 0) topColor = WithLayerAlpha(bottleColors[numberOfColorsInBottle - 1]);
+    if (auto top = core::TopColor(state)) topColor = *top;
     UpdateTopMaterial();
 }
 
 void BottleController::UpadateTopColorValues() {
     CircleEmpty();
-    const int n = numberOfColorsInBottle;
-    if (n <= 0) return;
-    int t = 1;
-    topColor = WithLayerAlpha(bottleColors[n - 1]);
-    for (int j = n - 2; j >= 0; --j) {
-        if (SameExact(bottleColors[j], bottleColors[j + 1]) && !IsHiddenSlot(j)) {
-            t = n - j;
-        } else {
-            break;
-        }
+    // An empty bottle keeps the top it showed last.
+    if (auto top = core::TopColor(state)) {
+        topColor = *top;
+        numberOfTopColorLayers = core::TopRun(state);
     }
-    numberOfTopColorLayers = t;
 }
 
 bool BottleController::FillbottleCheck(const Color& colorToCheck) const {
-    if (numberOfColorsInBottle == 0) return true;
-    if (numberOfColorsInBottle >= kCapacity) return false;
-    return SameExact(topColor, colorToCheck);
+    return core::Accepts(state, colorToCheck);
 }
 
 // [SECTION] Transfer
@@ -92,31 +77,27 @@ void BottleController::SaveColor() {
 
 void BottleController::startColorTransfer() {
     BottleController* target = bottleControllerRef;
-    if (!target || numberOfColorsInBottle <= 0) return;
-    if (target->numberOfColorsInBottle == 0) {
-        target->bottleColors[0] = bottleColors[numberOfColorsInBottle - 1];
-        if (target->ShaderMat) target->ShaderMat->SetColor("_C1", target->bottleColors[0]);
-    }
-    target->topColor = topColor;
-    target->UpdateTop();
+    if (!target) return;
+    const core::Pour pour = core::PlanPour(state, target->state);
+    if (!pour) return;
+    pour_ = pour;
     ChooseRoatationAndDirection();
-    const int k = std::min(numberOfTopColorLayers, kCapacity - target->numberOfColorsInBottle);
-    numberOfColorsToTransfer = k;
-    for (int i = 0; i < k; ++i)
-        target->bottleColors[target->numberOfColorsInBottle + i] = WithLayerAlpha(topColor);
+    numberOfColorsToTransfer = pour.layers;
+    rotationIndex = pour.layers - numberOfColorsInBottle + 3;
+    // The target's hidden layers are revealed by what it held before the pour, as its material shows them.
+    core::Reveal(target->state);
+    // The target's new layers are written and counted at once; the source gives its up when the tilt ends.
+    core::BeginPour(state, target->state, pour);
+    target->topColor = pour.color;
     target->UpdateColorsOnShader();
-    rotationIndex = k - numberOfColorsInBottle + 3;
     ++pourSerial_;
     StartSequence(MoveBottle(target));
 }
 
 // [SECTION] Becoming empty and completion
 
+// The material of a bottle whose count has just dropped (the core has blanked an emptied bottle's slots).
 void BottleController::SecondUpdate() {
-    if (numberOfColorsInBottle == 0) {
-        for (auto& c : bottleColors)
-            c = kBlankSlot;
-    }
     if (!ShaderMat) return;
     switch (numberOfColorsInBottle) {
         case 0:
@@ -135,34 +116,28 @@ void BottleController::SecondUpdate() {
     }
 }
 
-bool BottleController::HoldsOneColour() const {
-    return SameNear(bottleColors[0], bottleColors[1]) && SameNear(bottleColors[1], bottleColors[2]) &&
-           SameNear(bottleColors[2], bottleColors[3]);
-}
-
 bool BottleController::testMuchColors() {
     const bool same = HoldsOneColour();
     if (same && HidenMode) unlockedColor = 0;
     return same;
 }
 
-bool BottleController::BeingCompleted() const {
-    return notsave && t_1 && numberOfColorsInBottle == kCapacity && HoldsOneColour();
-}
-
-bool BottleController::CanBeSource() const {
-    return numberOfColorsInBottle >= 1 && !Full && !Active && !Set && !ItsGhostBonus && !BeingCompleted();
+void BottleController::MarkFull(bool full) {
+    if (!full) CancleConfetti();
+    if (Cork) Cork->SetActive(full);
+    if (bottleFull_Effects) bottleFull_Effects->SetActive(full);
+    if (collider) collider->setEnabled(!full);
+    Full = full;
+    t_1 = !full;
 }
 
 void BottleController::is_ref_full() {
     // A bottle that an earlier pour's step has already completed stays completed: a second pour into it ends
-    // with its own step, which must neither count it again nor take its completion away.
-    if (Full && !t_1) {
-        testMuchColors();
-    } else if (testMuchColors() && t_1 && numberOfColorsInBottle == kCapacity && !Set && !Active) {
-        // Not Active: a bottle that has meanwhile become the source of a new pour is never completed.
-        t_1 = false;
-        Full = true;
+    // with its own step, which must neither count it again nor take its completion away. A bottle that has
+    // meanwhile become the source of a new pour is never completed.
+    const core::Completion completion = core::Complete(state);
+    t_1 = !Full;
+    if (completion == core::Completion::Completed) {
         // A lifted bottle being completed goes back down: a full bottle is never a source.
         if (gameController && gameController->FirstBottle == this) {
             bottleInselected();
@@ -175,11 +150,7 @@ void BottleController::is_ref_full() {
         if (onCompleted) onCompleted();
         UpdateColorsOnShader();
         StartSequence(Confeti());
-    } else {
-        t_1 = true;
-        Full = false;
     }
-    notsave = false;
     if (levleGeneartor) levleGeneartor->UpdateTempColorToSwitcBottle();
 }
 
@@ -197,12 +168,7 @@ void BottleController::LateFul() {
 // [SECTION] Mix
 
 bool BottleController::CheckSwitcher() const {
-    const int n = numberOfColorsInBottle;
-    if (n < 2 || Active || Set || ItsFilling) return false;
-    for (int j = 0; j + 1 < n; ++j) {
-        if (!SameExact(bottleColors[j], bottleColors[j + 1])) return true;
-    }
-    return false;
+    return core::CanMix(state) && !ItsFilling;
 }
 
 void BottleController::ColorSwitcher() {
@@ -211,16 +177,7 @@ void BottleController::ColorSwitcher() {
         if (bonusBehuvior) bonusBehuvior->CancelSwitch();
         return;
     }
-    const int n = numberOfColorsInBottle;
-    // Run A: the top layer and the equal layers under it, never slot 0.
-    int aLow = n - 1;
-    while (aLow - 1 >= 1 && SameThousandths(bottleColors[aLow - 1], bottleColors[aLow]))
-        --aLow;
-    // Run B: the layer under A and the equal layers under it, down to slot 0.
-    int bLow = aLow - 1;
-    while (bLow - 1 >= 0 && SameThousandths(bottleColors[bLow - 1], bottleColors[bLow]))
-        --bLow;
-    std::reverse(bottleColors.begin() + bLow, bottleColors.begin() + n);
+    core::Mix(state);
     UpdateColorsOnShader();
     UpadateTopColorValues();
     UpdateTop();

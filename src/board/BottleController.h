@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Board.h"
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
@@ -41,26 +42,28 @@ using engine::Vector3;
 
 class GameController;
 
-inline constexpr int kCapacity = 4;  // layers per bottle, everywhere
+using core::kCapacity;
 
 class BottleController : public engine::Component {
   public:
     // [SECTION] Colour model
-    std::array<Color, kCapacity> bottleColorsOwn{};  // the bottle's own slots, used until the level hands it
-                                                     // the working copy's array, and again after a restyle
-    std::span<Color, kCapacity> bottleColors{bottleColorsOwn};  // slot 0 at the bottom
-    int numberOfColorsInBottle = 4;                             // layer count n, 0..4
-    int numberOfTopColorLayers = 1;                             // length of the top run
-    Color topColor{};                                           // colour of the top layer, alpha 255
-    int unlockedColor = 4;  // hidden-layer boundary: slot j is hidden when j < unlockedColor - 1
-    bool HidenMode = false;
-    bool Full = false;
-    bool t_1 = true;             // may still be counted as completed
-    bool notsave = false;        // a pour into it has ended but its completion step has not run yet
-    bool Active = false;         // a source in motion
-    bool Set = false;            // receiving a pour
-    bool ItsFilling = false;     // the stream of an incoming pour is visible
-    bool ItsGhostBonus = false;  // the placeholder of the extra-bottle slot
+    // The bottle as the board core sees it. The fields below that carry the spec's names are views of it:
+    // every rule that changes them is a core function.
+    core::Bottle state;
+    std::span<Color, kCapacity> bottleColors{state.layers};  // slot 0 at the bottom
+    int& numberOfColorsInBottle = state.count;               // layer count n, 0..4
+    int numberOfTopColorLayers = 1;                          // length of the top run
+    Color topColor{};                                        // colour of the top layer, alpha 255
+    int& unlockedColor =
+        state.revealed;  // hidden-layer boundary: slot j is hidden when j < unlockedColor - 1
+    bool& HidenMode = state.hidden;
+    bool& Full = state.full;
+    bool t_1 = true;                   // may still be counted as completed: always !Full (MarkFull keeps it)
+    bool& notsave = state.completing;  // a pour into it has ended but its completion step has not run yet
+    bool& Active = state.moving;       // a source in motion
+    bool& Set = state.receiving;       // receiving a pour
+    bool ItsFilling = false;           // the stream of an incoming pour is visible
+    bool& ItsGhostBonus = state.placeholder;  // the placeholder of the extra-bottle slot
     int Pos = 0;
     BottleController* bottleControllerRef = nullptr;  // partner of the current pour (the target)
     int numberOfColorsToTransfer = 0;
@@ -122,6 +125,8 @@ class BottleController : public engine::Component {
     // [SECTION] Operations of the colour model
     void Init(levels::LevleGeneartor* levle, GameController* game, economy::BonusBehuvior* bonus,
               shell::GameScManger* manager);
+    // The layers and the layer count a level sets the bottle up with.
+    void SetUp(const std::array<Color, kCapacity>& layers, int count);
     void UpdateTop();
     void UpadateTopColorValues();
     bool FillbottleCheck(const Color& colorToCheck) const;
@@ -130,11 +135,14 @@ class BottleController : public engine::Component {
     void SaveColor();
     bool testMuchColors();
     // All four slots hold one colour (the completion test, without revealing hidden layers).
-    bool HoldsOneColour() const;
+    bool HoldsOneColour() const { return core::LayersAgree(state); }
     // Its completion step is due and will complete it: four layers of one colour after a pour into it.
-    bool BeingCompleted() const;
+    bool BeingCompleted() const { return core::BeingCompleted(state); }
     // May be lifted and poured from: it has layers and is not moving, receiving, being completed or full.
-    bool CanBeSource() const;
+    bool CanBeSource() const { return core::CanLift(state); }
+    // Corks it and counts it (full) or takes both away, with the cork, the effects and the tap area; no
+    // completion effects run. The back step, the restyle and the save file's load put bottles back by it.
+    void MarkFull(bool full);
     void is_ref_full();
     void LateFul();
     bool CheckSwitcher() const;
@@ -188,6 +196,7 @@ class BottleController : public engine::Component {
 
     // The completion step belongs to the pour that scheduled it: its target and the pour's serial, so a newer
     // pour from this bottle (which replaces bottleControllerRef) is neither tested nor cleared by it.
+    core::Pour pour_;  // the running pour from this bottle, as the core planned it
     int pourSerial_ = 0;
     int lateFulSerial_ = 0;
     engine::Weak<BottleController> lateFulTarget_;

@@ -62,10 +62,7 @@ void BottleController::ChooseRoatationAndDirection() {
 }
 
 engine::Sequence BottleController::MoveBottle(BottleController* target) {
-    Active = true;
-    target->Set = true;
     if (collider) collider->setEnabled(false);
-    target->numberOfColorsInBottle += numberOfColorsToTransfer;
     startposition = transform().position();
     if (ShaderMat) ShaderMat->SetInt("_enable", 1);
     UpLayer(7);
@@ -138,7 +135,7 @@ engine::Sequence BottleController::RotateBottle(BottleController* target) {
         ShaderMat->SetFloat("_SARM", ScaleAndRotationMultiplierCureve.Evaluate(a));
         ShaderMat->SetFloat("_FillAmount", FillAmountCurve.Evaluate(a));
     }
-    numberOfColorsInBottle -= numberOfColorsToTransfer;
+    core::EndTilt(state, pour_);
     SecondUpdate();
     if (audioSource) audioSource->Stop();
     if (lineRenderer) lineRenderer->gameObject()->SetActive(false);
@@ -201,14 +198,11 @@ engine::Sequence BottleController::MoveBottleBack(BottleController* target) {
     UpadateTopColorValues();
     CircleEmpty();
     if (RotationObj) RotationObj->setLocalRotationZ(0);
-    Active = false;
+    core::EndReturn(state, target->state);  // the target now waits for its completion step
     if (collider) collider->setEnabled(true);
-    target->Active = false;
-    target->Set = false;
     DownLayer(7);
     transform().setLocalPosition(endPosition);
     if (RotationObj) RotationObj->setLocalPosition({0, 0, 0});
-    target->notsave = true;
     lateFulTarget_ = target;
     lateFulSerial_ = pourSerial_;
     Invoke(&BottleController::LateFul, kCompletionDelay);

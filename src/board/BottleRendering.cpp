@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "board/BottleController.h"
-#include "board/ColorCompare.h"
+#include "core/Colors.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/World.h"
 
@@ -35,7 +35,7 @@ void BottleController::UpdateColorsOnShader() {
 
 void BottleController::UpdateTopMaterial() {
     for (size_t i = 0; i < TopBaseColor.size() && i < TopElipseColor.size(); ++i) {
-        if (SameThousandths(TopBaseColor[i], topColor)) {
+        if (core::SameThousandths(TopBaseColor[i], topColor)) {
             topColorElipseOne = TopElipseColor[i];
             break;
         }

@@ -83,7 +83,7 @@ void GameController::SecondTap(BottleController* b) {
     } else {
         f->UpadateTopColorValues();
         b->UpadateTopColorValues();
-        if (!b->FillbottleCheck(f->topColor) || b->Active) {
+        if (!core::PlanPour(f->state, b->state)) {
             f->playNot_mus_anime();
             f->bottleInselected();
         } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 namespace decant::levels {
@@ -172,11 +173,32 @@ struct Candidate {
     std::int16_t score = 0;  // the move's rank while its state's moves are sorted
 };
 
+// A search that can run a slice at a time; Search below is the one for each packing.
+class SearchBase {
+  public:
+    virtual ~SearchBase() = default;
+    // Runs until the search ends or `states` more distinct states have been kept; answers whether it ended.
+    virtual bool Advance(std::int64_t states) = 0;
+    bool done() const { return done_; }
+    const SolveResult& result() const { return result_; }
+
+  protected:
+    bool done_ = false;
+    SolveResult result_;
+};
+
+// For a board the search cannot take (more than 255 bottles: indices are kept in a byte): no answer.
+class NoSearch final : public SearchBase {
+  public:
+    NoSearch() { done_ = true; }
+    bool Advance(std::int64_t) override { return true; }
+};
+
 // Depth-first search. The board is kept in its own bottle order (moves and their order depend on it) and,
 // beside it, as its sorted words (the canonical key). A move is first tried on a copy of the key, where only
 // its two bottles change; the board itself changes only when that key is new.
 template <typename P>
-class Search {
+class Search final : public SearchBase {
     using Word = typename P::Word;
 
     struct Frame {
@@ -206,11 +228,15 @@ class Search {
         frames_.reserve(64);
     }
 
-    SolveResult Execute() {
-        SolveResult result;
-        table_.Insert(canon_.data(), Hash(canon_));
-        if (Solved()) return Finish(result, SolveStatus::Solvable);
-        frames_.push_back(Expand());
+    bool Advance(std::int64_t states) override {
+        if (done_) return true;
+        const std::int64_t stopAt = table_.size() + std::max<std::int64_t>(states, 1);
+        if (!begun_) {
+            begun_ = true;
+            table_.Insert(canon_.data(), Hash(canon_));
+            if (Solved()) return Finish(SolveStatus::Solvable);
+            frames_.push_back(Expand());
+        }
         while (!frames_.empty()) {
             Frame& f = frames_.back();
             if (f.next == f.end) {
@@ -255,22 +281,29 @@ class Search {
 
             if (Solved()) {
                 for (const Frame& g : frames_)
-                    result.solution.push_back({g.from, g.to});
-                return Finish(result, SolveStatus::Solvable);
+                    result_.solution.push_back({g.from, g.to});
+                return Finish(SolveStatus::Solvable);
             }
-            if (table_.size() >= maxStates_ || table_.Full()) return Finish(result, SolveStatus::GaveUp);
+            if (table_.size() >= maxStates_ || table_.Full()) return Finish(SolveStatus::GaveUp);
             frames_.push_back(Expand());
+            if (table_.size() >= stopAt) {
+                result_.statesExplored = table_.size();
+                return false;
+            }
         }
-        return Finish(result, SolveStatus::Unsolvable);
+        return Finish(SolveStatus::Unsolvable);
     }
 
   private:
-    SolveResult& Finish(SolveResult& result, SolveStatus status) {
-        result.status = status;
-        result.statesExplored = table_.size();
-        result.memoryBytes = static_cast<std::int64_t>(table_.Bytes() + pool_.capacity() * sizeof(Candidate) +
-                                                       frames_.capacity() * sizeof(Frame));
-        return result;
+    bool Finish(SolveStatus status) {
+        result_.status = status;
+        result_.statesExplored = table_.size();
+        result_.memoryBytes = static_cast<std::int64_t>(
+            table_.Bytes() + pool_.capacity() * sizeof(Candidate) + frames_.capacity() * sizeof(Frame));
+        done_ = true;
+        frames_.clear();
+        pool_.clear();
+        return true;
     }
 
     static std::uint64_t Hash(const std::vector<Word>& key) {
@@ -383,6 +416,7 @@ class Search {
     int n_;
     int filledToWin_;
     std::int64_t maxStates_;
+    bool begun_ = false;
     std::vector<Word> words_;  // the board in its own bottle order
     std::vector<BottleInfo> info_;
     std::vector<Word> canon_;  // the same words, sorted
@@ -468,13 +502,41 @@ int Pour(SolverBoard& board, int from, int to) {
     return k;
 }
 
-SolveResult Solve(const SolverBoard& board, const SolveOptions& options) {
-    if (board.bottles.size() > 255) return {};  // bottle indices are kept in a byte
+namespace {
+std::unique_ptr<SearchBase> MakeSearch(const SolverBoard& board, const SolveOptions& options) {
+    if (board.bottles.size() > 255) return std::make_unique<NoSearch>();
     ColorCode most = 0;
     for (const SolverBottle& b : board.bottles)
         most = std::max(most, *std::max_element(b.begin(), b.end()));
-    if (most < 16) return Search<Packing<std::uint16_t, 4>>(board, options).Execute();
-    return Search<Packing<std::uint32_t, 8>>(board, options).Execute();
+    if (most < 16) return std::make_unique<Search<Packing<std::uint16_t, 4>>>(board, options);
+    return std::make_unique<Search<Packing<std::uint32_t, 8>>>(board, options);
+}
+}  // namespace
+
+SolveResult Solve(const SolverBoard& board, const SolveOptions& options) {
+    const std::unique_ptr<SearchBase> search = MakeSearch(board, options);
+    search->Advance(options.maxStates);
+    return search->result();
+}
+
+struct ExactSearch::Impl {
+    std::unique_ptr<SearchBase> search;
+};
+
+ExactSearch::ExactSearch(const SolverBoard& board, const SolveOptions& options)
+    : impl_(std::make_unique<Impl>(Impl{MakeSearch(board, options)})) {}
+ExactSearch::~ExactSearch() = default;
+ExactSearch::ExactSearch(ExactSearch&&) noexcept = default;
+ExactSearch& ExactSearch::operator=(ExactSearch&&) noexcept = default;
+
+bool ExactSearch::Advance(std::int64_t states) {
+    return impl_->search->Advance(states);
+}
+bool ExactSearch::done() const {
+    return impl_->search->done();
+}
+const SolveResult& ExactSearch::result() const {
+    return impl_->search->result();
 }
 
 const char* SolveStatusName(SolveStatus status) {

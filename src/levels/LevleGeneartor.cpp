@@ -146,14 +146,12 @@ BottleController* LevleGeneartor::SpawnBottle(int slot) {
 }
 
 void LevleGeneartor::generateBottles(const Level& level) {
-    (void)level;  // the bottles share the colour arrays of the working copy, which is m_currentLevel
-    for (size_t i = 0; i < m_currentLevel.numberOfBottlesOnlevel.size(); ++i) {
-        Bottle& record = m_currentLevel.numberOfBottlesOnlevel[i];
+    for (size_t i = 0; i < level.numberOfBottlesOnlevel.size(); ++i) {
+        const Bottle& record = level.numberOfBottlesOnlevel[i];
         BottleController* bottle = SpawnBottle(static_cast<int>(i));
-        bottle->bottleColors = std::span<engine::Color, 4>(record.bottleColors);
+        bottle->SetUp(record.bottleColors, LiquidLayers(record));
         bottle->Pos = static_cast<int>(i);
         bottle->lineRenderer = pouringEfectLine;
-        bottle->numberOfColorsInBottle = LiquidLayers(record);
         bottles.push_back(bottle);
     }
     CheckFulled();
@@ -175,13 +173,12 @@ void LevleGeneartor::addAnotherBottle() {
     SwitchPositionActiveBottles();
     const int last = current_levelBottlesNumber - 1;
     BottleController* bottle = SpawnBottle(last);
-    bottle->ItsGhostBonus = true;
+    const bool hidden = bottle->HidenMode;
+    bottle->state = core::ExtraSlot();
+    bottle->HidenMode = hidden;
     bottle->Pos = last;
     bottles.push_back(bottle);
     bottle->lineRenderer = pouringEfectLine;
-    bottle->numberOfColorsInBottle = 0;
-    for (auto& c : bottle->bottleColors)
-        c = engine::Color{0, 0, 0, 255};
     if (bottle->ShaderMat) bottle->ShaderMat->SetFloat("_FillAmount", 0);
     if (bonusBehuvior) bonusBehuvior->BonusEncounter();
     UpdateTempColorToSwitcBottle();
@@ -248,18 +245,7 @@ void LevleGeneartor::SwitchBottleInPlay() {
         bottle->ItsGhostBonus = entry.ItsGhostBonus;
         if (bottle->Cork)
             if (auto* sr = bottle->Cork->GetComponent<engine::SpriteRenderer>()) sr->sprite = cork;
-        if (entry.Full) {
-            if (bottle->Cork) bottle->Cork->SetActive(true);
-            if (bottle->collider) bottle->collider->setEnabled(false);
-            bottle->t_1 = false;
-            bottle->Full = true;
-        } else {
-            if (bottle->Cork) bottle->Cork->SetActive(false);
-            if (bottle->bottleFull_Effects) bottle->bottleFull_Effects->SetActive(false);
-            if (bottle->collider) bottle->collider->setEnabled(true);
-            bottle->t_1 = true;
-            bottle->Full = false;
-        }
+        bottle->MarkFull(entry.Full);
         std::copy(entry.colorBack.begin(), entry.colorBack.end(), bottle->bottleColors.begin());
         if (bottle->HidenMode) bottle->unlockedColor = unlocked[static_cast<size_t>(idx)];
         bottle->UpdtColor();
@@ -390,6 +376,7 @@ void LevleGeneartor::AddColor(BottleController* one, BottleController* two) {
         arr.fillAmount = pair[s]->FillAmount();
     }
     _TwoColorSaver.push_back(entry);
+    ++pours;
     if (hooks.saveBoard) hooks.saveBoard();
 }
 
@@ -449,20 +436,7 @@ bool LevleGeneartor::BackColor() {
 void LevleGeneartor::RestoreBottle(BottleController& bottle, const ColorArr& record) {
     bottle.numberOfColorsInBottle = record.numberColors;
     checkFilled();
-    if (record.Full) {
-        if (bottle.Cork) bottle.Cork->SetActive(true);
-        if (bottle.bottleFull_Effects) bottle.bottleFull_Effects->SetActive(true);
-        if (bottle.collider) bottle.collider->setEnabled(false);
-        bottle.Full = true;
-        bottle.t_1 = false;
-    } else {
-        bottle.CancleConfetti();
-        if (bottle.Cork) bottle.Cork->SetActive(false);
-        if (bottle.bottleFull_Effects) bottle.bottleFull_Effects->SetActive(false);
-        if (bottle.collider) bottle.collider->setEnabled(true);
-        bottle.Full = false;
-        bottle.t_1 = true;
-    }
+    bottle.MarkFull(record.Full);
     if (bottle.ShaderMat) bottle.ShaderMat->SetFloat("_FillAmount", record.fillAmount);
     std::copy(record.colorBack.begin(), record.colorBack.end(), bottle.bottleColors.begin());
     bottle.UpdtColor();

@@ -88,6 +88,7 @@ class LevleGeneartor : public engine::Component {
     bool Add_bottle_used = false;
     bool ChekColorBack = false;
     bool ShowingNoStep = false;
+    int pours = 0;  // pours started on this board (each runs to its end); a back step does not take one back
     std::vector<TwoColorSaver> _TwoColorSaver;  // back-step history, newest last
     ColorSaver _colorTempToSwitchBottle;
     std::vector<IndexColor> index;  // the coded board of the last stalemate check

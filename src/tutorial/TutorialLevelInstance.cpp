@@ -52,7 +52,7 @@ void TutorialLevelInstance::Awake() {
     const int count = static_cast<int>(m_currentLevel.numberOfBottlesOnlevel.size());
     SetUpPositions(count);
     for (int i = 0; i < count; ++i) {
-        levels::Bottle& record = m_currentLevel.numberOfBottlesOnlevel[static_cast<size_t>(i)];
+        const levels::Bottle& record = m_currentLevel.numberOfBottlesOnlevel[static_cast<size_t>(i)];
         engine::GameObject* object = world().Instantiate(
             bottlePrefab, bottlesPositions[static_cast<size_t>(i)]->position(), 0, nullptr);
         object->setName("Bottle_" + std::to_string(i));
@@ -65,10 +65,9 @@ void TutorialLevelInstance::Awake() {
         bottle->Init(this, tutorialGameController, tutorialGameManager);
         object->transform().SetParent(parrentRefrence);
         board::BottleController* b = bottle->bottle;
-        b->bottleColors = std::span<engine::Color, 4>(record.bottleColors);
+        b->SetUp(record.bottleColors, levels::LiquidLayers(record));
         b->Pos = i;
         b->lineRenderer = pouringEfectLine;
-        b->numberOfColorsInBottle = levels::LiquidLayers(record);
         bottles.push_back(bottle);
     }
     CheckFulled();

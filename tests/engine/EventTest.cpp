@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Color.h"
 
@@ -35,6 +37,18 @@ TEST(Event, SubscriptionRemovesItselfWhenGone) {
     event.Raise();
     EXPECT_EQ(n, 1);
     EXPECT_EQ(event.size(), 0u);
+}
+
+// A subscriber destroyed after the component owning the event (objects go in any order at a scene's end).
+TEST(Event, SubscriptionOutlivingItsEventLetsGoQuietly) {
+    Subscription<> sub;
+    {
+        auto event = std::make_unique<Event<>>();
+        sub = Subscription<>(*event, [] {});
+    }
+    EXPECT_TRUE(sub.active());
+    sub.Reset();  // must not touch the event that is gone (the sanitizer build sees it)
+    EXPECT_FALSE(sub.active());
 }
 
 TEST(Color, HexRoundTripQuantisesToBytes) {

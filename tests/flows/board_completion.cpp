@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../board/BoardTestSupport.h"
-#include "board/ColorCompare.h"
+#include "core/Colors.h"
 
 namespace decant::board {
 namespace {
@@ -20,7 +20,7 @@ using testing::Board;
         const BottleController* b = levle.bottles[i];
         bool fourEqual = b->numberOfColorsInBottle == kCapacity;
         for (int j = 1; fourEqual && j < kCapacity; ++j)
-            fourEqual = SameExact(b->bottleColors[j], b->bottleColors[0]);
+            fourEqual = core::SameExact(b->bottleColors[j], b->bottleColors[0]);
         const bool corked = b->Cork && b->Cork->activeSelf();
         if (b->Full && !fourEqual)
             return ::testing::AssertionFailure()

@@ -196,10 +196,9 @@ TEST(LevleGeneartor, PouringLeavesTheCatalogueUnchanged) {
     const Bottle& authored = board.data.levels.game_levels[0].numberOfBottlesOnlevel[1];
     EXPECT_EQ(authored.numberOfColorsInBottle, 0);
     EXPECT_EQ(authored.bottleColors[0], kEmptySlotColor);
-    // The board's bottles write into the working copy.
+    // The bottles hold their own state: the working copy stays as the level was set up.
     EXPECT_EQ(board.levle->m_currentLevel.numberOfBottlesOnlevel[1].numberOfColorsInBottle, 0);
-    EXPECT_EQ(LiquidKey(board.levle->m_currentLevel.numberOfBottlesOnlevel[1].bottleColors[0]),
-              LiquidKey(board::testing::Paint('B')));
+    EXPECT_EQ(board.levle->m_currentLevel.numberOfBottlesOnlevel[1].bottleColors[0], kEmptySlotColor);
 }
 
 TEST(LevleGeneartor, BadStoredValuesAreLoggedAndPlayedSafely) {

@@ -47,6 +47,8 @@ class Event {
     }
 
     std::size_t size() const { return handlers_->size(); }
+    // Expires when the event goes: a Subscription that outlives its event then has nothing to remove.
+    std::weak_ptr<const void> lifetime() const { return handlers_; }
 
   private:
     struct Entry {
@@ -63,12 +65,14 @@ class Subscription {
   public:
     Subscription() = default;
     Subscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
-        : event_(&event), token_(event.Add(std::move(handler))) {}
-    Subscription(Subscription&& o) noexcept : event_(std::exchange(o.event_, nullptr)), token_(o.token_) {}
+        : event_(&event), alive_(event.lifetime()), token_(event.Add(std::move(handler))) {}
+    Subscription(Subscription&& o) noexcept
+        : event_(std::exchange(o.event_, nullptr)), alive_(std::move(o.alive_)), token_(o.token_) {}
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
             Reset();
             event_ = std::exchange(o.event_, nullptr);
+            alive_ = std::move(o.alive_);
             token_ = o.token_;
         }
         return *this;
@@ -77,13 +81,15 @@ class Subscription {
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { Reset(); }
     void Reset() {
-        if (event_) event_->Remove(token_);
+        // The event may have gone first (its owner destroyed before the subscriber).
+        if (event_ && !alive_.expired()) event_->Remove(token_);
         event_ = nullptr;
     }
     bool active() const { return event_ != nullptr; }
 
   private:
     Event<Args...>* event_ = nullptr;
+    std::weak_ptr<const void> alive_;
     typename Event<Args...>::Token token_ = 0;
 };
 

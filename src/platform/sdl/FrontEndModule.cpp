@@ -19,10 +19,12 @@ class SdlWindow final : public decant::app::FrontEnd {
 
 }  // namespace
 
-extern "C" void DecantOpenFrontEnd(decant::engine::World& world, bool headless,
+extern "C" void DecantOpenFrontEnd(decant::engine::World& world, const decant::app::FrontEndRequest& request,
                                    std::unique_ptr<decant::app::FrontEnd>* out, std::string* error) {
     decant::sdl::FrontEndOptions options;
-    options.headless = headless;
+    options.headless = request.headless;
+    options.width = request.width;
+    options.height = request.height;
     auto front = decant::sdl::SdlFrontEnd::Create(world, options, error);
     if (front) *out = std::make_unique<SdlWindow>(std::move(front));
 }

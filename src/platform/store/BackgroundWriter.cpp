@@ -20,15 +20,16 @@ BackgroundWriter::~BackgroundWriter() {
     thread_.join();
 }
 
-void BackgroundWriter::Write(const std::filesystem::path& path, std::string contents) {
+void BackgroundWriter::Write(const std::filesystem::path& path, std::string contents,
+                             std::optional<std::filesystem::path> previous) {
     if (mode_ == Mode::NoThread) {
-        WriteOne({path, std::move(contents)});
+        WriteOne({path, std::move(contents), std::move(previous)});
         return;
     }
     {
         std::lock_guard lock(mutex_);
         std::erase_if(waiting_, [&](const Record& r) { return r.path == path; });
-        waiting_.push_back({path, std::move(contents)});
+        waiting_.push_back({path, std::move(contents), std::move(previous)});
     }
     wake_.notify_one();
 }
@@ -66,8 +67,10 @@ void BackgroundWriter::Run() {
 
 void BackgroundWriter::WriteOne(const Record& record) {
     Result result;
-    result.ok = WriteFileAtomic(record.path, record.contents, &result.why,
-                                mode_ == Mode::Thread ? Durability::Flushed : Durability::Unflushed);
+    const Durability durability = mode_ == Mode::Thread ? Durability::Flushed : Durability::Unflushed;
+    result.ok = record.previous ? WriteFileAtomicKeepingPrevious(record.path, *record.previous,
+                                                                 record.contents, &result.why, durability)
+                                : WriteFileAtomic(record.path, record.contents, &result.why, durability);
     const bool ok = result.ok;
     {
         std::lock_guard lock(mutex_);

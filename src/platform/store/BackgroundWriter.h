@@ -37,8 +37,10 @@ class BackgroundWriter {
 
     // Hands over the newest contents of `path`. A record for the same path still waiting is dropped (the
     // newest wins); records land in the order of their last hand-over, so a file written after another never
-    // reaches the disk before it.
-    void Write(const std::filesystem::path& path, std::string contents);
+    // reaches the disk before it. With `previous`, the file replaced becomes that file, as
+    // WriteFileAtomicKeepingPrevious does.
+    void Write(const std::filesystem::path& path, std::string contents,
+               std::optional<std::filesystem::path> previous = std::nullopt);
     // Waits until every record handed over so far is written or has failed. Quitting calls it.
     void Drain();
     // Waits until nothing is waiting for or being written to `path`: before reading the file or tidying its
@@ -74,6 +76,7 @@ class BackgroundWriter {
     struct Record {
         std::filesystem::path path;
         std::string contents;
+        std::optional<std::filesystem::path> previous;
     };
 
     void Run();

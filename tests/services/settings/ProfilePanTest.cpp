@@ -64,7 +64,7 @@ TEST_F(ProfilePanTest, OpeningShowsBalanceBackgroundAndStoredSwitchesAndHidesThe
 }
 
 TEST_F(ProfilePanTest, AStoredTwoShowsOffAndOnePressStoresOneAndShowsOn) {
-    const char* keyOf[] = {keys::Volume_Effects_set, keys::Audio_set, keys::Vibr_Set};
+    const auto& keyOf = pan->PrefsSounds;  // every switch's key, the warnings' too
     for (int i = 0; i < ProfilePan::kSwitchCount; ++i) {
         SCOPED_TRACE(i);
         store::Prefs::SetInt(keyOf[i], 2);
@@ -117,7 +117,7 @@ TEST_F(ProfilePanTest, LinksOpenTheConfiguredAddresses) {
 TEST_F(ProfilePanTest, ASwitchNumberOutsideTheThreeIsIgnored) {
     Open();
     auto before = store::Prefs::Store().ints();
-    pan->SoundSwitcher(3);
+    pan->SoundSwitcher(ProfilePan::kSwitchCount);
     pan->SoundSwitcher(-1);
     pan->ImageSwitcher(5, true);
     EXPECT_EQ(store::Prefs::Store().ints(), before);
