@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "economy/WalletRange.h"
 
 #include <unistd.h>
 
@@ -89,6 +90,7 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
     prefs_.WriteThrough(&writer_);
     previousPrefs_ = store::Prefs::Install(&prefs_);
     previousWriter_ = store::BackgroundWriter::Install(&writer_);
+    economy::ClampStoredWallet();
     // A new World: nothing of an earlier run's services may be answered.
     services::ResetAllSingletons();
     services::LoadBuildEnvironment(context_.contentDir);

@@ -47,7 +47,7 @@ class Event {
     }
 
     std::size_t size() const { return handlers_->size(); }
-    // Expires when the event goes: a Subscription that outlives its event then has nothing to remove.
+    // Expires when the event goes away, so a subscription that outlives it does not touch it.
     std::weak_ptr<const void> lifetime() const { return handlers_; }
 
   private:
@@ -80,8 +80,8 @@ class Subscription {
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { Reset(); }
+    // The event may have gone first (its owner destroyed before the subscriber's): then nothing to remove.
     void Reset() {
-        // The event may have gone first (its owner destroyed before the subscriber).
         if (event_ && !alive_.expired()) event_->Remove(token_);
         event_ = nullptr;
     }
