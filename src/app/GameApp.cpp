@@ -73,11 +73,21 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
                                                 std::move(context), std::move(lock)));
 }
 
+namespace {
+// The browser build has no threads: its writes go to the file system in memory, synced from there.
+#if defined(__EMSCRIPTEN__) || defined(DECANT_NO_THREADS)
+constexpr auto kWriterMode = store::BackgroundWriter::Mode::NoThread;
+#else
+constexpr auto kWriterMode = store::BackgroundWriter::Mode::Thread;
+#endif
+}  // namespace
+
 GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
                  std::unique_ptr<store::FolderLock> lock)
     : options_(std::move(options)),
       data_(std::move(data)),
       context_(std::move(context)),
+      writer_(kWriterMode),
       lock_(std::move(lock)) {
     context_.data = &data_;
     context_.session = &session_;
@@ -107,7 +117,9 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
         storageProblem_ =
             "Progress cannot be saved: " + context_.dataDir.string() + " cannot be written (" + why + ").";
     }
+    prefs_.WriteThrough(&writer_);
     previousPrefs_ = store::Prefs::Install(&prefs_);
+    previousWriter_ = store::BackgroundWriter::Install(&writer_);
     economy::ClampStoredWallet();
     // A new World: nothing of an earlier run's services may be answered.
     services::ResetAllSingletons();
@@ -118,6 +130,8 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
     // The store is flushed at most once a frame, after everything else the frame did.
     world_.onFrameEnd = [this] {
         prefs_.Flush();
+        for (const std::string& why : writer_.TakeFailures())
+            engine::Log::Warning(why);
         if (!notice_ && prefs_.failedFlushes() >= StorageNotice::kFailuresBeforeNotice)
             notice_ = BuildStorageNotice(world_, prefs_, "");
     };
@@ -130,6 +144,8 @@ GameApp::~GameApp() {
     sdks_.reset();
     services::ResetAllSingletons();
     store::Prefs::Install(previousPrefs_);
+    writer_.Drain();
+    store::BackgroundWriter::Install(previousWriter_);
 }
 
 void GameApp::Start() {
@@ -145,6 +161,7 @@ void GameApp::Quit() {
     quit_ = true;
     world_.Quit();
     prefs_.Flush();
+    writer_.Drain();
 }
 
 nlohmann::json GameApp::State() {

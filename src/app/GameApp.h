@@ -12,6 +12,7 @@
 #include "levels/DataLoader.h"
 #include "platform/engine/World.h"
 #include "platform/sim/SimulatedSdks.h"
+#include "platform/store/BackgroundWriter.h"
 #include "platform/store/FolderLock.h"
 #include "platform/store/PrefStore.h"
 
@@ -37,11 +38,12 @@ class GameApp {
     void Start();
     // One frame of the given length (seconds of unscaled time).
     void Frame(double seconds) { world_.Frame(seconds); }
-    // Tells the game it is quitting and flushes the store.
+    // Tells the game it is quitting, flushes the store and waits for every file write handed over.
     void Quit();
 
     engine::World& world() { return world_; }
     store::PrefStore& prefs() { return prefs_; }
+    store::BackgroundWriter& writer() { return writer_; }
     const levels::GameData& data() const { return data_; }
     const Options& options() const { return options_; }
     const std::filesystem::path& dataDir() const { return context_.dataDir; }
@@ -64,6 +66,9 @@ class GameApp {
     PlaySession session_;
     SceneContext context_;
     engine::World world_;
+    // Saves and preference flushes leave the frame here; declared before the store so it outlives it.
+    store::BackgroundWriter writer_;
+    store::BackgroundWriter* previousWriter_ = nullptr;
     store::PrefStore prefs_;
     store::PrefStore* previousPrefs_ = nullptr;
     std::unique_ptr<sim::SimulatedSdks> sdks_;  // declared after the World: gone before it

@@ -45,7 +45,7 @@ bool OutlookSearch::Advance(std::int64_t states) {
     switch (phase_) {
         case Phase::Decide: {
             if (!search_->Advance(states)) return false;
-            const SolveResult& r = search_->result();
+            const SolveResult r = search_->result();  // a copy: the search goes before r is done with
             answer_.statesExplored += r.statesExplored;
             if (r.status == SolveStatus::GaveUp) {
                 phase_ = Phase::Done;
