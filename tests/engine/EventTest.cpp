@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Color.h"
 
@@ -35,6 +37,18 @@ TEST(Event, SubscriptionRemovesItselfWhenGone) {
     event.Raise();
     EXPECT_EQ(n, 1);
     EXPECT_EQ(event.size(), 0u);
+}
+
+// Two objects torn down in either order: a subscription that outlives its event removes nothing.
+TEST(Event, SubscriptionOutlivingItsEventIsHarmless) {
+    auto event = std::make_unique<Event<>>();
+    Subscription<> sub(*event, [] {});
+    Subscription<> moved = std::move(sub);
+    EXPECT_TRUE(moved.active());
+    EXPECT_FALSE(sub.active());
+    event.reset();
+    EXPECT_FALSE(moved.active());
+    moved.Reset();
 }
 
 TEST(Color, HexRoundTripQuantisesToBytes) {

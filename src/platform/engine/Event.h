@@ -23,15 +23,7 @@ class Event {
         return token;
     }
 
-    void Remove(Token token) {
-        for (auto it = handlers_->begin(); it != handlers_->end(); ++it) {
-            if (it->token == token) {
-                *it->handler = nullptr;  // a raise in progress skips it
-                handlers_->erase(it);
-                return;
-            }
-        }
-    }
+    void Remove(Token token) { RemoveFrom(*handlers_, token); }
 
     void Clear() {
         for (auto& entry : *handlers_)
@@ -49,26 +41,41 @@ class Event {
     std::size_t size() const { return handlers_->size(); }
 
   private:
+    template <typename...>
+    friend class Subscription;
     struct Entry {
         Token token;
         std::shared_ptr<Handler> handler;
     };
+    static void RemoveFrom(std::vector<Entry>& handlers, Token token) {
+        for (auto it = handlers.begin(); it != handlers.end(); ++it) {
+            if (it->token == token) {
+                *it->handler = nullptr;  // a raise in progress skips it
+                handlers.erase(it);
+                return;
+            }
+        }
+    }
     std::shared_ptr<std::vector<Entry>> handlers_ = std::make_shared<std::vector<Entry>>();
     Token lastToken_ = 0;
 };
 
 // Removes its handler when it goes away: the usual way for a component to subscribe for its own lifetime.
+// It may outlive its event (two objects torn down in any order): then there is nothing left to remove.
 template <typename... Args>
 class Subscription {
   public:
     Subscription() = default;
     Subscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
-        : event_(&event), token_(event.Add(std::move(handler))) {}
-    Subscription(Subscription&& o) noexcept : event_(std::exchange(o.event_, nullptr)), token_(o.token_) {}
+        : handlers_(event.handlers_), token_(event.Add(std::move(handler))) {}
+    Subscription(Subscription&& o) noexcept : handlers_(std::move(o.handlers_)), token_(o.token_) {
+        o.handlers_.reset();
+    }
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
             Reset();
-            event_ = std::exchange(o.event_, nullptr);
+            handlers_ = std::move(o.handlers_);
+            o.handlers_.reset();
             token_ = o.token_;
         }
         return *this;
@@ -77,13 +84,13 @@ class Subscription {
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { Reset(); }
     void Reset() {
-        if (event_) event_->Remove(token_);
-        event_ = nullptr;
+        if (auto handlers = handlers_.lock()) Event<Args...>::RemoveFrom(*handlers, token_);
+        handlers_.reset();
     }
-    bool active() const { return event_ != nullptr; }
+    bool active() const { return !handlers_.expired(); }
 
   private:
-    Event<Args...>* event_ = nullptr;
+    std::weak_ptr<std::vector<typename Event<Args...>::Entry>> handlers_;
     typename Event<Args...>::Token token_ = 0;
 };
 
