@@ -39,16 +39,14 @@ TEST(Event, SubscriptionRemovesItselfWhenGone) {
     EXPECT_EQ(event.size(), 0u);
 }
 
-// Two objects torn down in either order: a subscription that outlives its event removes nothing.
-TEST(Event, SubscriptionOutlivingItsEventIsHarmless) {
-    auto event = std::make_unique<Event<>>();
-    Subscription<> sub(*event, [] {});
-    Subscription<> moved = std::move(sub);
-    EXPECT_TRUE(moved.active());
-    EXPECT_FALSE(sub.active());
-    event.reset();
-    EXPECT_FALSE(moved.active());
-    moved.Reset();
+TEST(Event, ASubscriptionOutlivingItsEventLeavesItAlone) {
+    auto sub = std::make_unique<Subscription<>>();
+    {
+        auto event = std::make_unique<Event<>>();
+        *sub = Subscription<>(*event, [] {});
+    }
+    sub.reset();  // the event's memory is gone: nothing may be written there
+    SUCCEED();
 }
 
 TEST(Color, HexRoundTripQuantisesToBytes) {

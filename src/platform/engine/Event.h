@@ -23,7 +23,15 @@ class Event {
         return token;
     }
 
-    void Remove(Token token) { RemoveFrom(*handlers_, token); }
+    void Remove(Token token) {
+        for (auto it = handlers_->begin(); it != handlers_->end(); ++it) {
+            if (it->token == token) {
+                *it->handler = nullptr;  // a raise in progress skips it
+                handlers_->erase(it);
+                return;
+            }
+        }
+    }
 
     void Clear() {
         for (auto& entry : *handlers_)
@@ -39,43 +47,32 @@ class Event {
     }
 
     std::size_t size() const { return handlers_->size(); }
+    // Expires when the event goes away, so a subscription that outlives it does not touch it.
+    std::weak_ptr<const void> lifetime() const { return handlers_; }
 
   private:
-    template <typename...>
-    friend class Subscription;
     struct Entry {
         Token token;
         std::shared_ptr<Handler> handler;
     };
-    static void RemoveFrom(std::vector<Entry>& handlers, Token token) {
-        for (auto it = handlers.begin(); it != handlers.end(); ++it) {
-            if (it->token == token) {
-                *it->handler = nullptr;  // a raise in progress skips it
-                handlers.erase(it);
-                return;
-            }
-        }
-    }
     std::shared_ptr<std::vector<Entry>> handlers_ = std::make_shared<std::vector<Entry>>();
     Token lastToken_ = 0;
 };
 
 // Removes its handler when it goes away: the usual way for a component to subscribe for its own lifetime.
-// It may outlive its event (two objects torn down in any order): then there is nothing left to remove.
 template <typename... Args>
 class Subscription {
   public:
     Subscription() = default;
     Subscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
-        : handlers_(event.handlers_), token_(event.Add(std::move(handler))) {}
-    Subscription(Subscription&& o) noexcept : handlers_(std::move(o.handlers_)), token_(o.token_) {
-        o.handlers_.reset();
-    }
+        : event_(&event), alive_(event.lifetime()), token_(event.Add(std::move(handler))) {}
+    Subscription(Subscription&& o) noexcept
+        : event_(std::exchange(o.event_, nullptr)), alive_(std::move(o.alive_)), token_(o.token_) {}
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
             Reset();
-            handlers_ = std::move(o.handlers_);
-            o.handlers_.reset();
+            event_ = std::exchange(o.event_, nullptr);
+            alive_ = std::move(o.alive_);
             token_ = o.token_;
         }
         return *this;
@@ -83,14 +80,16 @@ class Subscription {
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { Reset(); }
+    // The event may have gone first (its owner destroyed before the subscriber's): then nothing to remove.
     void Reset() {
-        if (auto handlers = handlers_.lock()) Event<Args...>::RemoveFrom(*handlers, token_);
-        handlers_.reset();
+        if (event_ && !alive_.expired()) event_->Remove(token_);
+        event_ = nullptr;
     }
-    bool active() const { return !handlers_.expired(); }
+    bool active() const { return event_ != nullptr; }
 
   private:
-    std::weak_ptr<std::vector<typename Event<Args...>::Entry>> handlers_;
+    Event<Args...>* event_ = nullptr;
+    std::weak_ptr<const void> alive_;
     typename Event<Args...>::Token token_ = 0;
 };
 
