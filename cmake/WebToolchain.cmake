@@ -4,6 +4,7 @@
 set(DECANT_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 # One binary, no loadable modules: the front end is linked in.
 set(DECANT_WINDOW_MODULE OFF CACHE BOOL "Load the SDL front end from a module, only for runs that draw" FORCE)
+set(DECANT_SEARCH_THREADS OFF CACHE BOOL "Run the board's searches on a worker thread on the desktop" FORCE)
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 add_compile_definitions(DECANT_NO_THREADS=1)

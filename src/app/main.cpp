@@ -142,13 +142,16 @@ BrowserRun& TheRun() {
 
 bool StartInBrowser(BrowserRun& run) {
     std::string error;
+    // The design space follows the canvas's shape (a 20:9 phone gets a taller one), fixed for the run.
+    browser::CanvasPixels(run.options.windowWidth, run.options.windowHeight);
     run.app = GameApp::Create(run.options, &error);
     if (!run.app) {
         Log::Error("decant: " + error);
         return false;
     }
     decant::sdl::FrontEndOptions fo;
-    browser::CanvasPixels(fo.width, fo.height);
+    fo.width = run.options.windowWidth;
+    fo.height = run.options.windowHeight;
     fo.fontPath = kBrowserFont;
     fo.highDpi = false;
     run.fe = decant::sdl::SdlFrontEnd::Create(run.app->world(), fo, &error);

@@ -44,6 +44,7 @@ class SearchJobs : public engine::Component {
     std::int64_t statesPerFrame = kStatesPerFrame;
 
     using Done = std::function<void(SearchWork&)>;
+    using engine::Component::Start;  // the component's own hook stays visible beside the job's Start
     // Starts `work`, cancelling the job that runs. `done` runs later on the main thread, in Update, once the
     // work has finished, unless the job was cancelled first. The work is not advanced inside this call.
     void Start(std::unique_ptr<SearchWork> work, Done done);

@@ -75,6 +75,7 @@ for (const [name, group] of groups) {
   });
   const fa = filesOf(dirs.native), fb = filesOf(dirs.web);
   for (const file of new Set([...Object.keys(fa), ...Object.keys(fb)])) {
+    if (file === ".lock") continue;  // the folder lock holds the process id
     if (!fa[file] || !fb[file] || !fa[file].equals(fb[file])) {
       console.error(`parity: ${name}: the data folder's ${file} differs`);
       failures++;
@@ -82,7 +83,7 @@ for (const [name, group] of groups) {
   }
   console.log(`parity: ${name}: ${group.parts.length} run(s), files ${Object.keys(fa).join(" ")}`);
 }
-fs.rmSync(work, {recursive: true, force: true});
+if (!process.env.KEEP) fs.rmSync(work, {recursive: true, force: true});
 if (failures) {
   console.error(`parity: ${failures} difference(s)`);
   process.exit(1);

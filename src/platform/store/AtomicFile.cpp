@@ -142,6 +142,11 @@ bool WriteAtomic(const fs::path& path, const fs::path* previous, std::string_vie
         fs::path link = TemporaryPathFor(*previous);
         if (::link(path.c_str(), link.c_str()) == 0) {
             if (CurrentFileCalls().rename(link.c_str(), previous->c_str()) != 0) ::unlink(link.c_str());
+        } else if (errno != ENOENT) {
+            // A file system without hard links (the browser's): a whole copy makes the same generation.
+            std::string ignored;
+            if (std::optional<std::string> old = ReadFile(path))
+                WriteAtomic(*previous, nullptr, *old, &ignored);
         }
     }
     if (err == 0 && CurrentFileCalls().rename(temp.c_str(), path.c_str()) != 0) {
@@ -266,6 +271,22 @@ std::optional<fs::path> FreeAsideName(const fs::path& path, std::string_view suf
     return oldest;
 }
 
+// rename() that never replaces an existing `to` (-1 and errno EEXIST then). renameat2 is the Linux C
+// library's; elsewhere (the browser's in-memory file system, where one tab holds the folder) the name is
+// checked just before.
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#if defined(__GLIBC__)
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(to, ec))) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+#endif
+}
+
 // Marks an aside file with the time it was set aside, so the oldest is found by its time.
 void Touch(const fs::path& path) {
     std::error_code ec;
@@ -285,7 +306,7 @@ bool KeepAside(const fs::path& path, std::string_view suffix, std::string* error
                                AsidePath(path, suffix).filename().string() + "\" ...) is taken by a folder");
     }
     // The name was free a moment ago; RENAME_NOREPLACE makes sure nothing that appeared since is replaced.
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside->c_str(), RENAME_NOREPLACE) != 0) {
+    if (RenameNoReplace(path, *aside) != 0) {
         return Fail(error, "cannot keep \"" + path.string() + "\" aside as \"" + aside->string() +
                                "\": " + ErrnoText(errno));
     }
