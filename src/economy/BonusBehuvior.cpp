@@ -97,12 +97,12 @@ void BonusBehuvior::ShowCount(int type, int n) {
 void BonusBehuvior::AddBonus(int type, int count) {
     if (type >= 0 && type < kButtonCount) {
         Prefs::SetInt(CountKey(type), Count(type) + count);
-    } else if (type == kNewTube) {
-        Prefs::SetInt(keys::openTubes, Prefs::GetInt(keys::openTubes, 0) + count);
-    } else if (type == kNewBackground) {
-        Prefs::SetInt(keys::openBack, Prefs::GetInt(keys::openBack, 0) + count);
-    } else if (type == kNewCork) {
-        Prefs::SetInt(keys::openCork, Prefs::GetInt(keys::openCork, 0) + count);
+    } else if (type == kNewTube || type == kNewBackground || type == kNewCork) {
+        // The counter reads as the shop reads it, so the grant opens the next item the shop shows locked.
+        const char* key = type == kNewTube         ? keys::openTubes
+                          : type == kNewBackground ? keys::openBack
+                                                   : keys::openCork;
+        Prefs::SetInt(key, Prefs::GetInt(key, keys::kOpenedByDefault) + count);
     } else if (type < 0 || type >= kCodeCount) {
         engine::Log::Warning("bonus grant of unknown code " + std::to_string(type) + ": nothing stored");
     }
