@@ -63,7 +63,13 @@ if [ ! -f build-web/CMakeCache.txt ]; then
     emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build build-web -j "${DECANT_WEB_JOBS:-$(nproc)}"
-echo "web build: $root/build-web/site (gzipped size: $(cat build-web/site-size.txt 2>/dev/null || echo '?'))"
+# What a phone downloads: every file of the page, each gzipped.
+total=0
+while IFS= read -r -d '' f; do
+    total=$((total + $(gzip -9c "$f" | wc -c)))
+done < <(find build-web/site -type f -print0)
+echo "$total" > build-web/site-gzip-bytes.txt
+echo "web build: $root/build-web/site, $total bytes gzipped in all"
 
 if [ "$serve" = 1 ]; then
     echo "serving on http://127.0.0.1:$port/ (Ctrl-C stops)"

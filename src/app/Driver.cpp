@@ -1,9 +1,14 @@
 #include "app/Driver.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "app/BoardState.h"
 #include "platform/engine/Camera.h"
@@ -24,7 +29,33 @@ json Fail(const std::string& error) {
 std::optional<long long> IntArg(const json& cmd, const char* name) {
     auto it = cmd.find(name);
     if (it == cmd.end() || !it->is_number_integer()) return std::nullopt;
+    // A count beyond the signed range would wrap into a small one.
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(LLONG_MAX))
+        return std::nullopt;
     return it->get<long long>();
+}
+
+// Why `path` may not take a screenshot: only a ".png" file in a folder that exists, outside the data folder
+// (whose files the game owns), with no NUL cutting the name short.
+std::optional<std::string> ScreenshotPathProblem(const std::string& path,
+                                                 const std::filesystem::path& dataDir) {
+    namespace fs = std::filesystem;
+    if (path.find('\0') != std::string::npos) return "the path holds a NUL character";
+    const fs::path file(path);
+    if (file.extension() != ".png" || file.stem().empty()) return "the path must name a .png file";
+    std::error_code ec;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return "the folder \"" + folder.string() + "\" does not exist";
+    const auto status = fs::symlink_status(file, ec);
+    if (status.type() != fs::file_type::not_found && status.type() != fs::file_type::regular)
+        return "\"" + path + "\" exists and is not a regular file";
+    const fs::path where = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    const fs::path data = fs::weakly_canonical(fs::absolute(dataDir, ec), ec);
+    if (!dataDir.empty()) {
+        auto [d, w] = std::mismatch(data.begin(), data.end(), where.begin(), where.end());
+        if (d == data.end()) return "the path is inside the data folder \"" + dataDir.string() + "\"";
+    }
+    return std::nullopt;
 }
 std::optional<double> NumberArg(const json& cmd, const char* name) {
     auto it = cmd.find(name);
@@ -223,6 +254,8 @@ json Driver::Handle(const std::string& line) {
     if (*op == "screenshot") {
         auto path = TextArg(cmd, "path");
         if (!path || path->empty()) return Fail("screenshot needs \"path\"");
+        if (auto problem = ScreenshotPathProblem(*path, app_.dataDir()))
+            return Fail("screenshot: " + *problem);
         if (!screenshot) return Fail("screenshot: this build has no front end to draw with");
         std::string error;
         if (!screenshot(*path, &error)) return Fail("screenshot: " + error);
@@ -230,7 +263,7 @@ json Driver::Handle(const std::string& line) {
     }
     if (*op == "load_scene") {
         auto index = IntArg(cmd, "index");
-        if (!index || !world.HasScene(static_cast<int>(*index)))
+        if (!index || *index < 0 || *index > INT_MAX || !world.HasScene(static_cast<int>(*index)))
             return Fail("load_scene needs a known scene \"index\"");
         world.LoadScene(static_cast<int>(*index));
         app_.Frame(app_.options().step);  // the load happens at the end of this frame

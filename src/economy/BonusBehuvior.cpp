@@ -1,4 +1,5 @@
 #include "economy/BonusBehuvior.h"
+#include "economy/WalletRange.h"
 
 #include "board/BottleController.h"
 #include "board/GhostBottle.h"
@@ -96,13 +97,13 @@ void BonusBehuvior::ShowCount(int type, int n) {
 
 void BonusBehuvior::AddBonus(int type, int count) {
     if (type >= 0 && type < kButtonCount) {
-        Prefs::SetInt(CountKey(type), Count(type) + count);
+        AddToStored(CountKey(type), count, kBonusCountMax);
     } else if (type == kNewTube || type == kNewBackground || type == kNewCork) {
         // The counter reads as the shop reads it, so the grant opens the next item the shop shows locked.
         const char* key = type == kNewTube         ? keys::openTubes
                           : type == kNewBackground ? keys::openBack
                                                    : keys::openCork;
-        Prefs::SetInt(key, Prefs::GetInt(key, keys::kOpenedByDefault) + count);
+        Prefs::SetInt(key, AddWithin(Prefs::GetInt(key, keys::kOpenedByDefault), count, kBonusCountMax));
     } else if (type < 0 || type >= kCodeCount) {
         engine::Log::Warning("bonus grant of unknown code " + std::to_string(type) + ": nothing stored");
     }
@@ -240,7 +241,7 @@ void BonusBehuvior::BonusButtonSwitch() {
 
 void BonusBehuvior::CancelSwitch() {
     if (!BonusActivated) return;
-    Prefs::SetInt(CountKey(kMix), Count(kMix) + 1);
+    AddToStored(CountKey(kMix), 1, kBonusCountMax);
     ShowDisarmed();
     BonusEncounter();
 }

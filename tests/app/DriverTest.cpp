@@ -99,6 +99,50 @@ TEST_F(DriverFixture, QuitFlushesTheStore) {
     EXPECT_EQ(reread.GetInt("Coins"), 7);
 }
 
+// A screenshot goes only to a new or regular .png file in a folder that exists, never into the data folder
+// (over the preference file), never cut short at a NUL; a scene index is never truncated to a valid one.
+TEST_F(DriverFixture, ScreenshotAndLoadSceneRefuseWhatCouldHarm) {
+    std::vector<std::string> written;
+    driver->screenshot = [&](const std::string& path, std::string*) {
+        written.push_back(path);
+        return true;
+    };
+    const fs::path out = FreshDir("shots");
+    const std::string data = app->dataDir().string();
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"over the preference file", data + "/prefs.json", ".png"},
+        {"into the data folder", data + "/shot.png", "inside the data folder"},
+        {"into a data sub-folder", data + "/analytics/../shot.png", "inside the data folder"},
+        {"a NUL cutting the name", (out / "a.png").string() + std::string(1, '\0') + ".txt", "NUL"},
+        {"not a png", (out / "a.txt").string(), ".png"},
+        {"a folder that does not exist", (out / "new/a.png").string(), "does not exist"},
+        {"a folder named like a png", out.string(), ".png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json a = Do(json{{"op", "screenshot"}, {"path", c.path}}.dump());
+        EXPECT_EQ(a["ok"], false);
+        EXPECT_NE(a.value("error", "").find(c.reason), std::string::npos) << a.dump();
+    }
+    fs::create_directories(out / "dir.png");
+    EXPECT_EQ(Do(json{{"op", "screenshot"}, {"path", (out / "dir.png").string()}}.dump())["ok"], false);
+    EXPECT_TRUE(written.empty());
+    EXPECT_FALSE(fs::exists(out / "new"));
+    EXPECT_EQ(Do(json{{"op", "screenshot"}, {"path", (out / "a.png").string()}}.dump())["ok"], true);
+    EXPECT_EQ(written, std::vector<std::string>{(out / "a.png").string()});
+
+    for (const char* index : {"4294967298", "-4294967294", "18446744073709551615", "2147483650"}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(Do(std::string(R"({"op":"load_scene","index":)") + index + "}")["ok"], false);
+    }
+    EXPECT_EQ(app->world().activeScene(), 2);
+}
+
 // Shipped level 1 ([G G W W] twice, two empty): two pours fill bottle 2 with white.
 TEST_F(DriverFixture, SoundsListTheEffectsFromAnIndexOnAndTheMusic) {
     const json start = Do(R"({"op":"sounds"})");

@@ -160,12 +160,13 @@ async function main() {
                 "--disable-quic", "--autoplay-policy=user-gesture-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await chromium.launch({executablePath, headless: true, args});
+  let firstFrame = 0;
   try {
     const context = await browser.newContext({viewport: {width: 412, height: 915}, deviceScaleFactor: 2,
                                               hasTouch: true, isMobile: true});
     // ---- First load, consent by a tap
     let page = await open(context, url);
-    const firstFrame = await page.evaluate(() => Module.decantFirstFrame);
+    firstFrame = await page.evaluate(() => Module.decantFirstFrame);
     log(`first frame ${Math.round(firstFrame)} ms after the page was asked for`);
     const canvas = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, innerWidth, innerHeight]);
     check(canvas[0] === canvas[2] * 2 && canvas[1] === canvas[3] * 2,
@@ -266,13 +267,36 @@ async function main() {
     check(offline.level === kept.level, `the page works with the network cut (level ${offline.level})`);
     await page.waitForTimeout(800);
     await shot(page, "offline");
-    log(`passed (first frame ${Math.round(firstFrame)} ms)`);
-    fs.writeFileSync(path.join(outDir, "first-frame-ms.txt"), `${Math.round(firstFrame)}\n`);
     void next;
   } finally {
     await browser.close();
     server.close();
   }
+
+  // ---- No WebGL: the software renderer fills the whole canvas too
+  const server2 = await serve();
+  const plain = await chromium.launch({executablePath, headless: true, args: [...args, "--disable-webgl", "--disable-3d-apis"]});
+  try {
+    const context = await plain.newContext({viewport: {width: 412, height: 915}, deviceScaleFactor: 2,
+                                            hasTouch: true, isMobile: true});
+    const lines = [];
+    const page = await context.newPage();
+    page.on("console", (m) => lines.push(m.text()));
+    await page.goto(`http://127.0.0.1:${server2.address().port}/`);
+    await page.waitForFunction(() => window.Module && Module.decantFirstFrame, null, {timeout: 60000});
+    await shown(page, "Accept");
+    await page.waitForTimeout(500);
+    const renderer = lines.find((l) => l.includes("front end:")) || "";
+    check(/renderer software/.test(renderer), `without WebGL the software renderer draws (${renderer.replace(/^.*renderer /, "")})`);
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(size[0] === 824 && size[1] === 1830, `the software renderer's canvas fills the viewport (${size[0]}x${size[1]})`);
+    await shot(page, "software-renderer");
+  } finally {
+    await plain.close();
+    server2.close();
+  }
+  log(`passed (first frame ${Math.round(firstFrame)} ms)`);
+  fs.writeFileSync(path.join(outDir, "first-frame-ms.txt"), `${Math.round(firstFrame)}\n`);
 }
 
 main().catch((e) => {
