@@ -107,7 +107,7 @@ bool ShopList::InRange(Tab tab, int index) const {
 }
 
 std::string UnlockCaption(int prizesAway) {
-    if (prizesAway <= 1) return "Unlocks with the next prize";
+    if (prizesAway <= 1) return "Unlocks with next prize";
     return "Unlocks after " + std::to_string(prizesAway) + " prizes";
 }
 

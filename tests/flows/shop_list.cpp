@@ -67,7 +67,7 @@ TEST(ShopList, LockedItemsSayHowManyPrizesUnlockThem) {
             ->text;
     };
     // The shipped tubes open at 0, 1, 2 ... with the counter at 1: the second needs the next prize.
-    EXPECT_EQ(caption(1), "Unlocks with the next prize");
+    EXPECT_EQ(caption(1), "Unlocks with next prize");
     EXPECT_EQ(caption(2), "Unlocks after 2 prizes");
     EXPECT_EQ(UnlockCaption(5), "Unlocks after 5 prizes");
 }
