@@ -61,7 +61,7 @@ engine::Transform* AddBottle(engine::World& w, Vector3 at, int seed, float fill,
     return &rot->transform();
 }
 
-std::unique_ptr<Board> MakeBoard(benchmark::State& state) {
+std::unique_ptr<Board> MakeBoard(benchmark::State& state, int width = 720, int height = 1280) {
     auto b = std::make_unique<Board>();
     engine::World& w = b->world;
     auto* cam = w.CreateObject("Main Camera")->AddComponent<engine::Camera>();
@@ -119,8 +119,8 @@ std::unique_ptr<Board> MakeBoard(benchmark::State& state) {
     }
     sdl::FrontEndOptions o;
     o.headless = true;
-    o.width = 720;
-    o.height = 1280;
+    o.width = width;
+    o.height = height;
     o.audio = false;
     o.vsync = false;
     std::string error;
@@ -136,8 +136,8 @@ std::unique_ptr<Board> MakeBoard(benchmark::State& state) {
     return b;
 }
 
-void DrawFrames(benchmark::State& state) {
-    auto board = MakeBoard(state);
+void DrawFrames(benchmark::State& state, int width = 720, int height = 1280) {
+    auto board = MakeBoard(state, width, height);
     if (!board) return;
     for (auto _ : state) {
         board->fe->Render();
@@ -153,6 +153,13 @@ void BM_RenderBoard_Software(benchmark::State& state) {
     DrawFrames(state);
 }
 BENCHMARK(BM_RenderBoard_Software)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same board in a tall phone's full resolution, on one core.
+void BM_RenderBoard_Software_1080x2400(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    DrawFrames(state, 1080, 2400);
+}
+BENCHMARK(BM_RenderBoard_Software_1080x2400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A level's first frame: every picture of the board is drawn into its texture (backdrop, six glass styles,
 // icons, texts), then the frame itself.

@@ -15,6 +15,7 @@
 #include "levels/SaveLoadData.h"
 #include "levels/TintoraSolver.h"
 #include "platform/engine/Log.h"
+#include "platform/store/BackgroundWriter.h"
 #include "platform/store/PrefStore.h"
 #include "shell/PrefKeys.h"
 
@@ -156,5 +157,29 @@ void BM_SaveToDisk(benchmark::State& state) {
     fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_SaveToDisk)->Unit(benchmark::kMicrosecond);
+
+// The main thread's share of a save as the game makes it: the records and their text, handed to the writer
+// thread, which writes, flushes and renames meanwhile (the newest record waiting replaces an older one).
+void BM_SaveHandOver(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / ("decant-bench-handover-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    decant::store::ScopedPrefStore prefs;
+    decant::store::Prefs::SetInt(decant::shell::keys::current_Level_Index, 30);
+    decant::store::BackgroundWriter writer;
+    decant::store::BackgroundWriter* previous = decant::store::BackgroundWriter::Install(&writer);
+    const auto board = LargestSaveBoard();
+    levels::SaveLoadData save;
+    save.persistentDataPath = dir;
+    for (auto _ : state) {
+        if (!save.Save(board, 3, false)) state.SkipWithError("save failed");
+    }
+    writer.Drain();
+    decant::store::BackgroundWriter::Install(previous);
+    state.counters["bottles"] = static_cast<double>(board.size());
+    state.counters["written"] = static_cast<double>(writer.written());
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_SaveHandOver)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/store/BackgroundWriter.h"
 #include "platform/store/PrefStore.h"
 #include "shell/PrefKeys.h"
 
@@ -53,6 +54,24 @@ void BM_PrefSetAndFlush(benchmark::State& state) {
     state.counters["keys"] = static_cast<double>(store.ints().size() + store.floats().size());
 }
 BENCHMARK(BM_PrefSetAndFlush)->Unit(benchmark::kMicrosecond);
+
+// The same through the writer thread, as the game runs: the frame makes the text and hands it over.
+void BM_PrefSetAndFlushHandOver(benchmark::State& state) {
+    BenchDir dir;
+    decant::store::BackgroundWriter writer;
+    PrefStore store(dir.file());
+    store.WriteThrough(&writer);
+    FillLikeAPlayer(store);
+    store.Flush();
+    std::int32_t coins = 0;
+    for (auto _ : state) {
+        store.SetInt(keys::Coins, ++coins);
+        if (!store.Flush()) state.SkipWithError("flush failed");
+    }
+    writer.Drain();
+    state.counters["written"] = static_cast<double>(writer.written());
+}
+BENCHMARK(BM_PrefSetAndFlushHandOver)->Unit(benchmark::kMicrosecond);
 
 // A frame that wrote nothing: the flush is a test of the dirty mark.
 void BM_PrefFlushClean(benchmark::State& state) {

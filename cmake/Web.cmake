@@ -13,7 +13,7 @@ find_file(DECANT_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/d
           REQUIRED)
 file(GLOB_RECURSE DECANT_WEB_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 
-add_executable(decant_web ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+add_executable(decant_web ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${CMAKE_SOURCE_DIR}/src/app/FrontEndLoader.cpp)
 target_link_libraries(decant_web PRIVATE decant_game decant_sdl)
 target_compile_definitions(decant_web PRIVATE DECANT_HAVE_SDL=1 DECANT_BROWSER=1)
 set_target_properties(decant_web PROPERTIES OUTPUT_NAME decant RUNTIME_OUTPUT_DIRECTORY ${DECANT_SITE})

@@ -2,6 +2,8 @@
 # No threads in the browser (the page is not cross-origin isolated): what runs on a thread natively runs
 # time-sliced under DECANT_NO_THREADS. Exceptions stay on, so a torn file is set aside as natively.
 set(DECANT_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
+# One binary, no loadable modules: the front end is linked in.
+set(DECANT_WINDOW_MODULE OFF CACHE BOOL "Load the SDL front end from a module, only for runs that draw" FORCE)
 set(DECANT_SEARCH_THREADS OFF CACHE BOOL "Run the board's searches on a worker thread on the desktop" FORCE)
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)

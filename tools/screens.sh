@@ -84,6 +84,9 @@ drive game 1280x720 2 <<JSON
 {"op":"quit"}
 JSON
 
+# The no-win notice, the hint's hand and the daily puzzle's panel.
+python3 tools/advice_screens.py "$BIN" "$OUT" "$WORK"
+
 # The front end writes uncompressed PNGs; squeeze the ones kept in the repository.
 python3 - "$OUT"/*.png <<'PY'
 import struct, sys, zlib

@@ -171,6 +171,15 @@ json Driver::Handle(const std::string& line) {
         if (!seconds || *seconds < 0 || *seconds > 60) return Fail("drag needs \"seconds\" from 0 to 60");
         return Drag(*from, *to, *seconds);
     }
+    if (*op == "wheel") {
+        auto x = NumberArg(cmd, "x"), y = NumberArg(cmd, "y"), notches = NumberArg(cmd, "notches");
+        if (!x || !y) return Fail("wheel needs \"x\" and \"y\" (design pixels)");
+        if (!notches || std::fabs(*notches) > 100) return Fail("wheel needs \"notches\" from -100 to 100");
+        world.QueueMove({static_cast<float>(*x), static_cast<float>(*y)});
+        world.QueueWheel(static_cast<float>(*notches));
+        app_.Frame(app_.options().step);
+        return {{"ok", true}, {"frame", world.time().frameCount}};
+    }
     if (*op == "tap_bottle") {
         auto index = IntArg(cmd, "index");
         if (!index) return Fail("tap_bottle needs \"index\" (a whole number)");

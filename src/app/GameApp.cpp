@@ -9,8 +9,11 @@
 
 #include "app/BoardState.h"
 #include "app/StorageNotice.h"
+#include "platform/device/Device.h"
+#include "platform/device/Environment.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ScreenFit.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/store/DataDir.h"
 #include "services/BuildEnvironment.h"
 #include "services/Singleton.h"
@@ -31,6 +34,21 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
         *error = e->ToString();
         if (exitCode) *exitCode = kExitBadData;
         return nullptr;
+    }
+    // The environment settings are authored data too: a bad member stops start-up like any other.
+    const std::filesystem::path envFile = ContentDir(options) / "env.json";
+    std::error_code ec;
+    if (std::filesystem::exists(envFile, ec)) {
+        std::string why;
+        const auto text = store::ReadFile(envFile, &why);
+        std::optional<device::Environment::Problem> problem;
+        if (!text) problem = device::Environment::Problem{"/", "expected a readable file (" + why + ")"};
+        if (text) problem = device::Environment::Check(*text);
+        if (problem) {
+            *error = envFile.string() + ": " + problem->where + ": " + problem->what;
+            if (exitCode) *exitCode = kExitBadData;
+            return nullptr;
+        }
     }
     SceneContext context;
     context.dataDir = store::ResolveDataDir(options.dataDir);
@@ -55,13 +73,35 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
                                                 std::move(context), std::move(lock)));
 }
 
+namespace {
+// The browser build has no threads: its writes go to the file system in memory, synced from there.
+#if defined(__EMSCRIPTEN__) || defined(DECANT_NO_THREADS)
+constexpr auto kWriterMode = store::BackgroundWriter::Mode::NoThread;
+#else
+constexpr auto kWriterMode = store::BackgroundWriter::Mode::Thread;
+#endif
+}  // namespace
+
 GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
                  std::unique_ptr<store::FolderLock> lock)
     : options_(std::move(options)),
       data_(std::move(data)),
       context_(std::move(context)),
+      writer_(kWriterMode),
       lock_(std::move(lock)) {
     context_.data = &data_;
+    context_.session = &session_;
+    // A window plays on while the board is searched; headless runs step the searches a slice a frame.
+    context_.searchOnWorker = !options_.headless && options_.command == "play";
+    if (options_.date) {
+        const levels::CivilDate fixed = *options_.date;
+        session_.today = [fixed] { return fixed; };
+    } else {
+        session_.today = [] {
+            const device::LocalDay d = device::LocalToday();
+            return levels::CivilDate{d.year, d.month, d.day};
+        };
+    }
     world_.random().Seed(options_.seed);
     // The design space the scenes lay out in follows the window's shape (constant width).
     world_.setScreenSize(engine::FitScreen(options_.windowWidth, options_.windowHeight).design);
@@ -77,7 +117,9 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
         storageProblem_ =
             "Progress cannot be saved: " + context_.dataDir.string() + " cannot be written (" + why + ").";
     }
+    prefs_.WriteThrough(&writer_);
     previousPrefs_ = store::Prefs::Install(&prefs_);
+    previousWriter_ = store::BackgroundWriter::Install(&writer_);
     economy::ClampStoredWallet();
     // A new World: nothing of an earlier run's services may be answered.
     services::ResetAllSingletons();
@@ -86,7 +128,13 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
         options_.sim ? std::filesystem::path(*options_.sim) : context_.contentDir / "sim.json";
     sdks_ = sim::InstallSimulatedSdks(world_, sim::LoadSimConfig(simFile), context_.dataDir);
     // The store is flushed at most once a frame, after everything else the frame did.
-    world_.onFrameEnd = [this] { prefs_.Flush(); };
+    world_.onFrameEnd = [this] {
+        prefs_.Flush();
+        for (const std::string& why : writer_.TakeFailures())
+            engine::Log::Warning(why);
+        if (!notice_ && prefs_.failedFlushes() >= StorageNotice::kFailuresBeforeNotice)
+            notice_ = BuildStorageNotice(world_, prefs_, "");
+    };
 }
 
 GameApp::~GameApp() {
@@ -96,10 +144,14 @@ GameApp::~GameApp() {
     sdks_.reset();
     services::ResetAllSingletons();
     store::Prefs::Install(previousPrefs_);
+    writer_.Drain();
+    store::BackgroundWriter::Install(previousWriter_);
 }
 
 void GameApp::Start() {
-    BuildStorageNotice(world_, prefs_, storageProblem_);
+    // The notice exists only once there is something to say: a run that keeps its progress has no extra
+    // object.
+    if (!storageProblem_.empty()) notice_ = BuildStorageNotice(world_, prefs_, storageProblem_);
     RegisterScenes(world_, context_);
     world_.LoadSceneNow(options_.scene);
 }
@@ -109,6 +161,7 @@ void GameApp::Quit() {
     quit_ = true;
     world_.Quit();
     prefs_.Flush();
+    writer_.Drain();
 }
 
 nlohmann::json GameApp::State() {

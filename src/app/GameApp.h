@@ -8,9 +8,11 @@
 
 #include "app/Options.h"
 #include "app/Scenes.h"
+#include "app/StorageNotice.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/World.h"
 #include "platform/sim/SimulatedSdks.h"
+#include "platform/store/BackgroundWriter.h"
 #include "platform/store/FolderLock.h"
 #include "platform/store/PrefStore.h"
 
@@ -36,14 +38,16 @@ class GameApp {
     void Start();
     // One frame of the given length (seconds of unscaled time).
     void Frame(double seconds) { world_.Frame(seconds); }
-    // Tells the game it is quitting and flushes the store.
+    // Tells the game it is quitting, flushes the store and waits for every file write handed over.
     void Quit();
 
     engine::World& world() { return world_; }
     store::PrefStore& prefs() { return prefs_; }
+    store::BackgroundWriter& writer() { return writer_; }
     const levels::GameData& data() const { return data_; }
     const Options& options() const { return options_; }
     const std::filesystem::path& dataDir() const { return context_.dataDir; }
+    PlaySession& session() { return session_; }
 
     // The driver's `state` answer for the current frame.
     nlohmann::json State();
@@ -59,13 +63,18 @@ class GameApp {
             std::unique_ptr<store::FolderLock> lock);
     Options options_;
     levels::GameData data_;
+    PlaySession session_;
     SceneContext context_;
     engine::World world_;
+    // Saves and preference flushes leave the frame here; declared before the store so it outlives it.
+    store::BackgroundWriter writer_;
+    store::BackgroundWriter* previousWriter_ = nullptr;
     store::PrefStore prefs_;
     store::PrefStore* previousPrefs_ = nullptr;
     std::unique_ptr<sim::SimulatedSdks> sdks_;  // declared after the World: gone before it
     std::unique_ptr<store::FolderLock> lock_;
-    std::string storageProblem_;  // why this run keeps nothing, for the player's notice
+    std::string storageProblem_;       // why this run keeps nothing, for the player's notice
+    StorageNotice* notice_ = nullptr;  // built when there is something to tell; survives scene loads
     bool quit_ = false;
 };
 

@@ -114,6 +114,7 @@ void BuildGameScene(engine::World& world, const SceneContext& context) {
     BuildGameSceneWheelShop(parts);
     BuildGameSceneTutorial(parts);
     BuildGameSceneAdvice(parts);
+    BuildGameSceneDaily(parts);
 }
 
 }  // namespace decant::app

@@ -16,6 +16,7 @@
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"
 #include "platform/store/PrefStore.h"
+#include "shell/MainLevelListManager.h"
 #include "shell/PrefKeys.h"
 
 namespace decant::app {
@@ -28,7 +29,7 @@ using engine::UiObject;
 
 constexpr int kHandOrder = 30;   // above the bottles, as the tutorial's hand
 constexpr int kGlowOrder = -10;  // behind the bottles, above the background
-const engine::Color kGlowColor{1.0f, 0.86f, 0.3f, 0.45f};
+const engine::Color kGlowColor{1.0f, 0.86f, 0.3f, 0.35f};
 const engine::Color kRingColor{1.0f, 0.86f, 0.3f, 0.5f};
 const engine::Color kDark{0.08f, 0.1f, 0.16f, 0.88f};
 
@@ -77,15 +78,16 @@ void BuildHint(GameSceneParts& parts, levels::OutlookWatcher* watcher) {
     if (auto* rewarded = world.FindObjectOfType<economy::RewardedManager>())
         rewarded->hint.HintRewarded = [hint] { hint->Paid("ad"); };
 
-    engine::Button* button = MakeButton(world, "Hint", parts.hud, {650, 210}, {100, 100}, kDark);
-    Picture(world, "Icon", &button->transform(), {650, 200}, {64, 64}, "icon:hint");
-    Label(world, "HintLabel", &button->transform(), {650, 245}, {100, 30}, "Hint", 22);
+    // In the top bar, between the level list's button and the coins.
+    engine::Button* button = MakeButton(world, "Hint", parts.hud, {335, 48}, {90, 80}, kDark);
+    Picture(world, "Icon", &button->transform(), {335, 38}, {50, 50}, "icon:hint");
+    Label(world, "HintLabel", &button->transform(), {335, 74}, {90, 26}, "Hint", 20);
     button->onClick.Add([hint] { hint->Hint(); });
     hint->HintButton = button->gameObject();
 
     hint->Hand = BoardSprite(world, "HintHand", "hand", {1.1f, 1.1f}, kHandOrder, engine::Color::White());
-    hint->GlowFrom = BoardSprite(world, "HintGlow_From", "rrect:0.5", {1.6f, 3.4f}, kGlowOrder, kGlowColor);
-    hint->GlowTo = BoardSprite(world, "HintGlow_To", "rrect:0.5", {1.6f, 3.4f}, kGlowOrder, kGlowColor);
+    hint->GlowFrom = BoardSprite(world, "HintGlow_From", "rrect:48", {1.5f, 3.2f}, kGlowOrder, kGlowColor);
+    hint->GlowTo = BoardSprite(world, "HintGlow_To", "rrect:48", {1.5f, 3.2f}, kGlowOrder, kGlowColor);
     engine::Image* message = Picture(world, "HintMessage", parts.hud, {360, 960}, {560, 64}, "", kDark);
     message->cornerRadius = 28;
     hint->Message = Label(world, "HintMessageText", &message->transform(), {360, 960}, {540, 60}, "", 32);
@@ -104,13 +106,23 @@ void BuildPlayTracker(GameSceneParts& parts) {
     tracker->blocked = parts.blocked;
     tracker->poursKey = shell::keys::Play_Pours;
     tracker->timeKey = shell::keys::Play_Time;
-    tracker->savedKey = shell::keys::DataIsSave;
-    if (!parts.context.dataDir.empty())
+    parts.levle->hooks.boardWon = [tracker] { tracker->Won(); };
+    if (!parts.context.dataDir.empty() && parts.context.keepsProgress)
         tracker->bests = std::make_shared<levels::PersonalBests>(parts.context.dataDir);
+    // The level list shows each level's fewest pours under its number.
+    auto* list =
+        parts.levelListPanel ? parts.levelListPanel->GetComponent<shell::MainLevelListManager>() : nullptr;
+    if (list && tracker->bests) {
+        list->bestLabel = [bests = tracker->bests](int level) {
+            const auto best = bests->Best(level);
+            return best ? std::to_string(best->pours) + (best->pours == 1 ? " pour" : " pours")
+                        : std::string();
+        };
+    }
     if (parts.winningLogic && parts.winningLogic->winPanel) {
         engine::Transform* win = &parts.winningLogic->winPanel->transform();
-        tracker->BestText = Label(world, "BestText", win, {360, 255}, {600, 44}, "", 30);
-        tracker->BestTimeText = Label(world, "BestTimeText", win, {360, 292}, {600, 36}, "", 24);
+        tracker->BestText = Label(world, "BestText", win, {360, 250}, {600, 40}, "", 30);
+        tracker->BestTimeText = Label(world, "BestTimeText", win, {360, 281}, {600, 30}, "", 22);
     }
 }
 }  // namespace
@@ -126,6 +138,17 @@ void BuildGameSceneAdvice(GameSceneParts& parts) {
     watcher->warningsOn = [] { return store::Prefs::GetInt(shell::keys::Warnings_Set, 1) == 1; };
     BuildNoWinNotice(parts, watcher);
     BuildHint(parts, watcher);
+    // Forwarded through weak handles: the scene's objects go in no stated order at its end.
+    const engine::Weak<economy::NoWinNotice> notice(world.FindObjectOfType<economy::NoWinNotice>());
+    const engine::Weak<economy::HintGiver> hint(world.FindObjectOfType<economy::HintGiver>());
+    watcher->onAnswer.Add([notice, hint] {
+        if (auto* n = notice.get()) n->OnAnswer();
+        if (auto* h = hint.get()) h->OnAnswer();
+    });
+    watcher->onChanged.Add([notice, hint] {
+        if (auto* n = notice.get()) n->OnChanged();
+        if (auto* h = hint.get()) h->OnChanged();
+    });
     BuildPlayTracker(parts);
 }
 

@@ -89,14 +89,15 @@ void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvi
         bonus->AddBottleSwitch[k] = look;
         engine::Image* icon = Picture(world, "Icon", &o->transform(), at, {84, 84}, kIcons[i]);
         if (i == economy::kMix) bonus->UiColorSwitch = icon;
-        const engine::Vector2 badge{at.x + 42, at.y - 42};
+        // The badge rides on the corner, outside the round pictogram's circle.
+        const engine::Vector2 badge{at.x + 48, at.y - 48};
         engine::Image* count = Picture(world, "BonusTextIcon_" + std::to_string(i), &o->transform(), badge,
                                        {46, 46}, "circle:count", engine::Color{0.9f, 0.25f, 0.25f, 1});
         bonus->BonusTextIcon[k] = count->gameObject();
         bonus->BonusText[k] =
             Label(world, "BonusText_" + std::to_string(i), &count->transform(), badge, {46, 46}, "", 28);
         engine::Image* plus = Picture(world, "BonusRewFlapIcon_" + std::to_string(i), &o->transform(), badge,
-                                      {46, 46}, "circle:plus", engine::Color{0.25f, 0.7f, 0.35f, 1});
+                                      {46, 46}, "circle:plus", engine::Color{0.1f, 0.5f, 0.27f, 1});
         Label(world, "Plus", &plus->transform(), badge, {46, 46}, "+", 32);
         bonus->BonusRewFlapIcon[k] = plus->gameObject();
         if (i == economy::kExtraBottle) {
@@ -107,7 +108,7 @@ void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvi
         }
         if (i == economy::kMix) {
             engine::Image* armed = Picture(world, "AnimSwitcher", &o->transform(), {at.x, at.y - 90},
-                                           {220, 44}, "", engine::Color{0.25f, 0.7f, 0.35f, 0.9f});
+                                           {220, 44}, "", engine::Color{0.1f, 0.5f, 0.27f, 0.9f});
             Label(world, "AnimSwitcherText", &armed->transform(), {at.x, at.y - 90}, {220, 44},
                   "Tap a bottle", 26);
             armed->gameObject()->SetActive(false);
@@ -148,11 +149,11 @@ economy::BonusPanel* BuildBonusOfferPanel(engine::World& world, engine::Transfor
     auto* panel = object->AddComponent<economy::BonusPanel>();
     panel->Lable = Label(world, "Lable", card, {360, 380}, {520, 80}, "", 50);
     const engine::Vector2 rewAt{220, 640}, coinAt{500, 640};
-    panel->Rew = MakeButton(world, "RewardCall", card, rewAt, {240, 260}, {0.2f, 0.55f, 0.85f, 1});
+    panel->Rew = MakeButton(world, "RewardCall", card, rewAt, {240, 260}, {0.12f, 0.4f, 0.72f, 1});
     Picture(world, "AdIcon", &panel->Rew->transform(), {rewAt.x, 560}, {60, 60}, "icon:ad");
     panel->TypeRew = Picture(world, "TypeRew", &panel->Rew->transform(), {rewAt.x, 640}, {90, 90}, "");
     panel->RewTxt = Label(world, "RewTxt", &panel->Rew->transform(), {rewAt.x, 725}, {220, 50}, "", 32);
-    panel->Coin = MakeButton(world, "CoinSpendCall", card, coinAt, {240, 260}, {0.85f, 0.6f, 0.15f, 1});
+    panel->Coin = MakeButton(world, "CoinSpendCall", card, coinAt, {240, 260}, {0.65f, 0.33f, 0.03f, 1});
     panel->Coin->gameObject()->GetComponent<engine::Image>()->sprite = panel->CoinTextSprite[0];
     panel->TypeCoin = Picture(world, "TypeCoin", &panel->Coin->transform(), {coinAt.x, 600}, {90, 90}, "");
     panel->CointTxt = Label(world, "CointTxt", &panel->Coin->transform(), {coinAt.x, 670}, {220, 50}, "", 32);
@@ -173,7 +174,7 @@ economy::CoinOfferPanel* BuildCoinOfferPanel(engine::World& world, engine::Trans
     Label(world, "Lable", card, {360, 380}, {520, 80}, "More Coins", 50);
     Picture(world, "CoinPicture", card, {360, 540}, {140, 140}, "coin");
     engine::Button* reward =
-        MakeButton(world, "Reward", card, {360, 760}, {360, 120}, {0.2f, 0.55f, 0.85f, 1});
+        MakeButton(world, "Reward", card, {360, 760}, {360, 120}, {0.12f, 0.4f, 0.72f, 1});
     Picture(world, "AdIcon", &reward->transform(), {230, 760}, {60, 60}, "icon:ad");
     panel->RewTxt = Label(world, "RewTxt", &reward->transform(), {390, 760}, {240, 70}, "", 40);
     reward->onClick.Add([panel] { panel->Reward(); });
@@ -206,8 +207,8 @@ economy::NoStep* BuildNoStep(engine::World& world, engine::Transform* panels, le
         void (economy::NoStep::*op)();
     };
     const Choice choices[] = {
-        {"Skip", "Skip level", 680, {0.2f, 0.55f, 0.85f, 1}, &economy::NoStep::Skip},
-        {"Restart", "Restart", 800, {0.85f, 0.6f, 0.15f, 1}, &economy::NoStep::Restart},
+        {"Skip", "Skip level", 680, {0.12f, 0.4f, 0.72f, 1}, &economy::NoStep::Skip},
+        {"Restart", "Restart", 800, {0.65f, 0.33f, 0.03f, 1}, &economy::NoStep::Restart},
         {"ClosedPanel", "Keep trying", 920, {0.3f, 0.3f, 0.36f, 1}, &economy::NoStep::ClosedPanel},
     };
     for (const Choice& c : choices) {

@@ -53,5 +53,6 @@ void BuildGameSceneWinFlow(GameSceneParts& parts);    // interface hub, win scre
 void BuildGameSceneWheelShop(GameSceneParts& parts);  // prize wheel, cosmetics shop
 void BuildGameSceneTutorial(GameSceneParts& parts);   // hint overlays of the first levels and the shop
 void BuildGameSceneAdvice(GameSceneParts& parts);     // the board's searches, no-win notice, hint, bests
+void BuildGameSceneDaily(GameSceneParts& parts);      // the daily puzzle: its button, its game, its panel
 
 }  // namespace decant::app

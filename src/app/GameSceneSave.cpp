@@ -108,6 +108,14 @@ engine::GameObject* BuildStaleMatePanel(engine::World& world, engine::Transform*
     panel->transform().setPosition({kDesignWidth / 2, kDesignHeight / 2, 0});
     panel->AddComponent<engine::UIRect>()->size = {kDesignWidth, kDesignHeight};
     panel->AddComponent<engine::Image>()->color = engine::Color{0, 0, 0, 0.75f};
+    // A card under the title and the buttons, so none of them sits on the bottles.
+    engine::GameObject* card = world.CreateObject("Card", &panel->transform());
+    card->transform().setPosition({kDesignWidth / 2, 640, 0});
+    card->AddComponent<engine::UIRect>()->size = {580, 520};
+    auto* face = card->AddComponent<engine::Image>();
+    face->color = {0.16f, 0.18f, 0.3f, 1};
+    face->cornerRadius = 32;
+    face->raycastTarget = false;
     engine::GameObject* title = world.CreateObject("Title", &panel->transform());
     title->transform().setPosition({kDesignWidth / 2, 460, 0});
     title->AddComponent<engine::UIRect>()->size = {600, 90};

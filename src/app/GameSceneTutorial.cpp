@@ -33,7 +33,7 @@ engine::Button* TextButton(engine::World& world, const std::string& name, engine
                            engine::Vector2 centre, engine::Vector2 size, const std::string& text) {
     engine::GameObject* o = UiObject(world, name, parent, centre, size);
     auto* image = o->AddComponent<engine::Image>();
-    image->color = {0.2f, 0.7f, 0.4f, 1};
+    image->color = {0.1f, 0.5f, 0.27f, 1};
     image->cornerRadius = 24;
     Label(world, name + "Label", &o->transform(), centre, size, 36, text);
     return o->AddComponent<engine::Button>();
@@ -83,15 +83,17 @@ void BuildStartTutorial(GameSceneParts& parts) {
     hand->SetActive(false);
     hint->AnimationObj = hand;
 
-    // Under the level labels, above the board; neither takes presses.
-    auto* panel = UiObject(world, "StartTutorialPanel_0", &root->transform(), {360, 300}, {640, 100})
-                      ->AddComponent<engine::Image>();
+    // Under the level labels, above the board, left of the shop button (its right edge at 570); neither
+    // takes presses.
+    const engine::Vector2 at{295, 300}, size{530, 120};
+    auto* panel =
+        UiObject(world, "StartTutorialPanel_0", &root->transform(), at, size)->AddComponent<engine::Image>();
     panel->color = {0, 0, 0, 0.35f};
     panel->cornerRadius = 24;
     panel->raycastTarget = false;
     panel->gameObject()->SetActive(false);
     hint->Panel = {panel->gameObject()};
-    engine::Text* text = Label(world, "Texts", &root->transform(), {360, 300}, {640, 100}, 40);
+    engine::Text* text = Label(world, "Texts", &root->transform(), at, {size.x - 30, size.y}, 38);
     text->gameObject()->SetActive(false);
     hint->Texts = text;
 

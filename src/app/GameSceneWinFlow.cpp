@@ -37,8 +37,8 @@ constexpr float kNeedleWidth = 480;
 
 const engine::Color kShade{0, 0, 0, 0.6f};
 const engine::Color kCardColor{0.16f, 0.2f, 0.28f, 1};
-const engine::Color kGreen{0.25f, 0.7f, 0.35f, 1};
-const engine::Color kBlue{0.2f, 0.55f, 0.85f, 1};
+const engine::Color kGreen{0.1f, 0.5f, 0.27f, 1};
+const engine::Color kBlue{0.12f, 0.4f, 0.72f, 1};
 const engine::Color kGrey{0.3f, 0.3f, 0.36f, 1};
 const engine::Color kGold{0.95f, 0.75f, 0.2f, 1};
 

@@ -15,7 +15,14 @@ struct Box {
     bool Overlaps(const Box& o, float slack = 1) const {
         return x0 + slack < o.x1 && o.x0 + slack < x1 && y0 + slack < o.y1 && o.y0 + slack < y1;
     }
+    Box Intersect(const Box& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
 };
+
+float Area(const Box& b) {
+    return std::max(0.0f, b.x1 - b.x0) * std::max(0.0f, b.y1 - b.y0);
+}
 
 Box BoxOf(const engine::UIRect& r) {
     engine::Vector2 c = r.Center(), s = r.ScaledSize();
@@ -55,6 +62,18 @@ bool TakesPresses(const engine::GameObject& o) {
     auto* button = o.GetComponent<engine::Button>();
     auto* image = o.GetComponent<engine::Image>();
     return button && button->enabled() && image && image->enabled() && image->raycastTarget;
+}
+
+// Full-width strips and full-screen shades: they may run to the edges and lie under anything.
+bool IsBackdrop(const engine::GameObject& o, engine::Vector2 screen) {
+    auto* image = o.GetComponent<engine::Image>();
+    Box b = BoxOf(*o.GetComponent<engine::UIRect>());
+    return image && b.x1 - b.x0 >= screen.x - 0.5f && !o.GetComponent<engine::Text>() &&
+           !o.GetComponent<engine::Button>();
+}
+
+std::size_t DrawIndex(const std::vector<engine::GameObject*>& ordered, const engine::GameObject* o) {
+    return static_cast<std::size_t>(std::find(ordered.begin(), ordered.end(), o) - ordered.begin());
 }
 
 }  // namespace
@@ -103,16 +122,22 @@ std::vector<LayoutFault> CheckLayout(engine::World& world, const LayoutRules& ru
         if (TakesPresses(*o)) {
             controls.push_back({o, b});
             // A control of the screen under a modal panel must not show over the panel's shade.
-            if (cover && o != cover && rootOf(o) == rootOf(cover) && !IsAncestor(*cover, *o))
+            // A pop-up card (300 x 300 or more, drawn over the shade) and its controls belong there.
+            bool card = false;
+            for (engine::GameObject* a = o; a && a != cover && !card;
+                 a = a->transform().parent() ? &a->transform().parent()->gameObject() : nullptr) {
+                auto* ar = a->GetComponent<engine::UIRect>();
+                if (!ar) continue;
+                Box ab = BoxOf(*ar);
+                card = a->GetComponent<engine::Image>() && ab.x1 - ab.x0 >= 300 && ab.y1 - ab.y0 >= 300 &&
+                       DrawIndex(ordered, a) > first;
+            }
+            if (cover && o != cover && !card && rootOf(o) == rootOf(cover) && !IsAncestor(*cover, *o))
                 faults.push_back(
                     {"over a cover it does not belong to: " + Describe(*o, b) + " over " + cover->name()});
         }
         if (!Shows(*o)) continue;
-        // Full-width strips and full-screen shades are backdrops: they may run to the edges.
-        auto* image = o->GetComponent<engine::Image>();
-        bool backdrop = image && b.x1 - b.x0 >= screen.x - 0.5f && !o->GetComponent<engine::Text>() &&
-                        !o->GetComponent<engine::Button>();
-        if (backdrop) continue;
+        if (IsBackdrop(*o, screen)) continue;
         if (b.y0 < rules.safe.top - 0.5f || b.y1 > rules.safe.bottom + 0.5f || b.x0 < -0.5f ||
             b.x1 > screen.x + 0.5f)
             faults.push_back({"outside the safe area: " + Describe(*o, b)});
@@ -122,6 +147,31 @@ std::vector<LayoutFault> CheckLayout(engine::World& world, const LayoutRules& ru
             if (b.Overlaps({c.x, c.y, c.x + c.w, c.y + c.h}))
                 faults.push_back({"over a cut-out: " + Describe(*o, b)});
     }
+    // Pictures and texts drawn over a control they are no part of hide it (a prompt over a button);
+    // a text more than a fifth over a picture of another branch hides the picture (a count over an icon).
+    for (std::size_t i = first; i < ordered.size(); ++i) {
+        engine::GameObject* o = ordered[i];
+        if (InScrolledContent(*o) || !Shows(*o) || TakesPresses(*o) || IsBackdrop(*o, screen)) continue;
+        Box b = BoxOf(*o->GetComponent<engine::UIRect>());
+        for (const auto& [c, cb] : controls) {
+            if (c == o || IsAncestor(*c, *o) || IsAncestor(*o, *c) || !b.Overlaps(cb)) continue;
+            if (DrawIndex(ordered, c) < i)
+                faults.push_back({"over a control: " + Describe(*o, b) + " over " + Describe(*c, cb)});
+        }
+        auto* text = o->GetComponent<engine::Text>();
+        if (!text || text->text.empty()) continue;
+        for (std::size_t j = first; j < i; ++j) {
+            engine::GameObject* p = ordered[j];
+            auto* image = p->GetComponent<engine::Image>();
+            if (!image || !Shows(*p) || IsAncestor(*p, *o) || IsBackdrop(*p, screen)) continue;
+            Box pb = BoxOf(*p->GetComponent<engine::UIRect>());
+            bool onPlate = b.x0 >= pb.x0 - 1 && b.y0 >= pb.y0 - 1 && b.x1 <= pb.x1 + 1 && b.y1 <= pb.y1 + 1;
+            // Pictures much larger than the text are plates and backdrops it may lie on.
+            bool pictogram = Area(pb) < 4 * Area(b);
+            if (!onPlate && pictogram && Area(b.Intersect(pb)) > 0.2f * Area(b))
+                faults.push_back({"a text over a picture: " + Describe(*o, b) + " over " + Describe(*p, pb)});
+        }
+    }
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             auto& [a, ab] = controls[i];
@@ -130,6 +180,51 @@ std::vector<LayoutFault> CheckLayout(engine::World& world, const LayoutRules& ru
             if (ab.Overlaps(bb))
                 faults.push_back({"overlapping controls: " + Describe(*a, ab) + " and " + Describe(*b, bb)});
         }
+    return faults;
+}
+
+std::vector<LayoutFault> CheckContrast(engine::World& world, float minimum) {
+    engine::UI::AnchorPending(world);
+    std::vector<engine::GameObject*> ordered;
+    engine::UI::CollectInDrawOrder(world, ordered);
+    std::erase_if(ordered, [](engine::GameObject* o) {
+        return !o->activeInHierarchy() || !o->GetComponent<engine::UIRect>();
+    });
+    std::vector<LayoutFault> faults;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        engine::GameObject* o = ordered[i];
+        auto* text = o->GetComponent<engine::Text>();
+        if (!text || !text->enabled() || text->text.empty() || text->color.a < 0.99f) continue;
+        if (InScrolledContent(*o)) continue;
+        const engine::Vector2 at = o->GetComponent<engine::UIRect>()->Center();
+        // The plain colours under the text's centre, topmost first, down to an opaque one.
+        std::vector<engine::Color> layers;
+        bool known = false;
+        for (std::size_t j = i + 1; j-- > 0;) {
+            engine::GameObject* p = ordered[j];
+            auto* image = p->GetComponent<engine::Image>();
+            if (!image || !image->enabled() || image->color.a <= 0.01f) continue;
+            if (!p->GetComponent<engine::UIRect>()->Contains(at)) continue;
+            if (!image->sprite.empty()) break;  // a picture: its colours are the renderer's
+            layers.push_back(image->color);
+            if (image->color.a >= 0.99f) {
+                known = true;
+                break;
+            }
+        }
+        if (!known) continue;
+        engine::Color behind = layers.back();
+        for (auto it = layers.rbegin() + 1; it != layers.rend(); ++it)
+            behind = engine::Color::Over(*it, behind);
+        float ratio = engine::Color::Contrast(text->color, behind);
+        if (ratio < minimum) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, " %.2f:1 (%s on %s)", ratio, text->color.ToHex().c_str(),
+                          behind.ToHex().c_str());
+            faults.push_back({"hard to read: " + Describe(*o, BoxOf(*o->GetComponent<engine::UIRect>())) +
+                              " \"" + text->text + "\"" + buf});
+        }
+    }
     return faults;
 }
 

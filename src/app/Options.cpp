@@ -12,7 +12,7 @@ const char* const kUsage =
     "FILE]\n"
     "                    [--data-dir DIR] [--levels FILE] [--data DIR] [--sim FILE] [--seed N] [--scene N] "
     "[--step S]\n"
-    "                    [--window WxH]\n"
+    "                    [--window WxH] [--date YYYY-MM-DD]\n"
     "       decant drive [the same flags]   (one JSON command a line on standard input, one JSON answer a "
     "line)\n"
     "       decant levels verify|solve|generate|save|recolor|extend|build-catalogue [...]\n";
@@ -69,6 +69,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (a == "--sim") o.sim = v;
             if (a == "--screenshot") o.screenshot = v;
             if (a == "--state-out") o.stateOut = v;
+        } else if (a == "--date") {
+            if (!value(v) || !(o.date = levels::ParseDate(v)))
+                return *error = "--date needs a date as YYYY-MM-DD", std::nullopt;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
                 return *error = "--seed needs a whole number", std::nullopt;

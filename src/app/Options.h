@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "levels/DailyRecipe.h"
+
 namespace decant::app {
 
 // The command line of `decant play` and `decant drive`.
@@ -15,6 +17,7 @@ struct Options {
     std::optional<std::string> sim;         // --sim: simulated SDK behaviour in place of data/sim.json
     std::optional<std::string> screenshot;  // --screenshot: PNG of frame --frames, then quit
     std::optional<std::string> stateOut;    // --state-out: the driver's state answer written at quit
+    std::optional<levels::CivilDate> date;  // --date: the local date the daily puzzle is made for
     unsigned long long seed = 1;
     int scene = 0;
     bool headless = false;

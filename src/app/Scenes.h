@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
+#include "levels/DailyRecipe.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/World.h"
 
@@ -12,6 +15,15 @@ inline constexpr int kStartupScene = 0;
 inline constexpr int kTutorialScene = 1;
 inline constexpr int kGameScene = 2;
 inline constexpr int kAuthoringScene = 3;
+
+// What one run carries from a game scene to the next beyond the preference store.
+struct PlaySession {
+    // Set while the game scenes play the daily puzzle: its board and its date.
+    std::optional<levels::Level> daily;
+    levels::CivilDate dailyDate;
+    // The device's local date (a run may fix it); unbound: no daily puzzle.
+    std::function<levels::CivilDate()> today;
+};
 
 // What the scene builders wire into the scenes they build: the authored data (read-only, shared by
 // every scene) and the run's folders. It outlives the World.
@@ -25,6 +37,7 @@ struct SceneContext {
     // The board's searches on a worker thread (a desktop window); otherwise a fixed number of states a
     // frame, so headless runs, the driver and the tests are the same frame by frame.
     bool searchOnWorker = false;
+    PlaySession* session = nullptr;  // owned by the run; null in a bare test scene
 };
 
 void BuildStartupScene(engine::World& world, const SceneContext& context);

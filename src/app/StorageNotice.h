@@ -33,7 +33,7 @@ class StorageNotice : public engine::Component {
     engine::Text* text = nullptr;
 };
 
-// Builds the notice (hidden until needed) as an object that survives scene loads.
+// Builds the notice (shown while it has something to say) as an object that survives scene loads.
 StorageNotice* BuildStorageNotice(engine::World& world, const store::PrefStore& prefs, std::string permanent);
 
 }  // namespace decant::app

@@ -122,8 +122,13 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
                  {kDesignWidth, kDesignHeight});
     winPanel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.7f};
     engine::Transform* winT = &winPanel->transform();
-    Label(world, "WinTitle", winT, {360, 480}, {640, 120}, 64, "Well done!");
-    TextButton(world, "StartGame", winT, {360, 700}, {440, 120}, "Play", {0.2f, 0.7f, 0.4f, 1})
+    // The title and the buttons on a card of their own, clear of the board.
+    auto* card = UiObject(world, "WinCard", winT, {360, 670}, {580, 560})->AddComponent<engine::Image>();
+    card->color = {0.16f, 0.18f, 0.3f, 1};
+    card->cornerRadius = 32;
+    card->raycastTarget = false;
+    Label(world, "WinTitle", winT, {360, 480}, {540, 120}, 64, "Well done!");
+    TextButton(world, "StartGame", winT, {360, 700}, {440, 120}, "Play", {0.1f, 0.5f, 0.27f, 1})
         ->onClick.Add([manager] { manager->StartGame(); });
     TextButton(world, "RetryTutorial", winT, {360, 860}, {440, 100}, "Again", {0.3f, 0.45f, 0.8f, 1})
         ->onClick.Add([manager] { manager->RetryTutorial(); });

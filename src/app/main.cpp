@@ -16,10 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
 
-#if defined(DECANT_HAVE_SDL) && __has_include("platform/sdl/SdlFrontEnd.h")
-#include "platform/sdl/SdlFrontEnd.h"
-#define DECANT_FRONT_END 1
-#endif
+#include "app/FrontEnd.h"
 
 #ifdef DECANT_BROWSER
 #include <emscripten.h>
@@ -28,6 +25,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/UI.h"
 #include "platform/sdl/BrowserHost.h"
+#include "platform/sdl/SdlFrontEnd.h"
 #endif
 
 namespace {
@@ -44,32 +42,22 @@ void WriteStateOut(GameApp& app) {
         Log::Error("could not write the state to " + *app.options().stateOut);
 }
 
-#ifdef DECANT_FRONT_END
-std::unique_ptr<decant::sdl::SdlFrontEnd> MakeFrontEnd(GameApp& app, bool headless) {
-    decant::sdl::FrontEndOptions fo;
-    fo.headless = headless;
-    fo.width = app.options().windowWidth;
-    fo.height = app.options().windowHeight;
+std::unique_ptr<decant::app::FrontEnd> MakeFrontEnd(GameApp& app, bool headless) {
     std::string error;
-    auto fe = decant::sdl::SdlFrontEnd::Create(app.world(), fo, &error);
+    auto fe = decant::app::OpenFrontEnd(
+        app.world(), {headless, app.options().windowWidth, app.options().windowHeight}, &error);
     if (!fe) Log::Warning("no window (" + error + "); running without drawing");
     return fe;
 }
-#endif
 
 int Play(GameApp& app) {
     const Options& o = app.options();
     bool headless = o.headless;
-#ifdef DECANT_FRONT_END
-    std::unique_ptr<decant::sdl::SdlFrontEnd> fe;
+    std::unique_ptr<decant::app::FrontEnd> fe;
     // Headless runs draw only when a picture is asked for.
     if (!headless || o.screenshot) fe = MakeFrontEnd(app, headless);
     if (fe) app.world().onRender = [&fe] { fe->Render(); };
     if (!fe) headless = true;
-#else
-    if (!headless) Log::Warning("this build has no window; running headless");
-    headless = true;
-#endif
     if (headless && o.frames < 0 && !o.bot) {
         Log::Error("a headless run needs --frames N or --bot");
         return 1;
@@ -83,13 +71,10 @@ int Play(GameApp& app) {
             decant::app::AppendRunStats(app.world(), bot->levelsWon());
         };
     }
-#ifdef DECANT_FRONT_END
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-#endif
     for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         double dt = o.step;
-#ifdef DECANT_FRONT_END
         if (fe && !fe->PumpEvents()) break;
         if (!headless) {
             auto now = Clock::now();
@@ -98,17 +83,13 @@ int Play(GameApp& app) {
             if (dt > 0.1) dt = 0.1;  // a stall (window dragged, debugger) must not jump the game clock
             if (dt <= 0) dt = 1e-4;
         }
-#endif
         app.Frame(dt);
-#ifdef DECANT_FRONT_END
         if (fe) fe->Present();
-#endif
         if (bot) {
             bot->Tick();
             if (o.levelsCount >= 0 && bot->levelsWon() >= o.levelsCount) break;
         }
     }
-#ifdef DECANT_FRONT_END
     if (o.screenshot) {
         if (!fe || !fe->SaveScreenshot(*o.screenshot)) {
             Log::Error("could not write the screenshot " + *o.screenshot);
@@ -116,12 +97,6 @@ int Play(GameApp& app) {
             return 1;
         }
     }
-#else
-    if (o.screenshot) {
-        Log::Error("this build has no front end to draw a screenshot with");
-        return 1;
-    }
-#endif
     app.Quit();
     WriteStateOut(app);
     return 0;
@@ -130,8 +105,7 @@ int Play(GameApp& app) {
 int Drive(GameApp& app) {
     Log::SetQuiet(false);
     Driver driver(app);
-#ifdef DECANT_FRONT_END
-    std::unique_ptr<decant::sdl::SdlFrontEnd> fe;
+    std::unique_ptr<decant::app::FrontEnd> fe;
     driver.screenshot = [&](const std::string& path, std::string* error) {
         if (!fe) {
             fe = MakeFrontEnd(app, true);
@@ -140,7 +114,6 @@ int Drive(GameApp& app) {
         if (!fe->SaveScreenshot(path)) return *error = "could not write " + path, false;
         return true;
     };
-#endif
     app.Start();
     int rc = driver.Run(std::cin, std::cout);
     WriteStateOut(app);

@@ -25,11 +25,15 @@ constexpr engine::Vector3 kHandOffset{0.25f, -2.0f, 0};
 
 void HintGiver::Start() {
     if (HintButton) HintButton->SetActive(Prefs::GetInt(keys::current_Level_Index, 0) >= kFirstLevel);
-    if (!watcher) return;
-    answered_ = engine::Subscription<>(watcher->onAnswer, [this] {
-        if (waiting_) Resolve();
-    });
-    changed_ = engine::Subscription<>(watcher->onChanged, [this] { HideHint(); });
+}
+
+void HintGiver::OnAnswer() {
+    if (waiting_) Resolve();
+}
+
+void HintGiver::OnChanged() {
+    waiting_ = false;
+    HideHint();
 }
 
 void HintGiver::Hint() {

@@ -13,7 +13,6 @@
 
 #include "levels/LevelData.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/UI.h"
@@ -58,6 +57,10 @@ class HintGiver : public engine::Component {
     // The pour shown, on the scene's bottle indices.
     std::optional<levels::Move> shown() const { return shown_; }
     void HideHint();
+    // The watcher's news (forwarded by the scene builder): the answer has come; the board changed, so a hint
+    // asked for is dropped.
+    void OnAnswer();
+    void OnChanged();
 
     void Start() override;
     void LateUpdate() override;
@@ -69,7 +72,6 @@ class HintGiver : public engine::Component {
     engine::Sequence MoveHand();
     engine::Sequence HideMessage();
 
-    engine::Subscription<> answered_, changed_;
     bool waiting_ = false;                 // the button was pressed; the answer has not come
     std::optional<levels::Move> offered_;  // the pour being paid for through the offer panel
     std::optional<levels::Move> shown_;

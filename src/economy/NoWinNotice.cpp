@@ -12,13 +12,9 @@ namespace decant::economy {
 using store::Prefs;
 namespace keys = shell::keys;
 
-void NoWinNotice::Start() {
-    if (!watcher) return;
-    answered_ = engine::Subscription<>(watcher->onAnswer, [this] { OnAnswer(); });
-    changed_ = engine::Subscription<>(watcher->onChanged, [this] {
-        Hide();
-        reported_ = false;
-    });
+void NoWinNotice::OnChanged() {
+    Hide();
+    reported_ = false;
 }
 
 bool NoWinNotice::StalemateShowing() const {
@@ -26,7 +22,7 @@ bool NoWinNotice::StalemateShowing() const {
 }
 
 void NoWinNotice::OnAnswer() {
-    const levels::OutlookAnswer* answer = watcher->answer();
+    const levels::OutlookAnswer* answer = watcher ? watcher->answer() : nullptr;
     if (!answer || answer->outlook != levels::Outlook::NoWin) return;
     if (Prefs::GetInt(keys::Warnings_Set, 1) != 1) return;
     Show(*answer);

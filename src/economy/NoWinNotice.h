@@ -9,7 +9,6 @@
 
 #include "levels/BoardOutlook.h"
 #include "platform/engine/Component.h"
-#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/UI.h"
 
@@ -41,14 +40,15 @@ class NoWinNotice : public engine::Component {
     // The button highlighted while showing, else -1.
     int highlighted() const { return showing() ? highlighted_ : -1; }
 
-    void Start() override;
+    // The watcher's two notifications, which the scene builder forwards.
+    void OnAnswer();
+    void OnChanged();
+
     void Update() override;
 
   private:
     bool StalemateShowing() const;
-    void OnAnswer();
 
-    engine::Subscription<> answered_, changed_;
     int highlighted_ = -1;
     bool reported_ = false;  // "dead_end" sent for the current board
 };

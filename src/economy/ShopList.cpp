@@ -106,6 +106,11 @@ bool ShopList::InRange(Tab tab, int index) const {
     return index >= 0 && index < static_cast<int>(List(tab).items->size());
 }
 
+std::string UnlockCaption(int prizesAway) {
+    if (prizesAway <= 1) return "Unlocks with the next prize";
+    return "Unlocks after " + std::to_string(prizesAway) + " prizes";
+}
+
 bool ShopList::Unlocked(Tab tab, int i) const {
     const ListOf list = List(tab);
     if (!InRange(tab, i)) return false;
@@ -153,7 +158,11 @@ void ShopList::BuildList(Tab tab) {
         if (auto* picture = ChildImage(button, 0)) picture->sprite = ItemSprite(item);
         const bool unlocked = item.N_LevelToOpen < opened;
         if (auto* b = button->GetComponent<engine::Button>()) b->interactable = unlocked;
-        if (auto* lock = ChildImage(button, 1)) lock->gameObject()->SetActive(!unlocked);
+        if (auto* lock = ChildImage(button, 1)) {
+            lock->gameObject()->SetActive(!unlocked);
+            if (auto* say = lock->gameObject()->GetComponentInChildren<engine::Text>(true))
+                say->text = UnlockCaption(item.N_LevelToOpen + 1 - opened);
+        }
         if (auto* marker = ChildImage(button, 2)) marker->gameObject()->SetActive(i == selected);
     }
 }

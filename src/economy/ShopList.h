@@ -115,4 +115,7 @@ class ShopList : public engine::Component {
     std::vector<engine::Weak<engine::GameObject>> hiddenParticles_;  // hidden by the shop, shown on close
 };
 
+// What a locked shop item says: how many prizes of its kind (wheel, gift boxes, win cards) still unlock it.
+std::string UnlockCaption(int prizesAway);
+
 }  // namespace decant::economy

@@ -37,7 +37,7 @@ engine::Button* Tab(engine::World& world, const std::string& name, engine::Trans
                     const std::string& text) {
     engine::GameObject* o = Ui(world, name, parent, {x, -420}, {200, 90});
     auto* selected = o->AddComponent<engine::Image>();
-    selected->color = {0.98f, 0.75f, 0.2f, 1};
+    selected->color = {0.12f, 0.44f, 0.36f, 1};  // deep teal: white captions read at 5.7:1
     selected->cornerRadius = 20;
     engine::Image* unselected = Picture(world, "Unselected", &o->transform(), {0, 0}, {200, 90}, "");
     unselected->color = {0.3f, 0.32f, 0.45f, 1};
@@ -68,8 +68,15 @@ engine::Template ShopItemButtonTemplate() {
         engine::Image* lock = Picture(w, "Lock", &root.transform(), {0, 0}, {180, 230}, "");
         lock->color = {0, 0, 0, 0.55f};
         lock->cornerRadius = 20;
-        Picture(w, "LockIcon", &lock->gameObject()->transform(), {0, 0}, {70, 70}, "icon:lock")
+        Picture(w, "LockIcon", &lock->gameObject()->transform(), {0, -20}, {70, 70}, "icon:lock")
             ->raycastTarget = false;
+        // What unlocks it, on a plate at the card's foot (the list writes it).
+        engine::Image* plate =
+            Picture(w, "UnlockPlate", &lock->gameObject()->transform(), {0, 75}, {168, 66}, "");
+        plate->color = {0.08f, 0.09f, 0.14f, 1};
+        plate->cornerRadius = 14;
+        plate->raycastTarget = false;
+        Caption(w, "UnlockText", &plate->gameObject()->transform(), {0, 0}, {160, 62}, "")->fontSize = 21;
         engine::Image* chosen = Picture(w, "Chosen", &root.transform(), {60, -85}, {56, 56}, "check");
         chosen->raycastTarget = false;
         chosen->gameObject()->SetActive(false);
@@ -95,6 +102,11 @@ ShopListPanel BuildShopList(engine::World& world, engine::Transform* hud, engine
     // The card ends above the banner strip (the bottom 112 design pixels).
     shop->ShopBg = Picture(world, "ShopBg", panel, {0, -10}, {700, 1040}, "");
     shop->ShopBg->cornerRadius = 32;
+    // The coin count on a plate of its own: it reads over any background the shop shows.
+    engine::Image* plate = Picture(world, "CoinPlate", panel, {10, -520}, {290, 76}, "");
+    plate->color = {0.1f, 0.11f, 0.18f, 1};
+    plate->cornerRadius = 38;
+    plate->raycastTarget = false;
     Picture(world, "Coin", panel, {-60, -520}, {64, 64}, "coin")->raycastTarget = false;
     shop->CoinText = Caption(world, "CoinText", panel, {40, -520}, {200, 70}, "0");
 
@@ -111,7 +123,7 @@ ShopListPanel BuildShopList(engine::World& world, engine::Transform* hud, engine
 
     engine::GameObject* close = Ui(world, "closeSHopPanel", panel, {0, 455}, {300, 100});
     auto* closeFace = close->AddComponent<engine::Image>();
-    closeFace->color = {0.25f, 0.55f, 0.95f, 1};
+    closeFace->color = {0.15f, 0.4f, 0.8f, 1};
     closeFace->cornerRadius = 24;
     Caption(world, "Text", &close->transform(), {0, 0}, {300, 100}, "Close");
     close->AddComponent<engine::Button>()->onClick.Add([shop] { shop->closeSHopPanel(); });

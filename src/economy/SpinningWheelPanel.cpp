@@ -38,7 +38,7 @@ engine::Button* PanelButton(engine::World& world, const std::string& name, engin
                             engine::Vector2 localCentre, engine::Vector2 size, const std::string& text) {
     engine::GameObject* o = Ui(world, name, parent, localCentre, size);
     auto* face = o->AddComponent<engine::Image>();
-    face->color = {0.25f, 0.6f, 0.3f, 1};
+    face->color = {0.1f, 0.45f, 0.2f, 1};
     face->cornerRadius = 24;
     o->AddComponent<engine::Animator>();
     auto* button = o->AddComponent<engine::Button>();
@@ -119,7 +119,8 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
 
     // The prize pop-up over the panel: Content (Icon, Count (Text)); a tap or 2 s hides it.
     // Named apart from the bonus inventory's pop-ups, which are copies of a template of that name.
-    engine::GameObject* popUp = Ui(world, "WheelBonusRewImg", panels, {360, 640}, {420, 420});
+    // Over the wheel it was won on, clear of the spin buttons below it.
+    engine::GameObject* popUp = Ui(world, "WheelBonusRewImg", panels, kWheelCentre, {420, 420});
     popUp->transform().SetSiblingIndex(1);
     auto* popUpFace = popUp->AddComponent<engine::Image>();
     popUpFace->color = {0.15f, 0.17f, 0.3f, 0.95f};

@@ -10,6 +10,10 @@ std::vector<SolverBottle> Canonical(std::vector<SolverBottle> bottles) {
     return bottles;
 }
 
+// What one node of the breadth-first search costs, in the exact solver's states (measured: a node takes about
+// three times as long), so a slice of the job stays a slice of time.
+constexpr std::int64_t kNodeCost = 3;
+
 // Liquid of one colour only (or none): pouring it all into an empty bottle gives the same board.
 bool OneColour(const SolverBottle& b) {
     const int n = LayerCount(b);
@@ -41,7 +45,7 @@ bool OutlookSearch::Advance(std::int64_t states) {
     switch (phase_) {
         case Phase::Decide: {
             if (!search_->Advance(states)) return false;
-            const SolveResult& r = search_->result();
+            const SolveResult r = search_->result();  // a copy: the search goes before r is done with
             answer_.statesExplored += r.statesExplored;
             if (r.status == SolveStatus::GaveUp) {
                 phase_ = Phase::Done;
@@ -125,22 +129,25 @@ bool OutlookSearch::AdvanceShortest(std::int64_t states) {
             break;
         }
         const std::size_t at = expanded_++;
-        const int n = static_cast<int>(nodes_[at].bottles.size());
+        const SolverBoard parent{nodes_[at].bottles, question_.board.filledToWin};
+        const int n = static_cast<int>(parent.bottles.size());
+        ++done;  // an expansion costs its share even when every pour it finds is known
         for (int s = 0; s < n && !finished; ++s) {
+            const SolverBottle& source = parent.bottles[static_cast<std::size_t>(s)];
             bool emptyTried = false;
             for (int t = 0; t < n && !finished; ++t) {
-                SolverBoard next{nodes_[at].bottles, question_.board.filledToWin};
-                const SolverBottle& source = next.bottles[static_cast<std::size_t>(s)];
-                const bool targetEmpty = LayerCount(next.bottles[static_cast<std::size_t>(t)]) == 0;
+                if (PourAmount(parent, s, t) == 0) continue;
+                const bool targetEmpty = LayerCount(parent.bottles[static_cast<std::size_t>(t)]) == 0;
                 if (targetEmpty) {
                     // Empty targets are interchangeable, and a bottle of one colour poured into one is the
                     // same board.
                     if (emptyTried || OneColour(source)) continue;
+                    emptyTried = true;
                 }
-                if (Pour(next, s, t) == 0) continue;
-                if (targetEmpty) emptyTried = true;
+                SolverBoard next = parent;
+                Pour(next, s, t);
                 if (!seen_.insert(Canonical(next.bottles)).second) continue;
-                ++done;
+                done += kNodeCost;
                 nodes_.push_back({std::move(next.bottles), static_cast<int>(at), {s, t}});
                 if (IsSolved({nodes_.back().bottles, question_.board.filledToWin})) {
                     std::vector<Move> path;

@@ -36,9 +36,9 @@ struct OutlookQuestion {
     // The mixes worth trying (the mix is offered on this level): a board bottle, and what the mix makes of
     // it.
     std::vector<std::pair<int, SolverBottle>> mixes;
-    std::int64_t cap = 200'000;         // states of the deciding search before "undecided"
-    std::int64_t shortestCap = 20'000;  // states of the search for a shorter solution
-    std::int64_t wayOutCap = 50'000;    // states of each search for a way out
+    std::int64_t cap = 200'000;        // states of the deciding search before "undecided"
+    std::int64_t shortestCap = 5'000;  // states of the search for a shorter solution
+    std::int64_t wayOutCap = 50'000;   // states of each search for a way out
 };
 
 struct OutlookAnswer {

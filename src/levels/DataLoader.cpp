@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "levels/CatalogueReader.h"
 #include "levels/ExactSolver.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
@@ -744,8 +745,14 @@ std::string LoadError::ToString() const {
     return file + ": " + path + ": " + message;
 }
 
-std::variant<GameLevelSettings, LoadError> ParseLevelCatalogue(std::string_view text,
-                                                               std::string_view fileName) {
+std::variant<GameLevelSettings, LoadError> ParseLevelCatalogue(std::string_view text, std::string_view fileName,
+                                                               bool quick) {
+    if (quick) {
+        // The catalogue as the game writes it reads in one pass; anything else, faults included, takes the
+        // full reader, which says what is wrong.
+        if (std::optional<std::vector<Level>> levels = ReadLevelCatalogueQuickly(text))
+            return GameLevelSettings{std::move(*levels)};
+    }
     return ParseWith<GameLevelSettings>(
         text, fileName,
         [](Reader& r, const json& root, GameLevelSettings& out) { ReadLevelList(r, root, out.game_levels); });

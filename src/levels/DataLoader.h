@@ -44,9 +44,11 @@ std::variant<GameData, LoadError> LoadGameData(
     const std::filesystem::path& dataDir, const std::optional<std::filesystem::path>& levelsOverride = {},
     bool contentRules = true);
 
-// Each file on its own, from its text; fileName is only used in messages.
+// Each file on its own, from its text; fileName is only used in messages. quick off reads the catalogue with
+// the full reader alone (the quick one of CatalogueReader.h gives the same levels, or leaves it to the full one).
 std::variant<GameLevelSettings, LoadError> ParseLevelCatalogue(std::string_view text,
-                                                               std::string_view fileName = kLevelsFile);
+                                                               std::string_view fileName = kLevelsFile,
+                                                               bool quick = true);
 std::variant<TutorialsLevel, LoadError> ParseTutorialLevels(std::string_view text,
                                                             std::string_view fileName = kTutorialFile);
 std::variant<GeneralGameSettings, LoadError> ParseGameSettings(std::string_view text,

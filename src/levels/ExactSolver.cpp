@@ -1,6 +1,8 @@
 #include "levels/ExactSolver.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -8,154 +10,281 @@ namespace decant::levels {
 
 namespace {
 
-// A bottle packed into one word: byte i is layer i, 0 above the liquid.
-using Word = std::uint32_t;
+// The search packs a bottle into one word of kBits a layer, bottom layer in the low bits: 4 bits (16-bit
+// words) when the board has at most 15 colours, which is every shipped level, else 8 bits.
+template <typename W, int kBits>
+struct Packing {
+    using Word = W;
+    static constexpr int kColours = 1 << kBits;
+    static constexpr W kLayerMask = static_cast<W>(kColours - 1);
 
-Word Pack(const SolverBottle& bottle) {
-    Word w = 0;
-    for (int i = 0; i < kBottleCapacity && bottle[static_cast<std::size_t>(i)] != 0; ++i) {
-        w |= static_cast<Word>(bottle[static_cast<std::size_t>(i)]) << (8 * i);
+    static W FromBottle(const SolverBottle& bottle) {
+        W w = 0;
+        for (int i = 0; i < kBottleCapacity && bottle[static_cast<std::size_t>(i)] != 0; ++i)
+            w = static_cast<W>(w | static_cast<W>(bottle[static_cast<std::size_t>(i)]) << (kBits * i));
+        return w;
     }
-    return w;
-}
+    static int At(W w, int i) { return static_cast<int>((w >> (kBits * i)) & kLayerMask); }
+    static W With(W w, int i, int colour) {
+        return static_cast<W>(w | static_cast<W>(colour) << (kBits * i));
+    }
+    static W Below(W w, int n) {  // the bottom n layers only
+        return n == 0 ? W{0} : static_cast<W>(w & static_cast<W>((std::uint64_t{1} << (kBits * n)) - 1));
+    }
+};
 
-int Count(Word w) {
+// What the move generator needs of one bottle, kept beside its word and refreshed when a pour changes it.
+struct BottleInfo {
+    std::uint8_t count = 0;  // layers
+    std::uint8_t top = 0;    // colour of the top layer, 0 when empty
+    std::uint8_t run = 0;    // layers in the top run
+    bool complete = false;
+};
+
+template <typename P>
+BottleInfo Describe(typename P::Word w) {
+    BottleInfo b;
     int n = 0;
-    while (n < kBottleCapacity && ((w >> (8 * n)) & 0xFFu) != 0)
+    while (n < kBottleCapacity && P::At(w, n) != 0)
         ++n;
-    return n;
-}
-
-ColorCode Layer(Word w, int i) {
-    return static_cast<ColorCode>((w >> (8 * i)) & 0xFFu);
-}
-
-// Length of the top run of a bottle holding n > 0 layers.
-int TopRun(Word w, int n) {
-    const ColorCode top = Layer(w, n - 1);
+    b.count = static_cast<std::uint8_t>(n);
+    if (n == 0) return b;
+    const int top = P::At(w, n - 1);
     int r = 1;
-    while (r < n && Layer(w, n - 1 - r) == top)
+    while (r < n && P::At(w, n - 1 - r) == top)
         ++r;
-    return r;
+    b.top = static_cast<std::uint8_t>(top);
+    b.run = static_cast<std::uint8_t>(r);
+    b.complete = n == kBottleCapacity && r == kBottleCapacity;
+    return b;
 }
 
-bool Complete(Word w) {
-    return (w & 0xFFu) != 0 && w == (w & 0xFFu) * 0x01010101u;
-}
-
-Word AddLayers(Word w, int n, ColorCode c, int k) {
-    for (int i = 0; i < k; ++i)
-        w |= static_cast<Word>(c) << (8 * (n + i));
-    return w;
-}
-
-Word RemoveLayers(Word w, int n, int k) {
-    for (int i = n - k; i < n; ++i)
-        w &= ~(0xFFu << (8 * i));
-    return w;
-}
-
-// Exact set of canonical states: keys of a fixed number of words live in one arena, found through an open
-// addressing table of arena indices.
+// The exact set of canonical states. Keys (the sorted bottle words) live packed end to end in small blocks of
+// equal size, so the set never moves them and wastes at most one block; an open-addressing table of 32-bit
+// slots finds them. A slot holds the key's index + 1 in its low bits and, in the bits the index does not need
+// yet, a tag from the hash that turns away most mismatches without reading the key.
+template <typename Word>
 class StateTable {
   public:
-    explicit StateTable(std::size_t stride) : stride_(stride), slots_(1u << 12, 0), mask_((1u << 12) - 1) {}
+    explicit StateTable(std::size_t keyWords) : keyWords_(keyWords) { Resize(kFirstBits); }
 
-    // Answers true when the key was not in the table yet.
-    bool Insert(const Word* key) {
-        if ((count_ + 1) * 2 > slots_.size()) Grow();
-        std::size_t i = Hash(key) & mask_;
-        while (slots_[i] != 0) {
-            if (std::equal(key, key + stride_, &arena_[(slots_[i] - 1) * stride_])) return false;
-            i = (i + 1) & mask_;
+    // Answers true when the key was not in the table yet. key holds keyWords words.
+    bool Insert(const Word* key, std::uint64_t hash) {
+        const std::uint32_t tag = Tag(hash);
+        std::size_t i = static_cast<std::size_t>(hash) & mask_;
+        for (;; i = (i + 1) & mask_) {
+            const std::uint32_t slot = slots_[i];
+            if (slot == 0) break;
+            if ((slot & ~indexMask_) == tag &&
+                std::equal(key, key + keyWords_, KeyAt((slot & indexMask_) - 1)))
+                return false;
         }
-        arena_.insert(arena_.end(), key, key + stride_);
-        slots_[i] = static_cast<std::uint32_t>(++count_);
+        if ((count_ & (kBlockKeys - 1)) == 0) blocks_.emplace_back(kBlockKeys * keyWords_);
+        std::copy(key, key + keyWords_, KeyAt(count_));
+        slots_[i] = tag | static_cast<std::uint32_t>(++count_);
+        if (count_ * 4 > slots_.size() * 3) Resize(bits_ + 1);
         return true;
     }
 
     std::int64_t size() const { return static_cast<std::int64_t>(count_); }
+    // The slots cannot grow further without running out of index bits.
+    bool Full() const { return bits_ >= 31; }
+    std::size_t Bytes() const {
+        return slots_.capacity() * sizeof(std::uint32_t) +
+               blocks_.size() * kBlockKeys * keyWords_ * sizeof(Word) +
+               blocks_.capacity() * sizeof(blocks_[0]);
+    }
 
-  private:
-    std::uint64_t Hash(const Word* key) const {
+    static std::uint64_t Hash(const Word* key, std::size_t words) {
         std::uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (std::size_t i = 0; i < stride_; ++i) {
-            h = (h ^ key[i]) * 0xBF58476D1CE4E5B9ull;
-            h ^= h >> 31;
+        std::size_t i = 0;
+        for (; i + kPerChunk <= words; i += kPerChunk) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, key + i, sizeof chunk);
+            h = Mix(h ^ chunk);
         }
+        if (i < words) {
+            std::uint64_t chunk = 0;
+            std::memcpy(&chunk, key + i, (words - i) * sizeof(Word));
+            h = Mix(h ^ chunk);
+        }
+        // The slot comes from the low bits and the tag from the high ones: finish with a full avalanche.
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
         return h;
     }
 
-    void Grow() {
-        std::vector<std::uint32_t> old(slots_.size() * 2, 0);
-        old.swap(slots_);
+  private:
+    static constexpr int kFirstBits = 10;
+    static constexpr std::size_t kBlockKeys = 512;  // a power of two
+    static constexpr std::size_t kPerChunk = sizeof(std::uint64_t) / sizeof(Word);
+
+    static std::uint64_t Mix(std::uint64_t h) {
+        h *= 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 32);
+    }
+
+    bool Same(const Word* a, const Word* b) const {
+        std::size_t i = 0;
+        for (; i + kPerChunk <= keyWords_; i += kPerChunk) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a + i, sizeof x);
+            std::memcpy(&y, b + i, sizeof y);
+            if (x != y) return false;
+        }
+        for (; i < keyWords_; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+
+    std::uint32_t Tag(std::uint64_t hash) const {
+        return static_cast<std::uint32_t>(hash >> 32) & ~indexMask_;
+    }
+    Word* KeyAt(std::size_t n) { return &blocks_[n / kBlockKeys][(n & (kBlockKeys - 1)) * keyWords_]; }
+
+    void Resize(int bits) {
+        bits_ = bits;
+        indexMask_ = static_cast<std::uint32_t>((std::uint64_t{1} << bits) - 1);
+        std::vector<std::uint32_t>(std::size_t{1} << bits, 0).swap(slots_);
         mask_ = slots_.size() - 1;
         for (std::size_t n = 0; n < count_; ++n) {
-            std::size_t i = Hash(&arena_[n * stride_]) & mask_;
+            const Word* key = KeyAt(n);
+            const std::uint64_t h = Hash(key, keyWords_);
+            std::size_t i = static_cast<std::size_t>(h) & mask_;
             while (slots_[i] != 0)
                 i = (i + 1) & mask_;
-            slots_[i] = static_cast<std::uint32_t>(n + 1);
+            slots_[i] = Tag(h) | static_cast<std::uint32_t>(n + 1);
         }
     }
 
-    std::size_t stride_;
-    std::vector<Word> arena_;
-    std::vector<std::uint32_t> slots_;  // arena index + 1, 0 = free
-    std::size_t mask_;
+    std::size_t keyWords_;
+    std::vector<std::vector<Word>> blocks_;
+    std::vector<std::uint32_t> slots_;
+    std::size_t mask_ = 0;
+    std::uint32_t indexMask_ = 0;
+    int bits_ = 0;
     std::size_t count_ = 0;
 };
 
 struct Candidate {
     std::uint8_t from = 0;
     std::uint8_t to = 0;
-    int score = 0;
+    std::int16_t score = 0;  // the move's rank while its state's moves are sorted
 };
 
-struct Frame {
-    std::size_t begin = 0, end = 0, next = 0;  // this state's candidates in the pool
-    bool applied = false;                      // the move below is on the board
-    int from = 0, to = 0, moved = 0;
+// A search that can run a slice at a time; Search below is the one for each packing.
+class SearchBase {
+  public:
+    virtual ~SearchBase() = default;
+    // Runs until the search ends or `states` more distinct states have been kept; answers whether it ended.
+    virtual bool Advance(std::int64_t states) = 0;
+    bool done() const { return done_; }
+    const SolveResult& result() const { return result_; }
+
+  protected:
+    bool done_ = false;
+    SolveResult result_;
 };
 
-class Search {
+// For a board the search cannot take (more than 255 bottles: indices are kept in a byte): no answer.
+class NoSearch final : public SearchBase {
+  public:
+    NoSearch() { done_ = true; }
+    bool Advance(std::int64_t) override { return true; }
+};
+
+// Depth-first search. The board is kept in its own bottle order (moves and their order depend on it) and,
+// beside it, as its sorted words (the canonical key). A move is first tried on a copy of the key, where only
+// its two bottles change; the board itself changes only when that key is new.
+template <typename P>
+class Search final : public SearchBase {
+    using Word = typename P::Word;
+
+    struct Frame {
+        std::uint32_t begin = 0, end = 0, next = 0;  // this state's candidates in the pool
+        std::uint8_t from = 0, to = 0;               // the move to the state above, once there is one
+        Word fromWord = 0, toWord = 0;               // the two bottles before that move
+        BottleInfo fromInfo, toInfo;
+    };
+
   public:
     Search(const SolverBoard& board, const SolveOptions& options)
-        : filledToWin_(board.filledToWin), maxStates_(options.maxStates), table_(board.bottles.size()) {
-        for (const SolverBottle& b : board.bottles)
-            words_.push_back(Pack(b));
-        canon_.resize(words_.size());
+        : n_(static_cast<int>(board.bottles.size())),
+          filledToWin_(board.filledToWin),
+          maxStates_(options.maxStates),
+          table_(board.bottles.size()),
+          buckets_(static_cast<std::size_t>(P::kColours) * board.bottles.size()) {
+        for (const SolverBottle& b : board.bottles) {
+            words_.push_back(P::FromBottle(b));
+            info_.push_back(Describe<P>(words_.back()));
+            Count(info_.back(), 1);
+        }
+        canon_ = words_;
+        std::sort(canon_.begin(), canon_.end());
+        child_ = canon_;
+        scratch_.resize(static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_));
+        pool_.reserve(scratch_.size());
+        frames_.reserve(64);
     }
 
-    // Runs until the search ends or `states` more distinct states have been kept; answers whether it ended.
-    bool Advance(std::int64_t states) {
+    bool Advance(std::int64_t states) override {
         if (done_) return true;
         const std::int64_t stopAt = table_.size() + std::max<std::int64_t>(states, 1);
         if (!begun_) {
             begun_ = true;
-            InsertCurrent();
+            table_.Insert(canon_.data(), Hash(canon_));
             if (Solved()) return Finish(SolveStatus::Solvable);
             frames_.push_back(Expand());
         }
         while (!frames_.empty()) {
-            const std::size_t d = frames_.size() - 1;
-            if (frames_[d].applied) Undo(frames_[d]);
-            if (frames_[d].next == frames_[d].end) {
-                pool_.resize(frames_[d].begin);
+            Frame& f = frames_.back();
+            if (f.next == f.end) {
+                pool_.resize(f.begin);
                 frames_.pop_back();
+                if (!frames_.empty()) Undo(frames_.back());
                 continue;
             }
-            const Candidate c = pool_[frames_[d].next++];
-            Apply(frames_[d], c);
-            if (!InsertCurrent()) {
-                Undo(frames_[d]);
-                continue;
+            const Candidate c = pool_[f.next++];
+            // The two bottles after the move, and the key they make.
+            const BottleInfo s = info_[c.from], t = info_[c.to];
+            const int k = std::min<int>(s.run, kBottleCapacity - t.count);
+            Word to = words_[c.to];
+            for (int i = 0; i < k; ++i)
+                to = P::With(to, t.count + i, s.top);
+            const Word from = P::Below(words_[c.from], s.count - k);
+            std::copy(canon_.begin(), canon_.end(), child_.begin());
+            Replace(child_, words_[c.from], from);
+            Replace(child_, words_[c.to], to);
+            if (!table_.Insert(child_.data(), Hash(child_))) continue;
+
+            f.from = c.from;
+            f.to = c.to;
+            f.fromWord = words_[c.from];
+            f.toWord = words_[c.to];
+            f.fromInfo = s;
+            f.toInfo = t;
+            BottleInfo sourceAfter;
+            if (k < s.run) {
+                sourceAfter = {static_cast<std::uint8_t>(s.count - k), s.top,
+                               static_cast<std::uint8_t>(s.run - k), false};
+            } else if (k < s.count) {
+                sourceAfter = Describe<P>(from);
             }
+            const auto targetRun = static_cast<std::uint8_t>(t.count == 0 ? k : t.run + k);
+            const auto targetCount = static_cast<std::uint8_t>(t.count + k);
+            Change(c.from, from, sourceAfter);
+            Change(c.to, to,
+                   {targetCount, s.top, targetRun,
+                    targetCount == kBottleCapacity && targetRun == kBottleCapacity});
+            canon_.swap(child_);
+
             if (Solved()) {
-                for (const Frame& f : frames_)
-                    result_.solution.push_back({f.from, f.to});
+                for (const Frame& g : frames_)
+                    result_.solution.push_back({g.from, g.to});
                 return Finish(SolveStatus::Solvable);
             }
-            if (table_.size() >= maxStates_) return Finish(SolveStatus::GaveUp);
+            if (table_.size() >= maxStates_ || table_.Full()) return Finish(SolveStatus::GaveUp);
             frames_.push_back(Expand());
             if (table_.size() >= stopAt) {
                 result_.statesExplored = table_.size();
@@ -165,117 +294,139 @@ class Search {
         return Finish(SolveStatus::Unsolvable);
     }
 
-    bool done() const { return done_; }
-    const SolveResult& result() const { return result_; }
-
   private:
-    bool InsertCurrent() {
-        std::copy(words_.begin(), words_.end(), canon_.begin());
-        std::sort(canon_.begin(), canon_.end());
-        return table_.Insert(canon_.data());
-    }
-
-    bool Solved() const {
-        int complete = 0;
-        for (Word w : words_) {
-            if (w == 0) continue;
-            if (!Complete(w)) return false;
-            ++complete;
-        }
-        return complete >= filledToWin_;
-    }
-
-    void Apply(Frame& f, const Candidate& c) {
-        Word& s = words_[c.from];
-        Word& t = words_[c.to];
-        const int ns = Count(s), nt = Count(t);
-        const ColorCode colour = Layer(s, ns - 1);
-        const int k = std::min(TopRun(s, ns), kBottleCapacity - nt);
-        t = AddLayers(t, nt, colour, k);
-        s = RemoveLayers(s, ns, k);
-        f.applied = true;
-        f.from = c.from;
-        f.to = c.to;
-        f.moved = k;
-    }
-
-    void Undo(Frame& f) {
-        Word& s = words_[static_cast<std::size_t>(f.from)];
-        Word& t = words_[static_cast<std::size_t>(f.to)];
-        const int ns = Count(s), nt = Count(t);
-        const ColorCode colour = Layer(t, nt - 1);
-        t = RemoveLayers(t, nt, f.moved);
-        s = AddLayers(s, ns, colour, f.moved);
-        f.applied = false;
-    }
-
-    // The moves of the current state, best first. Moves that cannot matter are left out: pouring from a
-    // complete bottle (it is corked), pouring a bottle of one colour into an empty one (the same multiset),
-    // and every empty target but the first (they are interchangeable).
-    Frame Expand() {
-        Frame f;
-        f.begin = pool_.size();
-        const int n = static_cast<int>(words_.size());
-        for (int s = 0; s < n; ++s) {
-            const Word ws = words_[static_cast<std::size_t>(s)];
-            const int ns = Count(ws);
-            if (ns == 0 || Complete(ws)) continue;
-            const ColorCode colour = Layer(ws, ns - 1);
-            const int run = TopRun(ws, ns);
-            bool emptyTried = false;
-            for (int t = 0; t < n; ++t) {
-                if (t == s) continue;
-                const Word wt = words_[static_cast<std::size_t>(t)];
-                const int nt = Count(wt);
-                if (nt == kBottleCapacity) continue;
-                int score = 0;
-                if (nt == 0) {
-                    if (run == ns || emptyTried) continue;
-                    emptyTried = true;
-                    score = 10 + run;
-                } else {
-                    if (Layer(wt, nt - 1) != colour) continue;
-                    const int k = std::min(run, kBottleCapacity - nt);
-                    score = 100;
-                    if (TopRun(wt, nt) == nt) {
-                        score += 50;  // building a bottle of one colour
-                        if (nt + k == kBottleCapacity) score += 1000;
-                    }
-                    if (k == run) {
-                        score += 30;
-                        if (run == ns) score += 20;  // the source empties
-                    } else {
-                        score -= 40;  // splits the run
-                    }
-                }
-                pool_.push_back({static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(t), score});
-            }
-        }
-        f.end = pool_.size();
-        f.next = f.begin;
-        std::stable_sort(pool_.begin() + static_cast<std::ptrdiff_t>(f.begin), pool_.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-        return f;
-    }
-
     bool Finish(SolveStatus status) {
         result_.status = status;
         result_.statesExplored = table_.size();
+        result_.memoryBytes = static_cast<std::int64_t>(
+            table_.Bytes() + pool_.capacity() * sizeof(Candidate) + frames_.capacity() * sizeof(Frame));
         done_ = true;
         frames_.clear();
         pool_.clear();
         return true;
     }
 
+    static std::uint64_t Hash(const std::vector<Word>& key) {
+        return StateTable<Word>::Hash(key.data(), key.size());
+    }
+
+    bool Solved() const { return unsorted_ == 0 && complete_ >= filledToWin_; }
+
+    void Count(const BottleInfo& b, int sign) {
+        if (b.count != 0 && !b.complete) unsorted_ += sign;
+        if (b.complete) complete_ += sign;
+    }
+
+    void Change(int i, Word w, const BottleInfo& info) {
+        const auto u = static_cast<std::size_t>(i);
+        Count(info_[u], -1);
+        words_[u] = w;
+        info_[u] = info;
+        Count(info, 1);
+    }
+
+    // Back to the state of frame f, before its move.
+    void Undo(const Frame& f) {
+        Replace(canon_, words_[f.from], f.fromWord);
+        Replace(canon_, words_[f.to], f.toWord);
+        Change(f.from, f.fromWord, f.fromInfo);
+        Change(f.to, f.toWord, f.toInfo);
+    }
+
+    // Puts w in place of one word `old` of the sorted key, keeping it sorted.
+    static void Replace(std::vector<Word>& key, Word old, Word w) {
+        std::size_t p = 0;
+        while (key[p] != old)
+            ++p;
+        while (p > 0 && key[p - 1] > w) {
+            key[p] = key[p - 1];
+            --p;
+        }
+        while (p + 1 < key.size() && key[p + 1] < w) {
+            key[p] = key[p + 1];
+            ++p;
+        }
+        key[p] = w;
+    }
+
+    // The moves of the current state, best first (ties in bottle order). Moves that cannot matter are left
+    // out: pouring from a complete bottle (it is corked), pouring a bottle of one colour into an empty one
+    // (the same multiset), and every empty target but the first (they are interchangeable).
+    //
+    // Best first means: a move that completes a bottle, then one that builds on a bottle of one colour, then
+    // one onto a mixed bottle, then one into an empty bottle (the longer the run, the better); within the
+    // first three, a move that empties its source before one that moves its whole run before one that splits
+    // it; except that building on one colour by splitting the run comes after the mixed moves that do not
+    // split. The ranks below keep that order (0 best); a counting sort by rank keeps the bottle order within
+    // a rank.
+    Frame Expand() {
+        // [target: mixed, one colour, completed][source: empties, whole run moves, run split]
+        static constexpr std::uint8_t kRank[3][3] = {{5, 6, 8}, {3, 4, 7}, {0, 1, 2}};
+        constexpr int kRanks = 12;  // 9, 10, 11: into an empty bottle, a run of 3, 2, 1
+        Frame f;
+        f.begin = static_cast<std::uint32_t>(pool_.size());
+        int firstEmpty = -1;
+        std::array<std::uint8_t, P::kColours> inBucket{};
+        const auto n = static_cast<std::size_t>(n_);
+        const BottleInfo* info = info_.data();
+        std::uint8_t* buckets = buckets_.data();
+        for (int t = 0; t < n_; ++t) {
+            const BottleInfo b = info[t];
+            if (b.count == 0) {
+                if (firstEmpty < 0) firstEmpty = t;
+            } else if (b.count < kBottleCapacity) {
+                buckets[b.top * n + inBucket[b.top]++] = static_cast<std::uint8_t>(t);
+            }
+        }
+        Candidate* found = scratch_.data();
+        std::size_t m = 0;
+        std::array<std::uint32_t, kRanks + 1> perRank{};
+        auto add = [&](int from, int to, int rank) {
+            found[m++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                          static_cast<std::int16_t>(rank)};
+            ++perRank[static_cast<std::size_t>(rank) + 1];
+        };
+        for (int s = 0; s < n_; ++s) {
+            const BottleInfo src = info[s];
+            if (src.count == 0 || src.complete) continue;
+            const std::uint8_t* bucket = buckets + src.top * n;
+            const int size = inBucket[src.top];
+            for (int q = 0; q < size; ++q) {
+                const int t = bucket[q];
+                if (t == s) continue;
+                const BottleInfo dst = info[t];
+                const int k = std::min<int>(src.run, kBottleCapacity - dst.count);
+                const int target = dst.run != dst.count ? 0 : dst.count + k == kBottleCapacity ? 2 : 1;
+                const int source = k != src.run ? 2 : src.run == src.count ? 0 : 1;
+                add(s, t, kRank[target][source]);
+            }
+            if (firstEmpty >= 0 && src.run != src.count) add(s, firstEmpty, 12 - src.run);
+        }
+        for (int r = 1; r <= kRanks; ++r)
+            perRank[static_cast<std::size_t>(r)] += perRank[static_cast<std::size_t>(r) - 1];
+        pool_.resize(f.begin + m);
+        Candidate* out = pool_.data() + f.begin;
+        for (std::size_t i = 0; i < m; ++i)
+            out[perRank[static_cast<std::size_t>(found[i].score)]++] = found[i];
+        f.end = static_cast<std::uint32_t>(pool_.size());
+        f.next = f.begin;
+        return f;
+    }
+
+    int n_;
     int filledToWin_;
     std::int64_t maxStates_;
     bool begun_ = false;
-    bool done_ = false;
-    SolveResult result_;
     std::vector<Word> words_;  // the board in its own bottle order
-    std::vector<Word> canon_;
-    StateTable table_;
-    std::vector<Candidate> pool_;
+    std::vector<BottleInfo> info_;
+    std::vector<Word> canon_;  // the same words, sorted
+    std::vector<Word> child_;  // the key of the move being tried
+    int unsorted_ = 0;         // bottles neither empty nor complete
+    int complete_ = 0;
+    StateTable<Word> table_;
+    std::vector<std::uint8_t> buckets_;  // per colour, the bottles with room showing it on top
+    std::vector<Candidate> pool_;        // the untried moves of every state on the stack
+    std::vector<Candidate> scratch_;     // one state's moves before sorting
     std::vector<Frame> frames_;
 };
 
@@ -301,20 +452,27 @@ SolverBoard BoardFromLevel(const Level& level) {
     return board;
 }
 
+namespace {
+using Wide = Packing<std::uint32_t, 8>;  // any colour code
+BottleInfo Describe(const SolverBottle& bottle) {
+    return Describe<Wide>(Wide::FromBottle(bottle));
+}
+}  // namespace
+
 int LayerCount(const SolverBottle& bottle) {
-    return Count(Pack(bottle));
+    return Describe(bottle).count;
 }
 
 bool IsComplete(const SolverBottle& bottle) {
-    return Complete(Pack(bottle));
+    return Describe(bottle).complete;
 }
 
 bool IsSolved(const SolverBoard& board) {
     int complete = 0;
     for (const SolverBottle& b : board.bottles) {
-        const Word w = Pack(b);
-        if (w == 0) continue;
-        if (!Complete(w)) return false;
+        const BottleInfo info = Describe(b);
+        if (info.count == 0) continue;
+        if (!info.complete) return false;
         ++complete;
     }
     return complete >= board.filledToWin;
@@ -323,12 +481,11 @@ bool IsSolved(const SolverBoard& board) {
 int PourAmount(const SolverBoard& board, int from, int to) {
     const int n = static_cast<int>(board.bottles.size());
     if (from == to || from < 0 || to < 0 || from >= n || to >= n) return 0;
-    const Word s = Pack(board.bottles[static_cast<std::size_t>(from)]);
-    const Word t = Pack(board.bottles[static_cast<std::size_t>(to)]);
-    const int ns = Count(s), nt = Count(t);
-    if (ns == 0 || Complete(s) || nt == kBottleCapacity) return 0;
-    if (nt > 0 && Layer(t, nt - 1) != Layer(s, ns - 1)) return 0;
-    return std::min(TopRun(s, ns), kBottleCapacity - nt);
+    const BottleInfo s = Describe(board.bottles[static_cast<std::size_t>(from)]);
+    const BottleInfo t = Describe(board.bottles[static_cast<std::size_t>(to)]);
+    if (s.count == 0 || s.complete || t.count == kBottleCapacity) return 0;
+    if (t.count > 0 && t.top != s.top) return 0;
+    return std::min<int>(s.run, kBottleCapacity - t.count);
 }
 
 int Pour(SolverBoard& board, int from, int to) {
@@ -345,30 +502,41 @@ int Pour(SolverBoard& board, int from, int to) {
     return k;
 }
 
+namespace {
+std::unique_ptr<SearchBase> MakeSearch(const SolverBoard& board, const SolveOptions& options) {
+    if (board.bottles.size() > 255) return std::make_unique<NoSearch>();
+    ColorCode most = 0;
+    for (const SolverBottle& b : board.bottles)
+        most = std::max(most, *std::max_element(b.begin(), b.end()));
+    if (most < 16) return std::make_unique<Search<Packing<std::uint16_t, 4>>>(board, options);
+    return std::make_unique<Search<Packing<std::uint32_t, 8>>>(board, options);
+}
+}  // namespace
+
 SolveResult Solve(const SolverBoard& board, const SolveOptions& options) {
-    Search search(board, options);
-    search.Advance(options.maxStates);
-    return search.result();
+    const std::unique_ptr<SearchBase> search = MakeSearch(board, options);
+    search->Advance(options.maxStates);
+    return search->result();
 }
 
-struct ExactSearch::Impl : Search {
-    using Search::Search;
+struct ExactSearch::Impl {
+    std::unique_ptr<SearchBase> search;
 };
 
 ExactSearch::ExactSearch(const SolverBoard& board, const SolveOptions& options)
-    : impl_(std::make_unique<Impl>(board, options)) {}
+    : impl_(std::make_unique<Impl>(Impl{MakeSearch(board, options)})) {}
 ExactSearch::~ExactSearch() = default;
 ExactSearch::ExactSearch(ExactSearch&&) noexcept = default;
 ExactSearch& ExactSearch::operator=(ExactSearch&&) noexcept = default;
 
 bool ExactSearch::Advance(std::int64_t states) {
-    return impl_->Advance(states);
+    return impl_->search->Advance(states);
 }
 bool ExactSearch::done() const {
-    return impl_->done();
+    return impl_->search->done();
 }
 const SolveResult& ExactSearch::result() const {
-    return impl_->result();
+    return impl_->search->result();
 }
 
 const char* SolveStatusName(SolveStatus status) {

@@ -52,6 +52,7 @@ struct SolveResult {
     SolveStatus status = SolveStatus::GaveUp;
     std::vector<Move> solution;       // on the board's own bottle indices
     std::int64_t statesExplored = 0;  // distinct states reached
+    std::int64_t memoryBytes = 0;     // what the search held at the end: its state set and its move stack
 };
 
 // Depth-first search over canonical states (the bottles as a sorted multiset) with a transposition table,

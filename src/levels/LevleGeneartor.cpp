@@ -44,7 +44,8 @@ void LevleGeneartor::Awake() {
     ClampLevelNumber(stored, catalogueLength());  // one log line when the stored number is out of range
     CheckHiddenLevel();
     setupBottlle_back();
-    m_currentLevel = WorkingCopy(levelSettings->game_levels[static_cast<size_t>(getCurrentLevelIndex() - 1)]);
+    m_currentLevel = WorkingCopy(
+        playLevel ? *playLevel : levelSettings->game_levels[static_cast<size_t>(getCurrentLevelIndex() - 1)]);
     current_levelBottlesNumber = static_cast<int>(m_currentLevel.numberOfBottlesOnlevel.size());
     SetUpPositions(current_levelBottlesNumber);
     generateLevel(m_currentLevel);
@@ -55,7 +56,10 @@ void LevleGeneartor::Awake() {
         addAnotherBottle();
         if (n == 7 && bonusBehuvior) bonusBehuvior->StartTutAdd();
     }
-    if (Prefs::GetInt(keys::DataIsSave, 0) == 1 && hooks.loadSave) hooks.loadSave();
+    if (Prefs::GetInt(saveFlag, 0) == 1 && hooks.loadSave) {
+        resumed = true;
+        hooks.loadSave();
+    }
 }
 
 int LevleGeneartor::catalogueLength() const {
@@ -68,7 +72,8 @@ int LevleGeneartor::getCurrentLevelIndex() const {
 }
 
 void LevleGeneartor::CheckHiddenLevel() {
-    thisHidenLevel = IsHiddenLevelNumber(Prefs::GetInt(keys::current_Level_Index, 0));
+    // Hidden layers belong to catalogue levels by their number; a board played in place of one has none.
+    thisHidenLevel = !playLevel && IsHiddenLevelNumber(Prefs::GetInt(keys::current_Level_Index, 0));
 }
 
 const TubeBack* LevleGeneartor::ShopItem(const std::vector<TubeBack>& list, const char* key,
@@ -298,6 +303,7 @@ bool LevleGeneartor::WinIfComplete() {
 }
 
 void LevleGeneartor::StartWin() {
+    if (hooks.boardWon) hooks.boardWon();
     DelSave();
     if (hooks.pauseWheel) hooks.pauseWheel();
     if (Blocked) Blocked->SetActive(true);

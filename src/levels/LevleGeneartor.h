@@ -18,6 +18,7 @@
 #include "platform/engine/Sequence.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
+#include "shell/PrefKeys.h"
 
 namespace decant::board {
 class BottleController;
@@ -43,6 +44,7 @@ struct LevelHooks {
     std::function<void()> loadSave;         // the save file's Load(), at start when "DataIsSave" is 1
     std::function<bool()> solver;           // replaces the built-in stalemate check when set (tests)
     std::function<void()> winLevel;         // the game scene manager's win_level()
+    std::function<void()> boardWon;         // the moment the last needed bottle is counted (before the delay)
     std::function<void()> completeGame;     // the win flow's CompleteGame()
     std::function<bool()> loadAfterReward;  // the win flow's loadAfterReward: a rewarded advert was watched
     std::function<void(bool fadeOnly)> loadGameScene;  // scene transitions: Fade, or FadeWithInterstitial
@@ -62,6 +64,8 @@ class LevleGeneartor : public engine::Component {
     LevelHooks hooks;
     const GeneralGameSettings* generalGameSettings = nullptr;
     const GameLevelSettings* levelSettings = nullptr;
+    const Level* playLevel = nullptr;  // played in place of the current catalogue level (the daily puzzle)
+    const char* saveFlag = shell::keys::DataIsSave;  // the key that says the save file holds this board
     std::vector<engine::Color> TopBaseColor;
     engine::Template bottlePrefab;  // the chosen bottle style, set at start
     engine::SpriteRenderer* BackgroundImage = nullptr;
@@ -90,6 +94,7 @@ class LevleGeneartor : public engine::Component {
     bool ChekColorBack = false;
     bool ShowingNoStep = false;
     int pours = 0;  // pours started on this board (each runs to its end); a back step does not take one back
+    bool resumed = false;                       // the board was brought back from the save file at start
     std::vector<TwoColorSaver> _TwoColorSaver;  // back-step history, newest last
     ColorSaver _colorTempToSwitchBottle;
     std::vector<IndexColor> index;  // the coded board of the last stalemate check

@@ -67,9 +67,9 @@ void OutlookWatcher::Update() {
     if (!taken_ || !(now == board_)) {
         taken_ = true;
         board_ = std::move(now);
+        const bool had = answer_.has_value() || searching_;
         if (searchJobs && searching_) searchJobs->Cancel();
         searching_ = false;
-        const bool had = answer_.has_value();
         answer_.reset();
         if (had) onChanged.Raise();
     }

@@ -29,7 +29,7 @@ class OutlookWatcher : public engine::Component {
     // Whether every settled board is asked about (the "Warnings" switch); unbound: yes.
     std::function<bool()> warningsOn;
 
-    engine::Event<> onChanged;  // the board changed: any earlier answer is void
+    engine::Event<> onChanged;  // the board changed: an earlier answer, or the search under way, is void
     engine::Event<> onAnswer;   // the answer for the current board has arrived
 
     // Asks about the current board even while warnings are off; the answer comes with onAnswer.

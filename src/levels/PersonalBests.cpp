@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/BackgroundWriter.h"
 
 namespace decant::levels {
 
@@ -19,6 +20,7 @@ PersonalBests::PersonalBests(std::filesystem::path folder) : folder_(std::move(f
 }
 
 void PersonalBests::Load() {
+    store::FinishWrites(path());  // a write still under way lands first; its temporary file is not stale
     store::RemoveStaleTemporaries(path());
     const std::optional<std::string> text = store::ReadFile(path());
     if (!text || text->empty()) return;
@@ -64,7 +66,7 @@ bool PersonalBests::Write() const {
     for (const auto& [level, best] : bests_)
         levels[std::to_string(level)] = {{"pours", best.pours},
                                          {"seconds", std::round(best.seconds * 100) / 100}};
-    return store::WriteFileAtomic(path(), json{{"levels", levels}}.dump());
+    return store::WriteFileSoon(path(), json{{"levels", levels}}.dump());
 }
 
 std::optional<LevelBest> PersonalBests::Best(int level) const {

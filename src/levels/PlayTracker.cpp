@@ -16,8 +16,7 @@ int PlayTracker::pours() const {
 void PlayTracker::Start() {
     if (!levleGeneartor) return;
     // A resumed board goes on counting; a fresh one (new level, restart) starts from nothing.
-    const bool resumed = savedKey && Prefs::GetInt(savedKey, 0) == 1;
-    if (resumed && poursKey && timeKey) {
+    if (levleGeneartor->resumed && poursKey && timeKey) {
         levleGeneartor->pours = std::max(0, Prefs::GetInt(poursKey, 0));
         seconds_ = std::max(0.0f, Prefs::GetFloat(timeKey, 0));
     } else {
@@ -37,21 +36,21 @@ bool PlayTracker::BoardCovered() const {
 
 void PlayTracker::Update() {
     if (!levleGeneartor || won_) return;
-    const int toWin = levleGeneartor->m_currentLevel.Numberofbottles_FilledToWin;
-    if (toWin > 0 && levleGeneartor->bottle_fulled >= toWin) {
-        won_ = true;
-        Store();
-        if (!bests) return;
-        bests->Record(levleGeneartor->getCurrentLevelIndex(), pours(), seconds_);
-        if (auto best = bests->Best(levleGeneartor->getCurrentLevelIndex())) {
-            if (BestText) BestText->text = BestPoursText(*best);
-            if (BestTimeText) BestTimeText->text = levels::BestTimeText(*best);
-        }
-        return;
-    }
     if (!paused_ && !BoardCovered()) seconds_ += engine::Time::deltaTime();
     // Written with each pour, not each frame: the store is flushed when it changes.
     if (pours() != storedPours_) Store();
+}
+
+void PlayTracker::Won() {
+    if (!levleGeneartor || won_) return;
+    won_ = true;
+    Store();
+    if (!bests) return;
+    bests->Record(levleGeneartor->getCurrentLevelIndex(), pours(), seconds_);
+    if (auto best = bests->Best(levleGeneartor->getCurrentLevelIndex())) {
+        if (BestText) BestText->text = BestPoursText(*best);
+        if (BestTimeText) BestTimeText->text = levels::BestTimeText(*best);
+    }
 }
 
 void PlayTracker::Store() {

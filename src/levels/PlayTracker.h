@@ -25,14 +25,16 @@ class PlayTracker : public engine::Component {
     std::shared_ptr<PersonalBests> bests;   // null: no bests are kept (the daily puzzle, a bare scene)
     engine::Text* BestText = nullptr;       // on the win screen: "Best: 14 pours"
     engine::Text* BestTimeText = nullptr;   // on the win screen: "Best time: 0:35"
-    // The keys of the level in progress: its pours, its seconds, and whether a saved board is resumed.
+    // The keys of the level in progress: its pours and its seconds, read back when the board was resumed.
     const char* poursKey = nullptr;
     const char* timeKey = nullptr;
-    const char* savedKey = nullptr;
 
     int pours() const;
     double seconds() const { return seconds_; }
     bool won() const { return won_; }
+
+    // The board is won: the bests are recorded at once, so a kill right after the win keeps them.
+    void Won();
 
     void Start() override;
     void Update() override;

@@ -12,6 +12,7 @@
 #include "levels/SavedBoardCheck.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/BackgroundWriter.h"
 #include "platform/store/PrefStore.h"
 #include "shell/PrefKeys.h"
 
@@ -20,7 +21,6 @@ namespace decant::levels {
 namespace fs = std::filesystem;
 using engine::Color;
 using json = nlohmann::json;
-using ordered_json = nlohmann::ordered_json;
 
 namespace {
 
@@ -61,28 +61,57 @@ double FloatForJson(float value) {
     return back;
 }
 
-ordered_json ToValue(const std::string& v) {
-    return v;
+// The text is written directly, member by member, in the compact form a JSON library's dump gives (no spaces,
+// members in order): a save is made on the frame, and building a document first costs several times more.
+void Append(std::string& out, const std::string& v) {
+    const bool plain = std::all_of(v.begin(), v.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+    });
+    if (plain) {
+        out += '"';
+        out += v;
+        out += '"';
+    } else {
+        out += json(v).dump(-1, ' ', false, json::error_handler_t::replace);
+    }
 }
-ordered_json ToValue(bool v) {
-    return v;
+void Append(std::string& out, bool v) {
+    out += v ? "true" : "false";
 }
-ordered_json ToValue(int v) {
-    return v;
+void Append(std::string& out, int v) {
+    char buffer[16];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
 }
-ordered_json ToValue(float v) {
-    return FloatForJson(v);
+void Append(std::string& out, float v) {
+    out += json(FloatForJson(v)).dump();
 }
-ordered_json ToValue(const SaveLoadData::Bottle& bottle) {
-    ordered_json object = ordered_json::object();
-    BottleMembers(bottle, [&](const char* name, const auto& member) { object[name] = ToValue(member); });
-    return object;
+void Append(std::string& out, const std::vector<SaveLoadData::Bottle>& bottles);
+
+// {"name":value,...} of what `members` lists.
+template <typename T, typename Members>
+void AppendObject(std::string& out, const T& value, Members members) {
+    char sep = '{';
+    members(value, [&](const char* name, const auto& member) {
+        out += sep;
+        out += '"';
+        out += name;
+        out += "\":";
+        Append(out, member);
+        sep = ',';
+    });
+    out += '}';
 }
-ordered_json ToValue(const std::vector<SaveLoadData::Bottle>& bottles) {
-    ordered_json array = ordered_json::array();
-    for (const auto& bottle : bottles)
-        array.push_back(ToValue(bottle));
-    return array;
+void Append(std::string& out, const SaveLoadData::Bottle& bottle) {
+    AppendObject(out, bottle, [](const auto& b, auto&& f) { BottleMembers(b, f); });
+}
+void Append(std::string& out, const std::vector<SaveLoadData::Bottle>& bottles) {
+    out += '[';
+    for (std::size_t i = 0; i < bottles.size(); ++i) {
+        if (i > 0) out += ',';
+        Append(out, bottles[i]);
+    }
+    out += ']';
 }
 
 // ---- Reading
@@ -181,9 +210,10 @@ void ApplyColor(const std::string& text, Color& colour) {
 }  // namespace
 
 std::string ToJson(const BottleSaver& saver) {
-    ordered_json root = ordered_json::object();
-    SaverMembers(saver, [&](const char* name, const auto& member) { root[name] = ToValue(member); });
-    return root.dump();
+    std::string out;
+    out.reserve(64 + 260 * saver.colorBackArr.size());
+    AppendObject(out, saver, [](const auto& s, auto&& f) { SaverMembers(s, f); });
+    return out;
 }
 
 ParsedSave ParseSave(std::string_view text) {
@@ -260,7 +290,9 @@ void SaveLoadData::ApplyRecord(const Bottle& record, BottleState& state) {
 }
 
 void SaveLoadData::Awake() {
-    if (!persistentDataPath.empty()) store::RemoveStaleTemporaries(GetFilePath());
+    if (persistentDataPath.empty()) return;
+    store::FinishWrites(GetFilePath());  // a write still under way has a temporary file that is not stale
+    store::RemoveStaleTemporaries(GetFilePath());
 }
 
 fs::path SaveLoadData::GetFilePath() {
@@ -286,12 +318,12 @@ bool SaveLoadData::Save(std::span<const BottleState> bottles, int bottle_fulled,
 bool SaveLoadData::SaveToFile(const BottleSaver& saver) {
     // The flag goes up only once the board is on disk, so it never announces a board that is not there.
     if (!WriteToFile(ToJson(saver))) return false;
-    store::Prefs::SetInt(shell::keys::DataIsSave, 1);
+    store::Prefs::SetInt(flagKey, 1);
     return true;
 }
 
 bool SaveLoadData::WriteToFile(std::string_view text) {
-    return store::WriteFileAtomic(GetFilePath(), text);
+    return store::WriteFileSoon(GetFilePath(), std::string(text));
 }
 
 std::string SaveLoadData::ReadFromFIle() {
@@ -309,12 +341,14 @@ std::string SaveLoadData::ReadFromFIle() {
 }
 
 void SaveLoadData::DelSave() {
-    store::Prefs::SetInt(shell::keys::DataIsSave, 0);
+    store::Prefs::SetInt(flagKey, 0);
     WriteToFile("");
 }
 
 std::optional<SaveLoadData::Loaded> SaveLoadData::Load(std::span<BottleState> bottles) {
     // A write killed before its rename leaves a temporary file; the save file itself is still the old one.
+    // A write still under way lands first: its temporary file is not stale, and its board is the newest.
+    store::FinishWrites(GetFilePath());
     store::RemoveStaleTemporaries(GetFilePath());
     const std::string text = ReadFromFIle();
     if (text.empty()) return std::nullopt;
@@ -328,7 +362,7 @@ std::optional<SaveLoadData::Loaded> SaveLoadData::Load(std::span<BottleState> bo
                              aside.filename().string() + "\"");
         store::KeepAside(path);
         // No save file is left; the next move writes a new one.
-        store::Prefs::SetInt(shell::keys::DataIsSave, 0);
+        store::Prefs::SetInt(flagKey, 0);
         return std::nullopt;
     };
     ParsedSave parsed = ParseSave(text);
@@ -358,7 +392,7 @@ std::optional<SaveLoadData::Loaded> SaveLoadData::Load(std::span<BottleState> bo
                              "aside as \"" +
                              store::AsidePath(path).filename().string() + "\"");
         store::KeepAside(path);
-        store::Prefs::SetInt(shell::keys::DataIsSave, 0);
+        store::Prefs::SetInt(flagKey, 0);
     }
     if (saver.colorBackArr.size() > bottles.size()) {
         engine::Log::Info("save file \"" + path.string() + "\" has " +

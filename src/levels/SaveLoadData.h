@@ -17,6 +17,7 @@
 #include "levels/LevelData.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
+#include "shell/PrefKeys.h"
 
 namespace decant::levels {
 
@@ -65,6 +66,8 @@ class SaveLoadData : public engine::Component {
     // The persistent data folder; set by the scene builder.
     std::filesystem::path persistentDataPath;
     std::string file{kFileName};
+    // The key raised while the file holds a board ("DataIsSave"; the daily puzzle's slot has its own).
+    const char* flagKey = shell::keys::DataIsSave;
     std::filesystem::path path;  // the last full path used
 
     // Clears what a write killed before its rename left behind.

@@ -41,13 +41,15 @@ engine::Text* Label(engine::GameObject& root, const std::string& name, engine::T
 
 engine::Button* PanelButton(engine::GameObject& root, const std::string& name, engine::Transform* parent,
                             engine::Vector2 centre, engine::Vector2 size, const std::string& caption,
-                            engine::Color colour) {
+                            engine::Color colour, engine::Color textColour = engine::Color::White()) {
     engine::GameObject* o = UiChild(root, name, parent, centre, size);
     auto* image = o->AddComponent<engine::Image>();
     image->color = colour;
     image->cornerRadius = 24;
     auto* button = o->AddComponent<engine::Button>();
-    Label(root, name + "Label", &o->transform(), {0, 0}, size, caption, 34)->bold = true;
+    engine::Text* label = Label(root, name + "Label", &o->transform(), {0, 0}, size, caption, 34);
+    label->bold = true;
+    label->color = textColour;
     return button;
 }
 
@@ -108,13 +110,14 @@ engine::Template GDRP::PanelTemplate() {
                 body->color = {0.2f, 0.22f, 0.3f, 1};
 
                 auto* gdrp = root.AddComponent<GDRP>();
-                engine::Color link = {0.85f, 0.88f, 0.95f, 1};
-                engine::Button* policy =
-                    PanelButton(root, "PolicyOpen", inner, {0, 60}, {520, 90}, "Privacy Policy", link);
+                // Links: dark blue on a pale plate (7:1); Accept: white on a deep green (5:1).
+                engine::Color link = {0.85f, 0.88f, 0.95f, 1}, linkText = {0.1f, 0.25f, 0.6f, 1};
+                engine::Button* policy = PanelButton(root, "PolicyOpen", inner, {0, 60}, {520, 90},
+                                                     "Privacy Policy", link, linkText);
                 engine::Button* terms =
-                    PanelButton(root, "TermOpen", inner, {0, 170}, {520, 90}, "Terms of Use", link);
-                engine::Button* accept =
-                    PanelButton(root, "Accept", inner, {0, 320}, {520, 110}, "Accept", {0.2f, 0.7f, 0.4f, 1});
+                    PanelButton(root, "TermOpen", inner, {0, 170}, {520, 90}, "Terms of Use", link, linkText);
+                engine::Button* accept = PanelButton(root, "Accept", inner, {0, 320}, {520, 110}, "Accept",
+                                                     {0.1f, 0.5f, 0.27f, 1});
                 engine::Weak<GDRP> self(gdrp);
                 policy->onClick.Add([self] {
                     if (GDRP* g = self.get()) g->PolicyOpen();

@@ -36,7 +36,9 @@ void GameScManger::Awake() {
 
 void GameScManger::Start() {
     const int level = Prefs::GetInt(keys::current_Level_Index, 0);
-    if (auto* analytics = AnalyticsManager::GetInstance()) analytics->level_X_start(level);
+    // The daily puzzle reports its own start; the main level has not started again.
+    if (auto* analytics = AnalyticsManager::GetInstance(); analytics && !dailyGame)
+        analytics->level_X_start(level);
     // The screen is portrait by design: the front end never turns it.
     InGame = true;
     if (!Prefs::HasKey(keys::Bonus_3)) {

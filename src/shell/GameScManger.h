@@ -49,6 +49,7 @@ class GameScManger : public engine::Component {
     // entries are skipped.
     std::vector<engine::GameObject*> TutorialPanel;
     bool InGame = false;
+    bool dailyGame = false;  // this scene plays the daily puzzle, not the main level
     std::vector<engine::GameObject*> TestButton;
 
     // [SECTION] Operations

@@ -1,5 +1,6 @@
 #include "shell/MainLevelListManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/Log.h"
@@ -21,6 +22,61 @@ constexpr float kListBottom = 1160;
 
 void MainLevelListManager::Start() {
     instantiateButtons();
+    ShowProgress();
+    ScrollToCurrent();
+}
+
+void MainLevelListManager::OnEnable() {
+    // The first showing builds the buttons in Start; later ones only refresh them.
+    if (levelListButton.empty()) return;
+    ShowProgress();
+    ScrollToCurrent();
+}
+
+MainLevelListManager::LevelState MainLevelListManager::StateOf(int level) const {
+    int current = store::Prefs::GetInt(keys::current_Level_Index, 1);
+    int reached = store::Prefs::GetInt(keys::openLevels, 1);
+    if (level == current) return LevelState::Current;
+    return level <= std::max(reached, current) ? LevelState::Reached : LevelState::Unreached;
+}
+
+LevelButtonLook LookOf(MainLevelListManager::LevelState state) {
+    using S = MainLevelListManager::LevelState;
+    switch (state) {
+        case S::Current:  // gold, dark number
+            return {{1.0f, 0.76f, 0.2f, 1}, {0.16f, 0.1f, 0.02f, 1}, {1, 1, 1, 0.35f}};
+        case S::Reached:  // deep teal, white number
+            return {{0.12f, 0.44f, 0.36f, 1}, {1, 1, 1, 1}, {0, 0, 0, 0.35f}};
+        case S::Unreached:  // slate, pale number
+            return {{0.24f, 0.26f, 0.36f, 1}, {0.78f, 0.8f, 0.88f, 1}, {0, 0, 0, 0.35f}};
+    }
+    return {};
+}
+
+void MainLevelListManager::ShowProgress() {
+    for (std::size_t k = 0; k < levelListButton.size(); ++k) {
+        LevelState state = StateOf(static_cast<int>(k) + 1);
+        LevelButtonLook look = LookOf(state);
+        engine::GameObject* button = levelListButton[k]->gameObject();
+        if (auto* face = button->GetComponent<engine::Image>()) face->color = look.face;
+        if (auto* shadow = button->GetComponent<engine::Text>()) shadow->color = look.shadow;
+        engine::Transform& t = button->transform();
+        if (t.childCount() > 0)
+            if (auto* text = t.GetChild(0)->gameObject().GetComponentInChildren<engine::Text>(true))
+                text->color = look.number;
+        if (t.childCount() > 2) t.GetChild(2)->gameObject().SetActive(state == LevelState::Current);
+    }
+}
+
+void MainLevelListManager::ScrollToCurrent() {
+    if (!scrollView) return;
+    int perRow = columns > 0 ? columns : 1;
+    int count = static_cast<int>(levelListButton.size());
+    int current = std::clamp(store::Prefs::GetInt(keys::current_Level_Index, 1), 1, std::max(1, count));
+    auto* rect = scrollView->gameObject()->GetComponent<engine::UIRect>();
+    float view = rect ? rect->size.y : 0;
+    float rowCentre = topPadding + cellSize.y * (static_cast<float>((current - 1) / perRow) + 0.5f);
+    scrollView->ScrollTo(rowCentre - view / 2);
 }
 
 void MainLevelListManager::instantiateButtons() {
@@ -58,6 +114,14 @@ void MainLevelListManager::settupTheLivelListButtons(const std::vector<engine::B
             if (auto* image = t.GetChild(1)->gameObject().GetComponentInChildren<engine::Image>(true))
                 image->gameObject()->SetActive(false);
         }
+        const std::string best = bestLabel ? bestLabel(static_cast<int>(k) + 1) : std::string();
+        if (best.empty()) continue;
+        engine::GameObject* line = world().CreateObject("Best", &t);
+        line->transform().setLocalPosition({0, 38, 0});
+        line->AddComponent<engine::UIRect>()->size = {cellSize.x, 28};
+        auto* text = line->AddComponent<engine::Text>();
+        text->text = best;
+        text->fontSize = 20;
     }
 }
 
@@ -83,6 +147,9 @@ void MainLevelListManager::LayOut() {
         levelListButton[i]->transform().setLocalPosition({x, y, 0});
     }
     if (scrollView) {
+        // The content's origin is the view's top edge, wherever the view's anchor left its height.
+        if (auto* rect = scrollView->gameObject()->GetComponent<engine::UIRect>(); rect && buttonsParrent)
+            buttonsParrent->setLocalPosition({0, -rect->size.y / 2, 0});
         int rows = (static_cast<int>(levelListButton.size()) + perRow - 1) / perRow;
         scrollView->contentHeight = topPadding * 2 + cellSize.y * static_cast<float>(rows);
         scrollView->ScrollTo(0);
@@ -117,6 +184,13 @@ engine::Template LevelButtonTemplate() {
                 auto* padlock = lock->AddComponent<engine::Image>();
                 padlock->sprite = "icon:lock";
                 padlock->raycastTarget = false;
+
+                engine::GameObject* ring = world.CreateObject("Current", &root.transform());
+                ring->AddComponent<engine::UIRect>()->size = {126, 126};
+                auto* frame = ring->AddComponent<engine::Image>();
+                frame->sprite = "frame";
+                frame->raycastTarget = false;
+                ring->SetActive(false);
             }};
 }
 
@@ -126,12 +200,15 @@ LevelListPanel BuildLevelListPanel(engine::World& world, engine::Transform* canv
     out.panel = world.CreateObject("levelListPanel", canvas);
     out.panel->transform().setLocalPosition({360, 640, 0});
     out.panel->AddComponent<engine::UIRect>()->size = {720, 1280};
-    out.panel->AddComponent<engine::Image>()->color = {0.12f, 0.13f, 0.22f, 0.97f};
+    // Opaque: the game's counters and timers must not show through the list.
+    out.panel->AddComponent<engine::Image>()->color = {0.12f, 0.13f, 0.22f, 1};
 
     engine::GameObject* view = world.CreateObject("ScrollView", &out.panel->transform());
     float viewHeight = kListBottom - kListTop;
     view->transform().setLocalPosition({0, (kListTop + kListBottom) / 2 - 640, 0});
-    view->AddComponent<engine::UIRect>()->size = {kScreenWidth, viewHeight};
+    auto* viewRect = view->AddComponent<engine::UIRect>();
+    viewRect->size = {kScreenWidth, viewHeight};
+    viewRect->anchor = engine::Anchor::Stretch;                     // a taller screen shows more rows
     view->AddComponent<engine::Image>()->color = {0, 0, 0, 0.15f};  // catches drags between buttons
     out.scrollView = view->AddComponent<engine::ScrollView>();
     engine::GameObject* content = world.CreateObject("Content", &view->transform());
@@ -142,7 +219,9 @@ LevelListPanel BuildLevelListPanel(engine::World& world, engine::Transform* canv
     // view cannot be pressed through them.
     engine::GameObject* header = world.CreateObject("Header", &out.panel->transform());
     header->transform().setLocalPosition({0, kListTop / 2 - 640, 0});
-    header->AddComponent<engine::UIRect>()->size = {kScreenWidth, kListTop};
+    auto* headerRect = header->AddComponent<engine::UIRect>();
+    headerRect->size = {kScreenWidth, kListTop};
+    headerRect->anchor = engine::Anchor::Top;
     header->AddComponent<engine::Image>()->color = {0.2f, 0.22f, 0.36f, 1};
     engine::GameObject* title = world.CreateObject("Title", &header->transform());
     title->transform().setLocalPosition({0, 20, 0});  // clear of the top 4% of the screen
@@ -154,7 +233,9 @@ LevelListPanel BuildLevelListPanel(engine::World& world, engine::Transform* canv
 
     engine::GameObject* footer = world.CreateObject("Footer", &out.panel->transform());
     footer->transform().setLocalPosition({0, (kListBottom + 1280) / 2 - 640, 0});
-    footer->AddComponent<engine::UIRect>()->size = {kScreenWidth, 1280 - kListBottom};
+    auto* footerRect = footer->AddComponent<engine::UIRect>();
+    footerRect->size = {kScreenWidth, 1280 - kListBottom};
+    footerRect->anchor = engine::Anchor::Bottom;
     footer->AddComponent<engine::Image>()->color = {0.2f, 0.22f, 0.36f, 1};
 
     engine::GameObject* close = world.CreateObject("closeLevelButton", &header->transform());

@@ -93,6 +93,7 @@ class Runner {
             return {cmd, Stripped(answer)};
         }
         if (op == "save_file") {
+            app_->writer().Drain();  // saves are written off the frame: read what they leave on disk
             std::ifstream in(dir_ / "SaveLine.json", std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();

@@ -326,3 +326,24 @@ TEST(GameAppStorage, UnreadablePreferencesAreNeverWrittenOverAndThePlayerIsTold)
 
 }  // namespace
 }  // namespace decant::app
+
+namespace decant::app {
+namespace {
+
+// A bad member in env.json stops start-up like any other bad authored data: the file, the JSON path, exit 2.
+TEST(DecantBinary, BadEnvironmentFileStopsStartUpWithExitCode2) {
+    fs::path dir = FreshDir("badenv");
+    fs::path content = dir / "content";
+    fs::copy(fs::path(DECANT_SOURCE_DIR) / "data", content, fs::copy_options::recursive);
+    std::FILE* f = std::fopen((content / "env.json").c_str(), "w");
+    std::fputs(R"({"privacy_link":"https://example.org","ad_unit_banner":7})", f);
+    std::fclose(f);
+    int code = 0;
+    const std::string out =
+        RunBinary("drive --data " + content.string() + " --data-dir " + (dir / "data").string(), &code);
+    EXPECT_EQ(code, GameApp::kExitBadData);
+    EXPECT_NE(out.find("env.json: /ad_unit_banner: expected a text"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace decant::app

@@ -80,6 +80,44 @@ std::string Report(const std::vector<LayoutFault>& faults) {
     return s;
 }
 
+engine::GameObject* Element(engine::World& world, const char* name, engine::Transform* parent,
+                            engine::Vector2 at, engine::Vector2 size) {
+    engine::GameObject* o = world.CreateObject(name, parent);
+    o->transform().setPosition({at.x, at.y, 0});
+    o->AddComponent<engine::UIRect>()->size = size;
+    return o;
+}
+
+TEST(LayoutCheck, APromptOverAButtonAndACountOverItsIconAreFaultsALabelOnItsPlateIsNot) {
+    engine::World world;
+    world.setScreenSize({720, 1280});
+    engine::GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::Transform* root = &canvas->transform();
+    engine::GameObject* shop = Element(world, "Shop", root, {630, 300}, {120, 120});
+    shop->AddComponent<engine::Image>();
+    shop->AddComponent<engine::Button>();
+    engine::GameObject* icon = Element(world, "Icon", &shop->transform(), {630, 300}, {84, 84});
+    icon->AddComponent<engine::Image>()->raycastTarget = false;
+    engine::GameObject* badge = Element(world, "Count", &shop->transform(), {672, 258}, {46, 46});
+    badge->AddComponent<engine::Text>()->text = "3";
+    engine::GameObject* plate = Element(world, "Plate", root, {300, 600}, {500, 120});
+    plate->AddComponent<engine::Image>()->raycastTarget = false;
+    Element(world, "Label", &plate->transform(), {300, 600}, {480, 100})->AddComponent<engine::Text>()->text =
+        "Only pour water into the same color";
+    const LayoutRules rules = LayoutRules::For({720, 1280});
+    auto faults = CheckLayout(world, rules);
+    ASSERT_EQ(faults.size(), 1u) << Report(faults);
+    EXPECT_NE(faults[0].what.find("a text over a picture: Canvas/Shop/Count"), std::string::npos);
+
+    badge->transform().setPosition({678, 252, 0});  // on the corner, clear of the icon
+    plate->transform().setPosition({400, 300, 0});  // the prompt moved over the button
+    faults = CheckLayout(world, rules);
+    ASSERT_EQ(faults.size(), 2u) << Report(faults);  // the plate and its label
+    for (const auto& f : faults)
+        EXPECT_NE(f.what.find("over a control"), std::string::npos) << f.what;
+}
+
 class Layout : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
@@ -89,6 +127,7 @@ TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
     const LayoutRules rules = LayoutRules::For(world.screenSize());
     EXPECT_TRUE(CheckLayout(world, rules).empty())
         << "the board's interface:" << Report(CheckLayout(world, rules));
+    EXPECT_TRUE(CheckContrast(world).empty()) << "the board's interface:" << Report(CheckContrast(world));
 
     // The mix armed: its cancel controls and its prompt join the board's interface.
     std::vector<engine::GameObject*> mix;
@@ -101,15 +140,71 @@ TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
     for (auto* o : mix)
         o->SetActive(false);
 
+    // States that show two parts at once: the level-2 prompt over the board, a prize over the wheel with
+    // its spin-again button, the rating prompt over the win screen, bonus counts on their buttons.
+    // "!name" hides what the state replaces.
+    const std::vector<std::vector<const char*>> together = {
+        {"StartTutorialPanel_0", "Texts"},
+        {"SpinPanel", "RewardSpinBtn", "!SpinBtn", "WheelBonusRewImg"},
+        {"winPanel", "RatePanel"},
+        {"winPanel", "RatePanelSecond"},
+        {"BonusTextIcon_0", "!BonusRewFlapIcon_0", "BonusTextIcon_1", "!BonusRewFlapIcon_1",
+         "BonusTextIcon_2", "BonusTextIcon_3"}};
+    // Their texts as a player would see them.
+    world.Find("Texts")->GetComponent<engine::Text>()->text = "Only pour water into the same color";
+    for (int i = 0; i < 4; ++i)
+        world.Find("BonusText_" + std::to_string(i))->GetComponent<engine::Text>()->text = "9";
+    for (const auto& names : together) {
+        std::vector<engine::GameObject*> opened;
+        std::string what;
+        std::vector<engine::GameObject*> hidden;
+        for (const char* name : names) {
+            bool hide = name[0] == '!';
+            engine::GameObject* o = world.Find(name + (hide ? 1 : 0));
+            ASSERT_TRUE(o) << name;
+            if (hide) {
+                if (o->activeSelf()) hidden.push_back(o);
+                o->SetActive(false);
+                continue;
+            }
+            auto more = Open(o);
+            opened.insert(opened.end(), more.begin(), more.end());
+            what += std::string(" ") + name;
+        }
+        auto faults = CheckLayout(world, rules);
+        EXPECT_TRUE(faults.empty()) << what << " shown:" << Report(faults);
+        for (auto it = opened.rbegin(); it != opened.rend(); ++it)
+            (*it)->SetActive(false);
+        for (auto* o : hidden)
+            o->SetActive(true);
+    }
+
     std::vector<engine::GameObject*> panels = HiddenPanels(world);
     EXPECT_GE(panels.size(), 10u);
     for (engine::GameObject* panel : panels) {
         std::vector<engine::GameObject*> opened = Open(panel);
         auto faults = CheckLayout(world, rules);
         EXPECT_TRUE(faults.empty()) << panel->name() << " open:" << Report(faults);
+        auto unreadable = CheckContrast(world);
+        EXPECT_TRUE(unreadable.empty()) << panel->name() << " open:" << Report(unreadable);
         for (auto* o : opened)
             o->SetActive(false);
     }
+}
+
+TEST_P(Layout, TheConsentPanelFitsAndEveryTextReads) {
+    auto app = GameAt(GetParam(), 0);
+    ASSERT_TRUE(app);
+    engine::World& world = app->world();
+    engine::GameObject* panel = world.Find("GDRPPanel");
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    auto faults = CheckLayout(world, LayoutRules::For(world.screenSize()));
+    EXPECT_TRUE(faults.empty()) << Report(faults);
+    auto unreadable = CheckContrast(world);
+    EXPECT_TRUE(unreadable.empty()) << Report(unreadable);
+    // The check sees the consent's texts: a pale link caption would be reported.
+    world.Find("PolicyOpenLabel")->GetComponent<engine::Text>()->color = engine::Color::White();
+    EXPECT_EQ(CheckContrast(world).size(), 1u) << Report(CheckContrast(world));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Layout,

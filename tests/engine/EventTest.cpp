@@ -58,6 +58,25 @@ TEST(Color, HexRoundTripQuantisesToBytes) {
         EXPECT_FALSE(Color::FromHex(bad)) << bad;
 }
 
+TEST(Color, ContrastFollowsTheAccessibilityGuidelinesFigures) {
+    struct Case {
+        Color a, b;
+        float ratio;
+    };
+    // Known figures: black on white 21, the mid greys that just pass 4.5 (#767676 on white), equal colours 1.
+    const Case cases[] = {{Color::Black(), Color::White(), 21.0f},
+                          {Color::White(), Color::Black(), 21.0f},
+                          {{118 / 255.0f, 118 / 255.0f, 118 / 255.0f, 1}, Color::White(), 4.54f},
+                          {{1, 0, 0, 1}, Color::White(), 4.0f},
+                          {{0.3f, 0.5f, 0.2f, 1}, {0.3f, 0.5f, 0.2f, 1}, 1.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(Color::Contrast(c.a, c.b), c.ratio, 0.02f) << c.a.ToHex() << " on " << c.b.ToHex();
+    // Half-transparent black over white is a mid grey.
+    Color grey = Color::Over({0, 0, 0, 0.5f}, Color::White());
+    EXPECT_FLOAT_EQ(grey.r, 0.5f);
+    EXPECT_FLOAT_EQ(grey.a, 1.0f);
+}
+
 TEST(AnimationCurve, HermiteBetweenKeysAndClampedOutside) {
     auto line = AnimationCurve::Linear({{0, 1}, {1, 3}});
     EXPECT_FLOAT_EQ(line.Evaluate(0.5f), 2);

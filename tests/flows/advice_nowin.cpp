@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "advice_support.h"
-#include "platform/sim/EventRecorder.h"
+#include "save_support.h"
 
 namespace decant::levels::testing {
 namespace {
@@ -111,8 +111,8 @@ TEST(NoWinNotice, AgreesWithTheExactSolverOverTheFirstHundredLevels) {
 }
 
 // A board with pours left but no win: the notice names the back step while one is owned and the restart when
-// none is; "dead_end" is reported once with the level and the pours so far; the Warnings switch turns it off.
-TEST(NoWinNotice, PointsAtTheWayBackAndIsReportedOnce) {
+// none is; the Warnings switch turns it off.
+TEST(NoWinNotice, PointsAtTheWayBackAndFollowsTheWarningsSwitch) {
     // Level 3: two layers of each colour, so no bottle can ever be completed, yet pours are left.
     const Level level = board::testing::MakeLevel({"RB", "BR", ""}, 1);
     struct Case {
@@ -142,6 +142,25 @@ TEST(NoWinNotice, PointsAtTheWayBackAndIsReportedOnce) {
             EXPECT_EQ(watcher->DeadEnd(), std::nullopt);  // not asked
         }
     }
+}
+
+// "dead_end" goes out once per board, with the level and the pours so far.
+TEST(NoWinNotice, ReportsDeadEndOncePerBoard) {
+    SavedBoard s(board::testing::MakeLevel({"RB", "BR", ""}, 1), 3);
+    ClearPanels(s.board());
+    s.board().Seconds(1);
+    s.Pour(0, 2);
+    s.board().Seconds(1);
+    // (The fixture's first scene, replaced at once, may have reported its own start too.)
+    const auto sent = s.analytics.Named("dead_end");
+    ASSERT_GE(sent.size(), 2u);
+    const auto& start = sent[sent.size() - 2];
+    const auto& afterPour = sent.back();
+    EXPECT_EQ(start.parameters.at("level"), "3");
+    EXPECT_EQ(start.parameters.at("moves"), "0");
+    EXPECT_EQ(afterPour.parameters.at("moves"), "1");
+    s.board().Seconds(2);  // nothing changes: nothing more is sent
+    EXPECT_EQ(s.analytics.Named("dead_end").size(), sent.size());
 }
 
 }  // namespace

@@ -53,6 +53,25 @@ TEST(ShopList, WithNoCounterStoredExactlyTheItemsAtZeroAreUnlocked) {
     }
 }
 
+TEST(ShopList, LockedItemsSayHowManyPrizesUnlockThem) {
+    WheelScene s(5);
+    s.Click("clickOnShopbtn");
+    const auto& buttons = s.shop->buttons(Tab::tube);
+    ASSERT_GE(buttons.size(), 3u);
+    auto caption = [&](size_t i) {
+        return buttons[i]
+            ->transform()
+            .GetChild(1)
+            ->gameObject()
+            .GetComponentInChildren<engine::Text>(true)
+            ->text;
+    };
+    // The shipped tubes open at 0, 1, 2 ... with the counter at 1: the second needs the next prize.
+    EXPECT_EQ(caption(1), "Unlocks with the next prize");
+    EXPECT_EQ(caption(2), "Unlocks after 2 prizes");
+    EXPECT_EQ(UnlockCaption(5), "Unlocks after 5 prizes");
+}
+
 TEST(ShopList, FirstGrantStoresOneAndUnlocksNothingNewTheSecondUnlocksTheItemsAtOne) {
     struct Case {
         int code;

@@ -122,22 +122,27 @@ TEST(ExactSolver, KnownBoards) {
 
 // The pruning (corked bottles, uniform bottles into empties, one empty target) and the canonical states must
 // never turn a solvable board unsolvable: compare with the plain search on many small random boards.
+// A random deal: four layers of each colour over as many full bottles, then the empty ones.
+SolverBoard RandomDeal(std::mt19937& rng, int colours, int empties) {
+    std::string pool;
+    for (int c = 0; c < colours; ++c)
+        pool += std::string(4, static_cast<char>('A' + c));
+    std::shuffle(pool.begin(), pool.end(), rng);
+    std::vector<std::string> bottles;
+    for (int b = 0; b < colours; ++b)
+        bottles.push_back(pool.substr(static_cast<std::size_t>(4 * b), 4));
+    for (int e = 0; e < empties; ++e)
+        bottles.emplace_back();
+    return Board(bottles, colours);
+}
+
 TEST(ExactSolver, AgreesWithPlainSearchOnRandomBoards) {
     std::mt19937 rng(7);
     int solvable = 0, unsolvable = 0;
     for (int round = 0; round < 300; ++round) {
         const int colours = 2 + static_cast<int>(rng() % 2);
         const int empties = 1 + static_cast<int>(rng() % 2);
-        std::string pool;
-        for (int c = 0; c < colours; ++c)
-            pool += std::string(4, static_cast<char>('A' + c));
-        std::shuffle(pool.begin(), pool.end(), rng);
-        std::vector<std::string> bottles;
-        for (int b = 0; b < colours; ++b)
-            bottles.push_back(pool.substr(static_cast<std::size_t>(4 * b), 4));
-        for (int e = 0; e < empties; ++e)
-            bottles.emplace_back();
-        const SolverBoard board = Board(bottles, colours);
+        const SolverBoard board = RandomDeal(rng, colours, empties);
         const SolveResult r = Solve(board);
         const bool reference = ReferenceSolvable(board);
         ASSERT_NE(r.status, SolveStatus::GaveUp);
@@ -193,6 +198,26 @@ TEST(ExactSolver, SolutionUsesTheBoardsOwnBottleOrder) {
     ASSERT_EQ(rb.status, SolveStatus::Solvable);
     EXPECT_TRUE(Replays(a, ra.solution));
     EXPECT_TRUE(Replays(b, rb.solution));
+}
+
+// Boards of more than 15 colours take the wide packing: the same board with its colour codes moved up must
+// give the very same search, state for state and move for move.
+TEST(ExactSolver, WideColourCodesSearchTheSameAsNarrowOnes) {
+    std::mt19937 rng(3);
+    for (int round = 0; round < 40; ++round) {
+        const SolverBoard narrow = RandomDeal(rng, 3 + static_cast<int>(rng() % 4), 2);
+        SolverBoard wide = narrow;
+        for (SolverBottle& b : wide.bottles)
+            for (ColorCode& c : b)
+                if (c != 0) c = static_cast<ColorCode>(c + 200);
+        const SolveResult a = Solve(narrow), b = Solve(wide);
+        ASSERT_EQ(a.status, b.status) << "round " << round;
+        EXPECT_EQ(a.statesExplored, b.statesExplored) << "round " << round;
+        EXPECT_EQ(a.solution, b.solution) << "round " << round;
+        if (b.status == SolveStatus::Solvable) {
+            EXPECT_TRUE(Replays(wide, b.solution)) << "round " << round;
+        }
+    }
 }
 
 TEST(ExactSolver, GivesUpWhenTheStateBudgetRunsOut) {

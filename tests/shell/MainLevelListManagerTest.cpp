@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "ShellTestSupport.h"
@@ -99,6 +100,124 @@ TEST_F(MainLevelListManagerTest, ScrollingDragMovesTheListWithoutChoosingALevel)
     world.Frame(testing::kStep);
     EXPECT_GT(list.scrollView->scrollOffset(), 250.0f);
     EXPECT_EQ(store::Prefs::HasKey(keys::current_Level_Index), false);
+}
+
+TEST_F(MainLevelListManagerTest, ButtonsShowReachedCurrentAndUnreachedLevelsReadably) {
+    Build(30);
+    store::Prefs::SetInt(keys::current_Level_Index, 7);
+    store::Prefs::SetInt(keys::openLevels, 12);
+    Open();
+    using S = MainLevelListManager::LevelState;
+    const std::pair<int, S> expected[] = {{1, S::Reached},  {6, S::Reached},    {7, S::Current},
+                                          {12, S::Reached}, {13, S::Unreached}, {30, S::Unreached}};
+    for (auto [level, state] : expected) {
+        engine::GameObject* b = list.manager->levelListButton[level - 1]->gameObject();
+        LevelButtonLook look = LookOf(state);
+        EXPECT_EQ(b->GetComponent<engine::Image>()->color, look.face) << level;
+        auto* number = b->transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
+        EXPECT_EQ(number->color, look.number) << level;
+        EXPECT_EQ(b->transform().GetChild(2)->gameObject().activeSelf(), state == S::Current) << level;
+        // The face picture is white with a grey foot (0.78): the number reads on both ends of it.
+        for (float shade : {1.0f, 0.78f}) {
+            engine::Color face{look.face.r * shade, look.face.g * shade, look.face.b * shade, 1};
+            EXPECT_GE(engine::Color::Contrast(number->color, face), 4.5f) << level << " at " << shade;
+        }
+    }
+    EXPECT_NE(LookOf(S::Reached).face, LookOf(S::Unreached).face);
+
+    // A later showing follows the progress made since.
+    Tap("closeLevelButton");
+    store::Prefs::SetInt(keys::current_Level_Index, 13);
+    store::Prefs::SetInt(keys::openLevels, 13);
+    Open();
+    EXPECT_EQ(list.manager->levelListButton[12]->gameObject()->GetComponent<engine::Image>()->color,
+              LookOf(S::Current).face);
+    EXPECT_EQ(list.manager->levelListButton[6]->gameObject()->GetComponent<engine::Image>()->color,
+              LookOf(S::Reached).face);
+}
+
+TEST_F(MainLevelListManagerTest, OpensScrolledToTheCurrentLevel) {
+    Build(770);
+    auto shown = [&](int level) {
+        auto* view = list.scrollView->gameObject()->GetComponent<engine::UIRect>();
+        engine::Vector2 c =
+            list.manager->levelListButton[level - 1]->gameObject()->GetComponent<engine::UIRect>()->Center();
+        return view->Contains(c);
+    };
+    auto middle = [&](int level) {
+        float y = list.manager->levelListButton[level - 1]
+                      ->gameObject()
+                      ->GetComponent<engine::UIRect>()
+                      ->Center()
+                      .y;
+        return std::fabs(y - list.scrollView->gameObject()->GetComponent<engine::UIRect>()->Center().y);
+    };
+    store::Prefs::SetInt(keys::current_Level_Index, 400);
+    Open();
+    EXPECT_TRUE(shown(400));
+    EXPECT_LT(middle(400), 130);
+    Tap("closeLevelButton");
+    store::Prefs::SetInt(keys::current_Level_Index, 770);
+    Open();
+    EXPECT_TRUE(shown(770));
+    EXPECT_FLOAT_EQ(list.scrollView->scrollOffset(), list.scrollView->MaxOffset());
+    Tap("closeLevelButton");
+    store::Prefs::SetInt(keys::current_Level_Index, 2);
+    Open();
+    EXPECT_FLOAT_EQ(list.scrollView->scrollOffset(), 0);
+}
+
+TEST_F(MainLevelListManagerTest, AFlickGlidesOnSlowsDownAndAPressCatchesIt) {
+    Build(770);
+    Open();
+    engine::Vector2 p = list.scrollView->gameObject()->GetComponent<engine::UIRect>()->Center();
+    world.QueuePress(p);
+    world.Frame(testing::kStep);
+    for (int i = 1; i <= 6; ++i) {  // 240 design pixels in a tenth of a second
+        world.QueueMove({p.x, p.y - 40.0f * static_cast<float>(i)});
+        world.Frame(testing::kStep);
+    }
+    world.QueueRelease({p.x, p.y - 240});
+    world.Frame(testing::kStep);
+    float released = list.scrollView->scrollOffset();
+    EXPECT_GE(released, 240);
+    Frames(30);
+    float glided = list.scrollView->scrollOffset();
+    EXPECT_GT(glided, released + 400);  // it went on by itself
+    Frames(30);
+    float later = list.scrollView->scrollOffset();
+    EXPECT_GT(later, glided);
+    EXPECT_LT(later - glided, glided - released);  // and slows down
+    world.QueuePress(p);
+    world.Frame(testing::kStep);
+    float caught = list.scrollView->scrollOffset();
+    Frames(10);
+    EXPECT_FLOAT_EQ(list.scrollView->scrollOffset(), caught);
+    world.QueueRelease(p);
+    world.Frame(testing::kStep);
+    Frames(10);
+    EXPECT_FLOAT_EQ(list.scrollView->scrollOffset(), caught);  // a tap lets go without a glide
+    EXPECT_FALSE(store::Prefs::HasKey(keys::current_Level_Index));
+}
+
+TEST_F(MainLevelListManagerTest, TheMouseWheelScrollsTheListUnderThePointer) {
+    Build(770);
+    Open();
+    engine::Vector2 inside = list.scrollView->gameObject()->GetComponent<engine::UIRect>()->Center();
+    world.QueueMove(inside);
+    world.QueueWheel(3);
+    world.Frame(testing::kStep);
+    EXPECT_FLOAT_EQ(list.scrollView->scrollOffset(), 3 * list.scrollView->wheelStep);
+    world.QueueWheel(-1);
+    world.Frame(testing::kStep);
+    EXPECT_FLOAT_EQ(list.scrollView->scrollOffset(), 2 * list.scrollView->wheelStep);
+    world.QueueWheel(-10);  // no further than the top
+    world.Frame(testing::kStep);
+    EXPECT_FLOAT_EQ(list.scrollView->scrollOffset(), 0);
+    world.QueueMove({360, 60});  // over the header: not the list
+    world.QueueWheel(2);
+    world.Frame(testing::kStep);
+    EXPECT_FLOAT_EQ(list.scrollView->scrollOffset(), 0);
 }
 
 TEST_F(MainLevelListManagerTest, WithoutASceneTransitionTheChoiceIsStoredAndNothingLoads) {

@@ -81,6 +81,21 @@ TEST(EventRecorder, TheCapHoldsDuringTheRun) {
     EXPECT_EQ(all.next, 500u);
 }
 
+// A record torn by a kill (no line end): the next record still starts a line of its own and is read back.
+TEST(EventRecorder, ARecordAfterATornOneIsKept) {
+    services::testing::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "analytics");
+    std::ofstream(folder.path() / "analytics" / "secondary.jsonl") << R"({"seq":0,"name":"a"})"
+                                                                   << "\n"
+                                                                   << R"({"seq":1,"na)";
+    EventRecorder r(folder.path());
+    r.Record("secondary", "after", {});
+    RecordedEvents all = ReadRecordedEvents(folder.path(), 0);
+    ASSERT_EQ(all.events.size(), 2u);
+    EXPECT_EQ(all.events[1].name, "after");
+    EXPECT_EQ(all.events[1].index, 1u);
+}
+
 // A named pipe in place of a record file is never waited on, reading or writing.
 TEST(EventRecorder, APipeInPlaceOfARecordNeverHangs) {
     services::testing::TempFolder folder;

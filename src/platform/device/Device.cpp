@@ -1,5 +1,7 @@
 #include "platform/device/Device.h"
 
+#include <ctime>
+
 #include <cctype>
 
 namespace decant::device {
@@ -118,6 +120,13 @@ IDevice* Device::Install(IDevice* device) {
 engine::Event<bool>& OnApplicationPause() {
     static engine::Event<bool> event;
     return event;
+}
+
+LocalDay LocalToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return {};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 }  // namespace decant::device

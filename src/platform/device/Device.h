@@ -34,6 +34,14 @@ class IDevice {
     virtual Orientation orientation() const = 0;
 };
 
+// The device clock's local date: what the daily puzzle is made from. The game reads no other wall clock.
+struct LocalDay {
+    int year = 1970;
+    int month = 1;
+    int day = 1;
+};
+LocalDay LocalToday();
+
 // True for a link the game may hand to the system: "http://", "https://" or "mailto:" (any letter case)
 // followed by at least one character, with no spaces or control characters anywhere. Anything else (other
 // schemes, a leading

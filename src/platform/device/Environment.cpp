@@ -71,29 +71,35 @@ bool Environment::Load(const std::filesystem::path& path) {
     return LoadText(*text, path.string());
 }
 
-bool Environment::LoadText(std::string_view text, std::string_view origin) {
-    values_.clear();
-    auto fail = [&](const std::string& where, const std::string& what) {
-        engine::Log::Warning("environment settings: " + Printable(origin) + ": " + Printable(where) + ": " +
-                             Printable(what) + "; no environment settings");
-        values_.clear();
-        return false;
-    };
+std::optional<Environment::Problem> Environment::Parse(std::string_view text, Map& out) {
     json root;
     try {
         root = json::parse(text);
     } catch (const json::exception& e) {
-        return fail("(file)", std::string("not valid JSON: ") + e.what());
+        return Problem{"(file)", std::string("not valid JSON: ") + e.what()};
     }
-    if (!root.is_object()) {
-        return fail("(top)", std::string("expected an object of texts, found ") + TypeName(root));
-    }
-    Map values;
+    if (!root.is_object())
+        return Problem{"(top)", std::string("expected an object of texts, found ") + TypeName(root)};
     for (const auto& [key, value] : root.items()) {
-        if (!value.is_string()) {
-            return fail(PointerTo(key), std::string("expected a text, found ") + TypeName(value));
-        }
-        values.emplace(key, value.get<std::string>());
+        if (!value.is_string())
+            return Problem{PointerTo(key), std::string("expected a text, found ") + TypeName(value)};
+        out.emplace(key, value.get<std::string>());
+    }
+    return std::nullopt;
+}
+
+std::optional<Environment::Problem> Environment::Check(std::string_view text) {
+    Map ignored;
+    return Parse(text, ignored);
+}
+
+bool Environment::LoadText(std::string_view text, std::string_view origin) {
+    values_.clear();
+    Map values;
+    if (auto problem = Parse(text, values)) {
+        engine::Log::Warning("environment settings: " + Printable(origin) + ": " + Printable(problem->where) +
+                             ": " + Printable(problem->what) + "; no environment settings");
+        return false;
     }
     values_ = std::move(values);
     return true;

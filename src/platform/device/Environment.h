@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ class Environment {
     // The same from text; `origin` names the source in the warning.
     bool LoadText(std::string_view text, std::string_view origin);
 
+    // Why the text is not a sound environment file: the JSON path ("(file)" for the whole text) and what was
+    // expected. No value when it is sound. Logs nothing (start-up turns it into its stop message).
+    struct Problem {
+        std::string where, what;
+    };
+    static std::optional<Problem> Check(std::string_view text);
+
     // The value of `key`, or `fallback` when there is none.
     std::string Get(std::string_view key, std::string_view fallback = {}) const;
     bool Has(std::string_view key) const;
@@ -35,6 +43,7 @@ class Environment {
     const Map& values() const { return values_; }
 
   private:
+    static std::optional<Problem> Parse(std::string_view text, Map& out);
     Map values_;
 };
 

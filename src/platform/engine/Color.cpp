@@ -1,5 +1,6 @@
 #include "platform/engine/Color.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,6 +35,25 @@ std::optional<Color> Color::FromHex(std::string_view text) {
         ch[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     return Color{ch[0], ch[1], ch[2], ch[3]};
+}
+
+float Color::Luminance() const {
+    auto linear = [](float c) {
+        c = std::clamp(c, 0.0f, 1.0f);
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(r) + 0.7152f * linear(g) + 0.0722f * linear(b);
+}
+
+float Color::Contrast(const Color& a, const Color& b) {
+    float la = a.Luminance(), lb = b.Luminance();
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color Color::Over(const Color& top, const Color& below) {
+    float t = std::clamp(top.a, 0.0f, 1.0f);
+    return {top.r * t + below.r * (1 - t), top.g * t + below.g * (1 - t), top.b * t + below.b * (1 - t),
+            t + below.a * (1 - t)};
 }
 
 }  // namespace decant::engine

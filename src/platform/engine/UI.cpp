@@ -11,6 +11,10 @@ namespace decant::engine {
 namespace {
 // A press that moves further than this (design pixels) is a drag, not a click.
 constexpr float kDragThreshold = 18.0f;
+// A glide below this speed (design pixels per second) stops.
+constexpr float kGlideStop = 20.0f;
+// How much of a drag's speed each frame's move sets (the rest is the earlier frames').
+constexpr float kVelocitySmoothing = 0.5f;
 
 bool IsRaycastTarget(GameObject& o) {
     if (!o.GetComponent<UIRect>()) return false;
@@ -56,6 +60,26 @@ float ScrollView::MaxOffset() const {
 }
 
 void ScrollView::ScrollTo(float offset) {
+    velocity_ = 0;
+    MoveTo(offset);
+}
+
+void ScrollView::Update() {
+    if (held_ || velocity_ == 0) return;
+    // Real time, so a glide is the same whatever the game's time scale (a paused game still scrolls).
+    float dt = World::Current().time().unscaledDeltaTime;
+    float before = offset_;
+    MoveTo(offset_ + velocity_ * dt);
+    velocity_ *= std::exp(-deceleration * dt);
+    if (offset_ == before || std::fabs(velocity_) < kGlideStop) velocity_ = 0;  // an end, or too slow to see
+}
+
+void ScrollView::OnDisable() {
+    held_ = false;
+    velocity_ = 0;
+}
+
+void ScrollView::MoveTo(float offset) {
     if (!content) return;
     if (!contentStartKnown_) {
         contentStartY_ = content->localPosition().y;
@@ -167,6 +191,11 @@ bool UI::IsPointerOverUIObject(World& world) {
 void UI::DispatchPointer(World& world) {
     InputState& in = world.input();
     auto& st = world.uiPointer;
+    if (in.wheel != 0) {
+        if (GameObject* hit = Raycast(world, in.position))
+            if (auto* scroll = hit->GetComponentInParent<ScrollView>())
+                scroll->ScrollTo(scroll->scrollOffset() + in.wheel * scroll->wheelStep);
+    }
     if (in.pressBegan) {
         st = {};
         st.last = in.position;
@@ -175,15 +204,33 @@ void UI::DispatchPointer(World& world) {
                 button->pressed_ = true;
                 st.pressedButton = button->gameObject();
             }
-            if (auto* scroll = hit->GetComponentInParent<ScrollView>()) st.scrolling = scroll->gameObject();
+            if (auto* scroll = hit->GetComponentInParent<ScrollView>()) {
+                // A press on a gliding list only catches it: it chooses nothing.
+                if (scroll->velocity_ != 0) st.dragged = true;
+                scroll->ScrollTo(scroll->scrollOffset());
+                scroll->held_ = true;
+                st.scrolling = scroll->gameObject();
+            }
         }
     }
     if (in.held || in.released) {
         Vector2 d = in.position - in.pressPosition;
         if (std::fabs(d.x) > kDragThreshold || std::fabs(d.y) > kDragThreshold) st.dragged = true;
-        if (GameObject* so = st.scrolling.get(); so && st.dragged) {
-            if (auto* scroll = so->GetComponent<ScrollView>())
-                scroll->ScrollTo(scroll->scrollOffset() - (in.position.y - st.last.y));
+        ScrollView* scroll = nullptr;
+        if (GameObject* so = st.scrolling.get()) scroll = so->GetComponent<ScrollView>();
+        if (scroll && st.dragged) {
+            float moved = -(in.position.y - st.last.y);
+            scroll->MoveTo(scroll->scrollOffset() + moved);
+            float dt = world.time().unscaledDeltaTime;
+            // The release usually comes where the last move left the pointer: it ends the drag, it does not
+            // slow it.
+            if (dt > 0 && !(in.released && moved == 0))
+                st.velocity += (moved / dt - st.velocity) * kVelocitySmoothing;
+        }
+        if (scroll && in.released) {
+            // Let go while moving: the list glides on at the drag's speed.
+            scroll->held_ = false;
+            scroll->velocity_ = st.dragged ? st.velocity : 0;
         }
         st.last = in.position;
     }

@@ -96,18 +96,27 @@ class Slider : public Component {
     float value_ = 0;
 };
 
-// A vertical scroll view: dragging inside it moves `content` (a child object) up and down.
+// A vertical scroll view: dragging inside it moves `content` (a child object) up and down; a flick
+// glides on and slows down, a press stops it; the mouse wheel scrolls what lies under the pointer.
 class ScrollView : public Component {
   public:
     Transform* content = nullptr;
-    float contentHeight = 0;  // design pixels
+    float contentHeight = 0;    // design pixels
+    float wheelStep = 130;      // design pixels one wheel notch scrolls
+    float deceleration = 4.0f;  // a glide loses this fraction of its speed per second (exponential rate)
     float scrollOffset() const { return offset_; }
-    void ScrollTo(float offset);  // 0 = top; clamped to the content
+    float velocity() const { return velocity_; }  // design pixels per second, positive scrolls down the list
+    void ScrollTo(float offset);                  // 0 = top; clamped to the content; stops a glide
     float MaxOffset() const;
+    void Update() override;
+    void OnDisable() override;
 
   private:
     friend struct UI;
+    void MoveTo(float offset);
     float offset_ = 0;
+    float velocity_ = 0;
+    bool held_ = false;  // a press is dragging it
     float contentStartY_ = 0;
     bool contentStartKnown_ = false;
 };

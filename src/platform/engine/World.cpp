@@ -223,9 +223,15 @@ void World::QueueMove(Vector2 screen) {
     pointerQueue_.push_back({PointerEvent::Move, screen});
 }
 
+void World::QueueWheel(float notches) {
+    wheelQueued_ += notches;
+}
+
 void World::SampleInput() {
     input_.pressBegan = false;
     input_.released = false;
+    input_.wheel = wheelQueued_;
+    wheelQueued_ = 0;
     // Moves are applied until the first press; a second press waits for the next frame.
     size_t used = 0;
     for (; used < pointerQueue_.size(); ++used) {

@@ -37,6 +37,7 @@ struct InputState {
     bool released = false;  // the press ended this frame
     Vector2 position{};
     Vector2 pressPosition{};  // where the current press began
+    float wheel = 0;          // wheel notches this frame, positive towards the user (scrolls down a list)
 };
 
 // A recipe for an object tree: builds the tree below `root`, which Instantiate creates.
@@ -126,6 +127,7 @@ class World {
     void QueuePress(Vector2 screen);
     void QueueRelease(Vector2 screen);
     void QueueMove(Vector2 screen);
+    void QueueWheel(float notches);  // positive towards the user; taken by the next frame
     Vector2 screenSize() const { return screenSize_; }
     void setScreenSize(Vector2 size) { screenSize_ = size; }
 
@@ -170,6 +172,7 @@ class World {
         Weak<GameObject> scrolling;
         Vector2 last{};
         bool dragged = false;
+        float velocity = 0;  // the drag's recent speed, design pixels per second (smoothed)
     } uiPointer;
     std::vector<Weak<GameObject>> unanchoredRects_;  // UI rectangles not yet anchored (UI::AnchorPending)
 
@@ -210,6 +213,7 @@ class World {
         Vector2 position;
     };
     std::vector<PointerEvent> pointerQueue_;
+    float wheelQueued_ = 0;
     Vector2 screenSize_{720, 1280};
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;

@@ -181,6 +181,16 @@ bool SdlFrontEnd::PumpEvents() {
                 m.world.QueueRelease(
                     m.FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 break;
+            case SDL_MOUSEWHEEL: {
+                // SDL counts away from the user as positive; the game counts notches towards the user.
+                float notches = static_cast<float>(e.wheel.y);
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+                if (e.wheel.preciseY != 0) notches = e.wheel.preciseY;  // a touchpad's fractions
+#endif
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                m.world.QueueWheel(-notches);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

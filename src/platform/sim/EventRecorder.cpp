@@ -87,8 +87,16 @@ void EventRecorder::Record(const std::string& receiver, const std::string& name,
         ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd >= 0) {
         struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-            written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            // A record torn by a kill leaves no line end: the new record starts on a line of its own
+            // rather than joining the torn one (and being lost with it).
+            char last = '\n';
+            std::string out;
+            if (info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n') out = "\n";
+            out += line;
+            written = ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size());
+            if (written) sizes_[receiver] += out.size() - line.size();
+        }
         ::close(fd);
     }
     if (written) sizes_[receiver] += line.size();

@@ -94,7 +94,7 @@ int SyncFile(int fd) {
 
 // The write of both public forms; `previous`, when given, receives the replaced file.
 bool WriteAtomic(const fs::path& path, const fs::path* previous, std::string_view contents,
-                 std::string* error) {
+                 std::string* error, Durability durability) {
     const std::string where = path.string();
     if (path.empty() || !path.has_filename())
         return Fail(error, "cannot write \"" + where + "\": not a file name");
@@ -128,7 +128,7 @@ bool WriteAtomic(const fs::path& path, const fs::path* previous, std::string_vie
 
     err = WriteAll(fd, contents);
     const char* step = "writing";
-    if (err == 0) {
+    if (err == 0 && durability == Durability::Flushed) {
         err = SyncFile(fd);
         step = "flushing";
     }
@@ -170,13 +170,14 @@ void SetFileChangedHook(std::function<void()> hook) {
     FileChangedHook() = std::move(hook);
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error) {
-    return WriteAtomic(path, nullptr, contents, error);
+bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error,
+                     Durability durability) {
+    return WriteAtomic(path, nullptr, contents, error, durability);
 }
 
 bool WriteFileAtomicKeepingPrevious(const fs::path& path, const fs::path& previous, std::string_view contents,
-                                    std::string* error) {
-    return WriteAtomic(path, &previous, contents, error);
+                                    std::string* error, Durability durability) {
+    return WriteAtomic(path, &previous, contents, error, durability);
 }
 
 std::optional<std::string> ReadFile(const fs::path& path, std::string* error, std::size_t maxBytes) {

@@ -19,14 +19,17 @@ namespace decant::store {
 // `path`. Creates the parent folder when needed. On failure the temporary file is removed, the old file is
 // left as it was, and the answer is false. Failures are logged (one warning line) unless `error` is given, in
 // which case the reason is put there instead and nothing is logged.
+// Unflushed skips the flush: for a file system that lives in memory (the browser's), where it means nothing.
+enum class Durability { Flushed, Unflushed };
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, Durability durability = Durability::Flushed);
 
 // WriteFileAtomic, and in the same replace the file being replaced becomes `previous` (a second generation
 // to recover from when the newest is damaged): it is linked there just before the rename, so `path` itself
 // is never missing. When there is no file yet, or it cannot be linked, `previous` is left as it was.
 bool WriteFileAtomicKeepingPrevious(const std::filesystem::path& path, const std::filesystem::path& previous,
-                                    std::string_view contents, std::string* error = nullptr);
+                                    std::string_view contents, std::string* error = nullptr,
+                                    Durability durability = Durability::Flushed);
 
 // The largest file ReadFile reads (authored data, preferences and saves are far smaller).
 inline constexpr std::size_t kMaxReadBytes = 64u << 20;

@@ -14,6 +14,7 @@
 #include "common/FloatChars.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/BackgroundWriter.h"
 
 namespace decant::store {
 
@@ -395,9 +396,28 @@ std::string PrefStore::ToText() const {
 }
 
 bool PrefStore::Flush() {
+    if (writer_ && !path_.empty()) {
+        // What became of the record handed over before: a failure is reported, and the record goes again.
+        if (std::optional<BackgroundWriter::Result> last = writer_->TakeResult(path_)) {
+            if (!last->ok) {
+                NoteFlushFailure(last->why);
+                dirty_ = true;
+            } else {
+                NoteFlushSuccess();
+            }
+        }
+    }
     if (!dirty_) return true;
     if (path_.empty() || !persistent_) {
         dirty_ = false;
+        return true;
+    }
+    if (writer_) {
+        std::optional<std::filesystem::path> previous;
+        if (currentGood_) previous = PreviousPath(path_);
+        writer_->Write(path_, ToText(), previous);
+        dirty_ = false;
+        ++writes_;
         return true;
     }
     std::string error;
@@ -406,23 +426,36 @@ bool PrefStore::Flush() {
                              ? WriteFileAtomicKeepingPrevious(path_, PreviousPath(path_), ToText(), &error)
                              : WriteFileAtomic(path_, ToText(), &error);
     if (!written) {
-        if (!lastFlushFailed_) {
-            engine::Log::Warning("preferences: " + Printable(error) +
-                                 "; the changes stay in memory and every later flush tries again "
-                                 "(further failures are not logged)");
-        }
-        lastFlushFailed_ = true;
-        ++failedFlushes_;
+        NoteFlushFailure(error);
         return false;
     }
+    NoteFlushSuccess();
+    dirty_ = false;
+    ++writes_;
+    return true;
+}
+
+void PrefStore::NoteFlushFailure(const std::string& error) {
+    if (!lastFlushFailed_) {
+        engine::Log::Warning("preferences: " + Printable(error) +
+                             "; the changes stay in memory and every later flush tries again "
+                             "(further failures are not logged)");
+    }
+    lastFlushFailed_ = true;
+    ++failedFlushes_;
+}
+
+void PrefStore::NoteFlushSuccess() {
     if (lastFlushFailed_)
         engine::Log::Info("preferences: " + Quoted(path_) + " written again after failures");
     lastFlushFailed_ = false;
     failedFlushes_ = 0;
     currentGood_ = true;
-    dirty_ = false;
-    ++writes_;
-    return true;
+}
+
+void PrefStore::WriteThrough(BackgroundWriter* writer) {
+    writer_ = writer;
+    if (writer_ && !path_.empty()) writer_->Claim(path_);
 }
 
 // ---- Prefs

@@ -12,6 +12,8 @@
 // The key-value preference store: 32-bit integers and 32-bit floats by key.
 namespace decant::store {
 
+class BackgroundWriter;
+
 // What Open() found.
 enum class LoadOutcome {
     Fresh,           // no file yet (or an in-memory store): every key reads its default
@@ -79,6 +81,10 @@ class PrefStore {
     // the log sixty times a second).
     bool Flush();
 
+    // Makes later flushes hand the file's text to `writer` (not owned; nullptr: write at once). A failed
+    // write is noticed at the next flush, reported as above, and the text handed over again.
+    void WriteThrough(BackgroundWriter* writer);
+
     // Changed since the last flush (or since Open).
     bool dirty() const { return dirty_; }
     // Flushes write the file (false for an in-memory store and after an Unreadable open).
@@ -94,7 +100,8 @@ class PrefStore {
     const std::filesystem::path& path() const { return path_; }
     // What the last Open found (Fresh for an in-memory store).
     LoadOutcome lastLoad() const { return lastLoad_; }
-    // Successful file writes since construction (tests and benchmarks count flushes with it).
+    // Successful file writes (texts handed to the writer, with one) since construction (tests and benchmarks
+    // count flushes with it).
     std::uint64_t writes() const { return writes_; }
 
     const IntMap& ints() const { return ints_; }
@@ -105,8 +112,11 @@ class PrefStore {
 
   private:
     std::optional<std::string> Parse(const std::string& text, std::vector<std::string>& dropped);
+    void NoteFlushFailure(const std::string& error);
+    void NoteFlushSuccess();
 
     std::filesystem::path path_;
+    BackgroundWriter* writer_ = nullptr;
     IntMap ints_;
     FloatMap floats_;
     bool dirty_ = false;

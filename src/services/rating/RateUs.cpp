@@ -121,7 +121,7 @@ engine::GameObject* MakeButton(engine::World& world, engine::Transform* parent, 
     auto* image = object->AddComponent<engine::Image>();
     image->sprite = sprite;
     image->cornerRadius = sprite.empty() ? 24 : 0;
-    if (sprite.empty()) image->color = {0.25f, 0.55f, 0.95f, 1};
+    if (sprite.empty()) image->color = {0.15f, 0.4f, 0.8f, 1};  // white captions read at 5:1
     object->AddComponent<engine::Button>()->onClick.Add(std::move(onClick));
     if (!caption.empty()) {
         engine::GameObject* label = world.CreateObject("Text", &object->transform());
@@ -171,8 +171,13 @@ RateUsPanel BuildRateUsPanel(engine::World& world, engine::Transform* canvas, in
     RateUsPanel out;
     out.panel = world.CreateObject(second ? "RatePanelSecond" : "RatePanel", canvas);
     out.panel->transform().setLocalPosition({360, 640, 0});
-    out.panel->AddComponent<engine::UIRect>()->size = {620, second ? 760.0f : 620.0f};
-    auto* frame = out.panel->AddComponent<engine::Image>();
+    // A modal: a full-screen shade over the win screen (nothing of it half hidden or pressable around the
+    // card), the card on it.
+    out.panel->AddComponent<engine::UIRect>()->size = {720, 1280};
+    out.panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
+    engine::GameObject* card = world.CreateObject("Card", &out.panel->transform());
+    card->AddComponent<engine::UIRect>()->size = {620, second ? 760.0f : 620.0f};
+    auto* frame = card->AddComponent<engine::Image>();
     frame->color = {0.16f, 0.18f, 0.3f, 1};
     frame->cornerRadius = 32;
     RateUs* rate = out.rateUs = out.panel->AddComponent<RateUs>();

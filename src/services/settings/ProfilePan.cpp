@@ -86,7 +86,7 @@ void ProfilePan::ImageSwitcher(int ImageType, bool status) {
             if (c->gameObject().name() != "State") continue;
             if (auto* pill = c->gameObject().GetComponent<engine::Image>())
                 pill->color =
-                    status ? engine::Color{0.18f, 0.56f, 0.26f, 1} : engine::Color{0.33f, 0.35f, 0.42f, 1};
+                    status ? engine::Color{0.12f, 0.45f, 0.2f, 1} : engine::Color{0.33f, 0.35f, 0.42f, 1};
             if (c->childCount() > 0)
                 if (auto* word = c->GetChild(0)->gameObject().GetComponent<engine::Text>())
                     word->text = status ? "ON" : "OFF";

@@ -1,0 +1,117 @@
+// The hint on real boards: followed pour by pour it wins levels of the shipped catalogue; its price after
+// the free ones; what it says when there is no win or no answer.
+
+#include <gtest/gtest.h>
+
+#include "advice_support.h"
+#include "app/BoardState.h"
+#include "economy/BonusPanel.h"
+#include "services/ads/AdsManager.h"
+#include "winflow_support.h"
+
+namespace decant::levels::testing {
+namespace {
+
+void Click(Board& b, const char* name) {
+    engine::GameObject* o = b.world.Find(name);
+    ASSERT_TRUE(o && o->activeInHierarchy()) << name;
+    b.TapAt(o->GetComponent<engine::UIRect>()->Center());
+}
+
+TEST(HintGiver, FollowedPourByPourWinsASampleOfTheCatalogue) {
+    // Early, middle and late levels, hidden ones (12, 100, 340) and the hardest (339) among them.
+    for (int number : {3, 7, 12, 25, 49, 74, 100, 101, 199, 339, 340, 500, 650, 770}) {
+        const Level& level = Shipped().levels.game_levels[static_cast<std::size_t>(number - 1)];
+        GameData data = Shipped();
+        Board b(std::move(data), number, [] { store::Prefs::SetInt(shell::keys::Hints_Free, 100000); });
+        auto* hint = b.world.FindObjectOfType<economy::HintGiver>();
+        int pours = 0;
+        while (b.levle->bottle_fulled < level.Numberofbottles_FilledToWin && pours < 150) {
+            ClearPanels(b);
+            Click(b, "Hint");
+            ASSERT_TRUE(b.RunUntil([hint] { return hint->shown().has_value(); }, 30))
+                << "level " << number << " pour " << pours;
+            nlohmann::json state;
+            app::DescribeBoard(b.world, state);
+            ASSERT_EQ(state["hint"]["from"], hint->shown()->from);
+            const Move m = *hint->shown();
+            Pour(b, m.from, m.to);
+            EXPECT_FALSE(hint->shown()) << "the pour puts the hint away";
+            ++pours;
+        }
+        EXPECT_GE(b.levle->bottle_fulled, level.Numberofbottles_FilledToWin) << "level " << number;
+    }
+}
+
+// A tap elsewhere puts the hint away; lifting the hinted source keeps it; the board with no win gets the
+// notice instead of a hint, at no cost.
+TEST(HintGiver, ShowsUntilATapElsewhereAndNeverChargesForNoWin) {
+    Board b(board::testing::MakeLevel({"RRR", "R", "B", "BBB"}, 2), 3);
+    auto* hint = b.world.FindObjectOfType<economy::HintGiver>();
+    ClearPanels(b);
+    Click(b, "Hint");
+    ASSERT_TRUE(b.RunUntil([hint] { return hint->shown().has_value(); }));
+    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Hints_Free, 3), 2);
+    EXPECT_TRUE(b.world.Find("HintHand")->activeSelf());
+    EXPECT_TRUE(b.world.Find("HintGlow_From")->activeSelf());
+    const Move m = *hint->shown();
+    b.Tap(m.from);  // lifts the hinted source: the hint stays
+    EXPECT_TRUE(hint->shown());
+    b.Tap(m.from);  // puts it down again: a tap that is not the hinted pour
+    EXPECT_FALSE(hint->shown());
+    EXPECT_FALSE(b.world.Find("HintHand")->activeSelf());
+
+    Board dead(board::testing::MakeLevel({"RB", "BR", ""}, 1), 3);
+    auto* noHint = dead.world.FindObjectOfType<economy::HintGiver>();
+    ClearPanels(dead);
+    Click(dead, "Hint");
+    dead.Seconds(0.5);
+    EXPECT_FALSE(noHint->shown());
+    EXPECT_TRUE(dead.world.Find("NoWinNotice")->activeSelf());
+    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Hints_Free, 3), 3);
+}
+
+TEST(HintGiver, ThreeAreFreeThenCoinsOrAnAdThroughTheOfferPanel) {
+    economy::testing::WinFlow s(5, [] { store::Prefs::SetInt(shell::keys::Coins, 30); });
+    Board& b = s.board();
+    auto* hint = b.world.FindObjectOfType<economy::HintGiver>();
+    const auto take = [&] {
+        Click(b, "Hint");
+        b.Frames(3);
+    };
+    for (int i = 0; i < 3; ++i) {
+        take();
+        ASSERT_TRUE(hint->shown()) << i;
+        hint->HideHint();
+    }
+    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Hints_Free, 3), 0);
+    take();  // the fourth: the offer panel
+    EXPECT_FALSE(hint->shown());
+    ASSERT_TRUE(b.world.Find("BonusPanel")->activeSelf());
+    EXPECT_EQ(b.world.Find("Lable")->GetComponent<engine::Text>()->text, "More Hint");
+    EXPECT_EQ(b.world.Find("Price")->GetComponent<engine::Text>()->text, "25");
+    Click(b, "CoinSpendCall");
+    EXPECT_TRUE(hint->shown());
+    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Coins, 0), 5);
+    EXPECT_FALSE(b.world.Find("BonusPanel")->activeSelf());
+    hint->HideHint();
+
+    take();  // 5 coins: the ad
+    ASSERT_TRUE(b.world.Find("BonusPanel")->activeSelf());
+    Click(b, "RewardCall");
+    EXPECT_EQ(s.rewarded->status_reward, economy::RewardedManager::kHint);
+    services::ads::AdsManager::GetInstance()->OnRewarded.Raise();
+    b.Frame();
+    EXPECT_TRUE(hint->shown());
+    EXPECT_FALSE(b.world.Find("BonusPanel")->activeSelf());
+
+    std::vector<std::string> paid;
+    for (const auto& e : s.analytics.Named("hint_used")) {
+        EXPECT_EQ(e.parameters.at("level"), "5");
+        paid.push_back(e.parameters.at("paid"));
+    }
+    EXPECT_EQ(paid, (std::vector<std::string>{"free", "free", "free", "coins", "ad"}));
+}
+
+}  // namespace
+}  // namespace decant::levels::testing
