@@ -72,6 +72,17 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
         store::Prefs::GetInt(shell::keys::Bonus_2, 0), store::Prefs::GetInt(shell::keys::Bonus_3, 0)};
 }
 
+std::optional<core::Board> CoreBoard(engine::World& world) {
+    std::optional<Board> found = FindBoard(world);
+    if (!found) return std::nullopt;
+    core::Board board;
+    board.filledToWin = found->filledToWin;
+    board.bottlesCounted = found->bottle_fulled;
+    for (const board::BottleController* b : found->bottles)
+        board.bottles.push_back(b->state);
+    return board;
+}
+
 bool BottleCentre(engine::World& world, int index, engine::Vector3& centre) {
     std::optional<Board> found = FindBoard(world);
     if (!found || index < 0 || index >= static_cast<int>(found->bottles.size())) return false;

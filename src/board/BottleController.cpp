@@ -14,7 +14,6 @@
 namespace decant::board {
 
 using core::kBlankSlot;
-using core::kLayerAlpha;
 
 void BottleController::Init(levels::LevleGeneartor* levle, GameController* game,
                             economy::BonusBehuvior* bonus, shell::GameScManger* manager) {
@@ -261,13 +260,7 @@ void BottleController::Start() {
         ShaderMat->SetFloat("_down_size", downSize);
         ShaderMat->SetInt("_splash", ShaderMat->GetFloat("_FillAmount") == 0 ? 1 : 0);
     }
-    if (numberOfColorsInBottle != 0) {
-        for (auto& c : bottleColors)
-            c.a = kLayerAlpha;
-    } else {
-        for (auto& c : bottleColors)
-            c = Color{0, 0, 0, 0};
-    }
+    core::StartPlay(state);
     UpdateColorsOnShader();
     UpadateTopColorValues();
     UpdateTop();

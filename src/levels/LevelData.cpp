@@ -74,6 +74,20 @@ bool IsHiddenLevelNumber(int levelNumber) {
     return levelNumber >= 12 && levelNumber <= 996 && levelNumber % 4 == 0;
 }
 
+core::Board BoardOf(const Level& level, bool hidden) {
+    core::Board board;
+    board.filledToWin = level.Numberofbottles_FilledToWin;
+    for (const Bottle& b : level.numberOfBottlesOnlevel) {
+        core::Bottle bottle;
+        bottle.layers = b.bottleColors;
+        bottle.count = LiquidLayers(b);
+        bottle.hidden = hidden;
+        core::StartPlay(bottle);
+        board.bottles.push_back(bottle);
+    }
+    return board;
+}
+
 int LiquidLayers(const Bottle& bottle) {
     return std::clamp(bottle.numberOfColorsInBottle, 0, kBottleCapacity);
 }

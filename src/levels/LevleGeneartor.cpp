@@ -326,16 +326,17 @@ void LevleGeneartor::DelSave() {
 
 bool LevleGeneartor::Solver() {
     if (hooks.solver) return hooks.solver();
-    std::vector<SolverBottleView> views;
-    views.reserve(bottles.size());
-    for (const BottleController* bottle : bottles) {
-        SolverBottleView view;
-        std::copy(bottle->bottleColors.begin(), bottle->bottleColors.end(), view.bottleColors.begin());
-        view.numberOfColorsInBottle = bottle->numberOfColorsInBottle;
-        view.ItsGhostBonus = bottle->ItsGhostBonus;
-        views.push_back(view);
-    }
-    return SolveBoard(views, TopBaseColor, index);
+    return SolveBoard(Board(), TopBaseColor, index);
+}
+
+core::Board LevleGeneartor::Board() const {
+    core::Board board;
+    board.filledToWin = m_currentLevel.Numberofbottles_FilledToWin;
+    board.bottlesCounted = bottle_fulled;
+    board.bottles.reserve(bottles.size());
+    for (const BottleController* bottle : bottles)
+        board.bottles.push_back(bottle->state);
+    return board;
 }
 
 // [SECTION] Back-step history

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Board.h"
 #include "levels/ColorSaver.h"
 #include "levels/LevelData.h"
 #include "platform/engine/Component.h"
@@ -149,6 +150,8 @@ class LevleGeneartor : public engine::Component {
     // Codes the board into `index` (the extra slot left out while it awaits its bonus) and answers whether
     // a move is left.
     bool Solver();
+    // The board as the board core sees it: every bottle's state, the fill target and the count.
+    core::Board Board() const;
 
     // The cork picture of the stored "Selected_Cork" (index 0, with one log line, when out of range).
     std::string CorkPicture();

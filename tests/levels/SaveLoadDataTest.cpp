@@ -27,8 +27,8 @@ constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kEmpty{
 
 State Bottle(std::array<Color, 4> colors, int count, float fill) {
     State s;
-    s.bottleColors = colors;
-    s.numberOfColorsInBottle = count;
+    s.bottle.layers = colors;
+    s.bottle.count = count;
     s.topColor = count > 0 ? colors[count - 1] : Color{};
     s.fillAmount = fill;
     s.numberOfTopColorLayers = 1;
@@ -45,22 +45,22 @@ std::vector<State> PlayedBoard() {
                                 Bottle({kGreen, kRed, kGreen, kRed}, 4, 1.0f),
                                 Bottle({kGreen, kEmpty, kEmpty, kEmpty}, 1, 0.3f)};
     board[0].topColor = kRed;
-    board[1].Full = true;
-    board[2].HidenMode = true;
-    board[2].unlockedColor = 0;
+    board[1].bottle.full = true;
+    board[2].bottle.hidden = true;
+    board[2].bottle.revealed = 0;
     board[2].numberOfTopColorLayers = 2;
     return board;
 }
 
 void ExpectSameBottle(const State& got, const State& want, const std::string& where) {
     SCOPED_TRACE(where);
-    EXPECT_EQ(got.bottleColors, want.bottleColors);
+    EXPECT_EQ(got.bottle.layers, want.bottle.layers);
     EXPECT_EQ(got.topColor, want.topColor);
-    EXPECT_EQ(got.Full, want.Full);
-    EXPECT_EQ(got.HidenMode, want.HidenMode);
-    EXPECT_EQ(got.ItsGhostBonus, want.ItsGhostBonus);
-    EXPECT_EQ(got.unlockedColor, want.unlockedColor);
-    EXPECT_EQ(got.numberOfColorsInBottle, want.numberOfColorsInBottle);
+    EXPECT_EQ(got.bottle.full, want.bottle.full);
+    EXPECT_EQ(got.bottle.hidden, want.bottle.hidden);
+    EXPECT_EQ(got.bottle.placeholder, want.bottle.placeholder);
+    EXPECT_EQ(got.bottle.revealed, want.bottle.revealed);
+    EXPECT_EQ(got.bottle.count, want.bottle.count);
     EXPECT_EQ(got.fillAmount, want.fillAmount);
     EXPECT_EQ(got.numberOfTopColorLayers, want.numberOfTopColorLayers);
 }
@@ -94,10 +94,10 @@ TEST_F(SaveLoadDataTest, WritesCompactJsonMembersInOrder) {
     auto save = Fresh();
     std::vector<State> board = {Bottle({Color{1, 0.25f, 0, 1}, kGreen, kBlue, Color{0, 0, 0, 0}}, 3, 0.3f),
                                 Bottle({kEmpty, kEmpty, kEmpty, kEmpty}, 0, 0.0f)};
-    board[0].Full = true;
-    board[0].unlockedColor = 2;
+    board[0].bottle.full = true;
+    board[0].bottle.revealed = 2;
     board[0].numberOfTopColorLayers = 1;
-    board[1].ItsGhostBonus = true;
+    board[1].bottle.placeholder = true;
     board[1].topColor = Color{0, 0, 0, 0};
     ASSERT_TRUE(save->Save(board, 1, true));
     EXPECT_EQ(
@@ -130,29 +130,29 @@ TEST_F(SaveLoadDataTest, RoundTripAfterARestart) {
 // Colours are kept as bytes: a channel of 0.25 is written "40" and reads back as 64/255.
 TEST_F(SaveLoadDataTest, ColoursComeBackAsBytes) {
     std::vector<State> played = PlayedBoard();
-    played[0].bottleColors[1] = Color{0.25f, 0.5f, 1.0f / 3.0f, 1};
+    played[0].bottle.layers[1] = Color{0.25f, 0.5f, 1.0f / 3.0f, 1};
     ASSERT_TRUE(Fresh()->Save(played, 0, false));
     EXPECT_NE(Contents(File()).find(R"("colorBack2":"408055FF")"), std::string::npos);
 
     std::vector<State> board = SetUpBoard();
     ASSERT_TRUE(Fresh()->Load(board));
-    EXPECT_EQ(board[0].bottleColors[1], (Color{64 / 255.0f, 128 / 255.0f, 85 / 255.0f, 1}));
-    EXPECT_EQ(board[0].bottleColors[0], kRed) << "8-bit colours come back exactly";
+    EXPECT_EQ(board[0].bottle.layers[1], (Color{64 / 255.0f, 128 / 255.0f, 85 / 255.0f, 1}));
+    EXPECT_EQ(board[0].bottle.layers[0], kRed) << "8-bit colours come back exactly";
 }
 
 // The used extra slot comes back as a bottle, and the bonus stays spent.
 TEST_F(SaveLoadDataTest, UsedExtraSlot) {
     std::vector<State> played = PlayedBoard();
-    played[2].ItsGhostBonus = false;
+    played[2].bottle.placeholder = false;
     ASSERT_TRUE(Fresh()->Save(played, 0, true));
 
     std::vector<State> board = SetUpBoard();
-    board[2].ItsGhostBonus = true;
+    board[2].bottle.placeholder = true;
     auto loaded = Fresh()->Load(board);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->BootleIsUsed);
-    EXPECT_FALSE(board[2].ItsGhostBonus);
-    EXPECT_EQ(board[2].numberOfColorsInBottle, 1);
+    EXPECT_FALSE(board[2].bottle.placeholder);
+    EXPECT_EQ(board[2].bottle.count, 1);
 }
 
 TEST_F(SaveLoadDataTest, LevelsSevenAndNineAreNeverWritten) {
@@ -174,12 +174,12 @@ TEST_F(SaveLoadDataTest, NoWriteWhileAPourIsRunning) {
     ASSERT_TRUE(Fresh()->Save(PlayedBoard(), 1, false));
     const std::string settled = Contents(File());
     std::vector<State> moving = PlayedBoard();
-    moving[2].numberOfColorsInBottle = 2;
-    moving[0].midPour = true;
+    moving[2].bottle.count = 2;
+    moving[0].bottle.moving = true;
     EXPECT_FALSE(Fresh()->Save(moving, 1, false));
     EXPECT_EQ(Contents(File()), settled);
     EXPECT_EQ(DataIsSave(), 1);
-    moving[0].midPour = false;
+    moving[0].bottle.moving = false;
     EXPECT_TRUE(Fresh()->Save(moving, 1, false));
     EXPECT_NE(Contents(File()), settled);
 }
@@ -238,7 +238,7 @@ TEST_F(SaveLoadDataTest, WriteKilledBeforeTheRename) {
     const std::vector<State> played = PlayedBoard();
     ASSERT_TRUE(Fresh()->Save(played, 1, false));
     std::vector<State> newer = played;
-    newer[0].numberOfColorsInBottle = 2;
+    newer[0].bottle.count = 2;
     BottleSaver saver;
     for (const State& s : newer)
         saver.colorBackArr.push_back(SaveLoadData::RecordOf(s));
@@ -390,11 +390,11 @@ TEST_F(SaveLoadDataTest, BadColourTextKeepsThatColour) {
 
     LogCapture log;
     std::vector<State> board = SetUpBoard();
-    board[0].bottleColors[1] = kBlue;
+    board[0].bottle.layers[1] = kBlue;
     board[0].topColor = kBlue;
     ASSERT_TRUE(Fresh()->Load(board));
     State want = PlayedBoard()[0];
-    want.bottleColors[1] = kBlue;
+    want.bottle.layers[1] = kBlue;
     want.topColor = kBlue;
     ExpectSameBottle(board[0], want, "bad colours kept");
     ExpectSameBottle(board[1], PlayedBoard()[1], "applied");
