@@ -1,5 +1,6 @@
 #include "app/BoardStage.h"
 
+#include <algorithm>
 #include <string>
 
 namespace decant::app {
@@ -8,8 +9,12 @@ BoardStage BuildBoardStage(engine::World& world, const levels::GameData& data, f
                            float unitsHigh) {
     BoardStage stage;
     stage.background = world.CreateObject("BackgroundImage")->AddComponent<engine::SpriteRenderer>();
-    stage.background->size = {unitsAcross, unitsHigh};
+    // The background covers the whole view: a screen taller than the design shows more of it.
+    const engine::Vector2 screen = world.screenSize();
+    const float viewHigh = screen.x > 0 ? std::max(unitsHigh, unitsAcross * screen.y / screen.x) : unitsHigh;
+    stage.background->size = {unitsAcross, viewHigh};
     stage.background->sortingOrder = -100;
+    stage.background->backdrop = true;
 
     engine::GameObject* holders = world.CreateObject("bottlesPositionsHolder");
     for (size_t k = 0; k < data.layouts.bottlesPositionsHolder.size(); ++k) {

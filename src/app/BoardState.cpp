@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "board/BottleController.h"
+#include "economy/HintGiver.h"
 #include "levels/LevleGeneartor.h"
+#include "levels/OutlookWatcher.h"
 #include "platform/store/PrefStore.h"
 #include "shell/PrefKeys.h"
 #include "tutorial/TutorialBottle.h"
@@ -70,6 +72,12 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
     answer["bonus"] = {
         store::Prefs::GetInt(shell::keys::Bonus_0, 0), store::Prefs::GetInt(shell::keys::Bonus_1, 0),
         store::Prefs::GetInt(shell::keys::Bonus_2, 0), store::Prefs::GetInt(shell::keys::Bonus_3, 0)};
+    answer["dead_end"] = nullptr;
+    if (auto* watcher = world.FindObjectOfType<levels::OutlookWatcher>())
+        if (std::optional<bool> dead = watcher->DeadEnd()) answer["dead_end"] = *dead;
+    answer["hint"] = nullptr;
+    if (auto* hint = world.FindObjectOfType<economy::HintGiver>())
+        if (auto move = hint->shown()) answer["hint"] = {{"from", move->from}, {"to", move->to}};
 }
 
 std::optional<core::Board> CoreBoard(engine::World& world) {

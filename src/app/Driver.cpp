@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -60,6 +61,22 @@ json Driver::Tap(engine::Vector2 screen) {
     return {{"ok", true}, {"frame", app_.world().time().frameCount}};
 }
 
+json Driver::Drag(engine::Vector2 from, engine::Vector2 to, double seconds) {
+    engine::World& world = app_.world();
+    const double step = app_.options().step;
+    const long long frames = std::max(1LL, static_cast<long long>(std::ceil(seconds / step - 1e-9)));
+    world.QueuePress(from);
+    app_.Frame(step);
+    for (long long i = 1; i <= frames; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(frames);
+        world.QueueMove(from + (to - from) * t);
+        app_.Frame(step);
+    }
+    world.QueueRelease(to);
+    app_.Frame(step);
+    return {{"ok", true}, {"frame", world.time().frameCount}};
+}
+
 json Driver::Handle(const std::string& line) {
     if (!begun_) {
         // The first scene's Start runs in its first frame: run it, so the first answer sees the scene set up.
@@ -86,8 +103,22 @@ json Driver::Handle(const std::string& line) {
     }
     if (*op == "tap") {
         auto x = NumberArg(cmd, "x"), y = NumberArg(cmd, "y");
-        if (!x || !y) return Fail("tap needs \"x\" and \"y\" (screen pixels)");
+        if (!x || !y) return Fail("tap needs \"x\" and \"y\" (design pixels)");
         return Tap({static_cast<float>(*x), static_cast<float>(*y)});
+    }
+    if (*op == "drag") {
+        auto point = [&](const char* name) -> std::optional<engine::Vector2> {
+            auto it = cmd.find(name);
+            if (it == cmd.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
+                !(*it)[1].is_number())
+                return std::nullopt;
+            return engine::Vector2{(*it)[0].get<float>(), (*it)[1].get<float>()};
+        };
+        auto from = point("from"), to = point("to");
+        auto seconds = NumberArg(cmd, "seconds");
+        if (!from || !to) return Fail("drag needs \"from\" and \"to\" as [x, y] (design pixels)");
+        if (!seconds || *seconds < 0 || *seconds > 60) return Fail("drag needs \"seconds\" from 0 to 60");
+        return Drag(*from, *to, *seconds);
     }
     if (*op == "tap_bottle") {
         auto index = IntArg(cmd, "index");

@@ -33,6 +33,8 @@ class Driver {
   private:
     nlohmann::json Frames(long long n);
     nlohmann::json Tap(engine::Vector2 screen);
+    // A press at `from`, moves towards `to` over `seconds` (one a frame), a release at `to`.
+    nlohmann::json Drag(engine::Vector2 from, engine::Vector2 to, double seconds);
     GameApp& app_;
     bool quit_ = false;
     bool begun_ = false;

@@ -1,9 +1,15 @@
 #include "app/GameApp.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
 
 #include "app/BoardState.h"
+#include "app/StorageNotice.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ScreenFit.h"
 #include "platform/store/DataDir.h"
 #include "services/BuildEnvironment.h"
 #include "services/Singleton.h"
@@ -16,26 +22,60 @@ std::filesystem::path ContentDir(const Options& options) {
     return std::filesystem::path(DECANT_SOURCE_DIR) / "data";
 }
 
-std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* error) {
+std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* error, int* exitCode) {
     std::optional<std::filesystem::path> levelsOverride;
     if (options.levels) levelsOverride = *options.levels;
     auto loaded = levels::LoadGameData(ContentDir(options), levelsOverride);
     if (auto* e = std::get_if<levels::LoadError>(&loaded)) {
         *error = e->ToString();
+        if (exitCode) *exitCode = kExitBadData;
         return nullptr;
     }
     SceneContext context;
     context.dataDir = store::ResolveDataDir(options.dataDir);
     context.contentDir = ContentDir(options);
-    return std::unique_ptr<GameApp>(
-        new GameApp(options, std::move(std::get<levels::GameData>(loaded)), std::move(context)));
+    // Before anything reads or writes the folder: a second run would undo the first one's progress.
+    auto lock = store::MakeNativeFolderLock();
+    std::string lockError;
+    switch (lock->Acquire(context.dataDir, &lockError)) {
+        case store::FolderLock::Result::Taken:
+            break;
+        case store::FolderLock::Result::InUse:
+            *error =
+                "the data folder \"" + context.dataDir.string() +
+                "\" is in use by another Decant that is running; close it first, or pass another --data-dir";
+            if (exitCode) *exitCode = kExitFolderInUse;
+            return nullptr;
+        case store::FolderLock::Result::Failed:
+            engine::Log::Warning("data folder: " + lockError + "; playing on without the one-game lock");
+            break;
+    }
+    return std::unique_ptr<GameApp>(new GameApp(options, std::move(std::get<levels::GameData>(loaded)),
+                                                std::move(context), std::move(lock)));
 }
 
-GameApp::GameApp(Options options, levels::GameData data, SceneContext context)
-    : options_(std::move(options)), data_(std::move(data)), context_(std::move(context)) {
+GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
+                 std::unique_ptr<store::FolderLock> lock)
+    : options_(std::move(options)),
+      data_(std::move(data)),
+      context_(std::move(context)),
+      lock_(std::move(lock)) {
     context_.data = &data_;
     world_.random().Seed(options_.seed);
-    prefs_.Open(context_.dataDir / "prefs.json");
+    // The design space the scenes lay out in follows the window's shape (constant width).
+    world_.setScreenSize(engine::FitScreen(options_.windowWidth, options_.windowHeight).design);
+    const std::filesystem::path prefsFile = context_.dataDir / "prefs.json";
+    if (prefs_.Open(prefsFile) == store::LoadOutcome::Unreadable) {
+        // The file may hold good progress: nothing of this run is written over it.
+        context_.keepsProgress = false;
+        storageProblem_ = StorageNotice::kNotLoaded;
+    } else if (::access(context_.dataDir.c_str(), W_OK) != 0) {
+        const std::string why = std::error_code(errno, std::generic_category()).message();
+        engine::Log::Warning("data folder: progress would be kept in \"" + context_.dataDir.string() +
+                             "\" but it cannot be written (" + why + "); this game will not be saved");
+        storageProblem_ =
+            "Progress cannot be saved: " + context_.dataDir.string() + " cannot be written (" + why + ").";
+    }
     previousPrefs_ = store::Prefs::Install(&prefs_);
     // A new World: nothing of an earlier run's services may be answered.
     services::ResetAllSingletons();
@@ -57,6 +97,7 @@ GameApp::~GameApp() {
 }
 
 void GameApp::Start() {
+    BuildStorageNotice(world_, prefs_, storageProblem_);
     RegisterScenes(world_, context_);
     world_.LoadSceneNow(options_.scene);
 }

@@ -11,6 +11,7 @@
 #include "levels/DataLoader.h"
 #include "platform/engine/World.h"
 #include "platform/sim/SimulatedSdks.h"
+#include "platform/store/FolderLock.h"
 #include "platform/store/PrefStore.h"
 
 namespace decant::app {
@@ -19,9 +20,16 @@ namespace decant::app {
 // data folder. `decant play`, `decant drive`, the bot and the flow tests all run the game through it.
 class GameApp {
   public:
-    // Reads the authored data and opens the data folder. On bad data answers nullptr with *error set
-    // to one line naming the file, the JSON path and what was expected.
-    static std::unique_ptr<GameApp> Create(const Options& options, std::string* error);
+    // The exit code of a run that could not start: bad authored data, and a data folder another run holds.
+    static constexpr int kExitBadData = 2;
+    static constexpr int kExitFolderInUse = 3;
+
+    // Reads the authored data and opens the data folder, taking its lock (one game per data folder). On
+    // bad data answers nullptr with *error set to one line naming the file, the JSON path and what was
+    // expected; when another run holds the folder, nullptr with one line saying so. `exitCode` receives the
+    // matching code.
+    static std::unique_ptr<GameApp> Create(const Options& options, std::string* error,
+                                           int* exitCode = nullptr);
     ~GameApp();
 
     // Loads the first scene (--scene, default 0). Call once, before the first frame.
@@ -42,8 +50,13 @@ class GameApp {
     // The simulated SDKs of this run (the ad network, analytics receivers, remote config, push).
     sim::SimulatedSdks& sdks() { return *sdks_; }
 
+    // Whether this run's progress is written (false when the preference file could not be read or the data
+    // folder cannot be written; the player is told).
+    bool keepsProgress() const { return context_.keepsProgress; }
+
   private:
-    GameApp(Options options, levels::GameData data, SceneContext context);
+    GameApp(Options options, levels::GameData data, SceneContext context,
+            std::unique_ptr<store::FolderLock> lock);
     Options options_;
     levels::GameData data_;
     SceneContext context_;
@@ -51,6 +64,8 @@ class GameApp {
     store::PrefStore prefs_;
     store::PrefStore* previousPrefs_ = nullptr;
     std::unique_ptr<sim::SimulatedSdks> sdks_;  // declared after the World: gone before it
+    std::unique_ptr<store::FolderLock> lock_;
+    std::string storageProblem_;  // why this run keeps nothing, for the player's notice
     bool quit_ = false;
 };
 

@@ -14,6 +14,7 @@ namespace {
 using engine::kDesignHeight;
 using engine::kDesignWidth;
 using engine::UiObject;
+constexpr float kLevelRowY = 180;  // the level numbers and their bar, below the top row of controls
 
 engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
                     engine::Vector2 centre, float fontSize) {
@@ -52,12 +53,14 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
     hud->AddComponent<engine::Canvas>()->sortingOrder = 0;
     engine::Transform* hudT = &hud->transform();
     parts.hud = hudT;
-    auto* levelNumber = Label(world, "levelNumber", hudT, {150, 120}, 44);
-    auto* levelNumberLast = Label(world, "levelNumberLast", hudT, {570, 120}, 44);
-    auto* barBack = UiObject(world, "FilledBack", hudT, {360, 120}, {300, 26})->AddComponent<engine::Image>();
+    // The top rows stay clear of the top 4% of the screen (cut-outs and rounded corners live there).
+    auto* levelNumber = Label(world, "levelNumber", hudT, {150, kLevelRowY}, 44);
+    auto* levelNumberLast = Label(world, "levelNumberLast", hudT, {570, kLevelRowY}, 44);
+    auto* barBack =
+        UiObject(world, "FilledBack", hudT, {360, kLevelRowY}, {300, 26})->AddComponent<engine::Image>();
     barBack->color = {1, 1, 1, 0.25f};
     barBack->raycastTarget = false;
-    auto* bar = UiObject(world, "Filled", hudT, {360, 120}, {300, 26})->AddComponent<engine::Image>();
+    auto* bar = UiObject(world, "Filled", hudT, {360, kLevelRowY}, {300, 26})->AddComponent<engine::Image>();
     bar->fillMethod = engine::FillMethod::Horizontal;
     bar->fillAmount = 0;
     bar->raycastTarget = false;
@@ -109,6 +112,7 @@ void BuildGameScene(engine::World& world, const SceneContext& context) {
     BuildGameSceneWinFlow(parts);
     BuildGameSceneWheelShop(parts);
     BuildGameSceneTutorial(parts);
+    BuildGameSceneAdvice(parts);
 }
 
 }  // namespace decant::app

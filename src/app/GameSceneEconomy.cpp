@@ -81,6 +81,7 @@ void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvi
         const engine::Vector2 at{left + kButtonGap * static_cast<float>(i), kButtonY};
         engine::GameObject* o =
             UiObject(world, "DelAndUseBonus_" + std::to_string(i), hud, at, {kButtonSize, kButtonSize});
+        o->GetComponent<engine::UIRect>()->anchor = engine::Anchor::Bottom;
         auto* look = o->AddComponent<engine::Image>();
         look->sprite = bonus->ActiveDeactive[1];
         look->cornerRadius = 24;
@@ -115,10 +116,12 @@ void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvi
     }
     // Shown only while the mix is armed: each leaves the mix mode and gives the mix back.
     for (int i = 0; i < 2; ++i) {
-        const engine::Vector2 at{i == 0 ? 90.0f : kDesignWidth - 90, kButtonY - 60};
+        // Above the row of bonus buttons, clear of their count badges.
+        const engine::Vector2 at{i == 0 ? 90.0f : kDesignWidth - 90, kButtonY - 115};
         engine::Button* cancel = MakeButton(world, "switchButton_" + std::to_string(i), hud, at, {120, 70},
                                             {0.3f, 0.3f, 0.36f, 0.95f});
         Label(world, "Label", &cancel->transform(), at, {120, 70}, "Cancel", 26);
+        cancel->gameObject()->GetComponent<engine::UIRect>()->anchor = engine::Anchor::Bottom;
         cancel->onClick.Add([bonus] { bonus->CancelSwitch(); });
         cancel->gameObject()->SetActive(false);
         bonus->switchButton[static_cast<size_t>(i)] = cancel->gameObject();
@@ -127,8 +130,8 @@ void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvi
 
 economy::CoinsBehuvior* BuildWallet(engine::World& world, engine::Transform* hud) {
     auto* coins = world.CreateObject("CoinsBehuvior")->AddComponent<economy::CoinsBehuvior>();
-    Picture(world, "CoinIcon", hud, {520, 48}, {48, 48}, "coin");
-    coins->coinTextGame = Label(world, "coinTextGame", hud, {610, 48}, {140, 56}, "0", 38);
+    Picture(world, "CoinIcon", hud, {520, 110}, {48, 48}, "coin");
+    coins->coinTextGame = Label(world, "coinTextGame", hud, {610, 110}, {140, 56}, "0", 38);
     coins->coinTextGame->alignment = engine::Text::Align::Left;
     coins->coinTextGame->text = std::to_string(coins->CoinsValue());
     return coins;

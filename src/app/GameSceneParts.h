@@ -52,5 +52,6 @@ void BuildGameSceneEconomy(GameSceneParts& parts);    // wallet, bonuses, reward
 void BuildGameSceneWinFlow(GameSceneParts& parts);    // interface hub, win screen, bars, gift boxes
 void BuildGameSceneWheelShop(GameSceneParts& parts);  // prize wheel, cosmetics shop
 void BuildGameSceneTutorial(GameSceneParts& parts);   // hint overlays of the first levels and the shop
+void BuildGameSceneAdvice(GameSceneParts& parts);     // the board's searches, no-win notice, hint, bests
 
 }  // namespace decant::app

@@ -71,7 +71,9 @@ void LoadBoard(LevleGeneartor& lg, SaveLoadData& save) {
     }
     if (lg.bonusBehuvior) lg.bonusBehuvior->BonusEncounter();
     lg.checkFilled();
+    // The count is that of the corked bottles, whatever the file said.
     lg.CheckFulled();
+    lg.WinIfComplete();
 }
 
 // The glow of the back step: a dot in the poured colour with a fading trail behind it.
@@ -121,8 +123,9 @@ void BuildGameSceneSave(GameSceneParts& parts) {
     levle->Glow = GlowTemplate();
     levle->StaleMate = BuildStaleMatePanel(world, parts.panels);
 
-    if (parts.context.dataDir.empty()) {
-        engine::Log::Info("game scene: no persistent data folder; the level in progress is not saved");
+    if (parts.context.dataDir.empty() || !parts.context.keepsProgress) {
+        engine::Log::Info(
+            "game scene: no persistent data folder to keep; the level in progress is not saved");
         return;
     }
     auto* save = world.CreateObject("SaveLoadData")->AddComponent<SaveLoadData>();

@@ -48,8 +48,13 @@ void BuildGameSceneWheelShop(GameSceneParts& parts) {
     if (auto* win = world.FindObjectOfType<economy::WinningLogic>(); win && win->winPanel) {
         shop->winningLogic.winPanel = win->winPanel;
         engine::GameObject* button = world.CreateObject("clickOnShopbtn_win", &win->winPanel->transform());
-        button->transform().setPosition({80, 60, 0});
-        button->AddComponent<engine::UIRect>()->size = {100, 100};
+        button->transform().setPosition({60, 110, 0});
+        auto* rect = button->AddComponent<engine::UIRect>();
+        rect->size = {90, 90};
+        rect->anchor = engine::Anchor::Top;
+        // Under the bonus card and the gift boxes: their shades dim it like the rest of the win screen.
+        if (win->BonusPanelGlobal)
+            button->transform().SetSiblingIndex(win->BonusPanelGlobal->transform().GetSiblingIndex());
         button->AddComponent<engine::Image>()->sprite = "icon:shop";
         button->AddComponent<engine::Button>()->onClick.Add([shop] { shop->clickOnShopbtn(); });
     }

@@ -30,6 +30,7 @@ using economy::WinningLogic;
 
 using engine::kDesignHeight;
 using engine::kDesignWidth;
+constexpr float kTopRowY = 110;      // the top row of controls and the coin counter, design pixels
 constexpr int kWinCanvasOrder = 90;  // over the board's interface, under the input block (100)
 constexpr float kNeedleLeft = 120;   // the needle's strip, design pixels
 constexpr float kNeedleWidth = 480;
@@ -219,9 +220,11 @@ economy::GiftLogic* BuildGiftBoxes(engine::World& world, engine::Transform* win,
         UiObject(world, "Boxes", at, {360, 690}, {560, 560})->AddComponent<engine::Animator>();
     engine::Transform* boxes = &gift->GlobalBoxAmim->transform();
 
-    engine::Image* coin = Picture(world, "CoinTarget", at, {560, 60}, {56, 56}, "coin");
+    engine::Image* coin = Picture(world, "CoinTarget", at, {520, kTopRowY}, {56, 56}, "coin");
+    coin->gameObject()->GetComponent<engine::UIRect>()->anchor = engine::Anchor::Top;
     gift->CoinTarget = &coin->transform();
-    gift->GlobalCoinText = Label(world, "GlobalCoinText", at, {650, 60}, {140, 56}, "0", 38);
+    gift->GlobalCoinText = Label(world, "GlobalCoinText", at, {610, kTopRowY}, {140, 56}, "0", 38);
+    gift->GlobalCoinText->gameObject()->GetComponent<engine::UIRect>()->anchor = engine::Anchor::Top;
     gift->GlobalCoinText->alignment = engine::Text::Align::Left;
     gift->CollectText =
         Label(world, "CollectText", at, {360, 300}, {600, 80}, "Pick a gift box!", 48)->gameObject();
@@ -287,9 +290,12 @@ WinScreen BuildWinScreen(GameSceneParts& parts, economy::BonusBehuvior* bonus) {
     Label(world, "Word", &logic->LevelTex2->transform(), {360, 190}, {640, 100}, "", 66);
     logic->LevelTex2->SetActive(false);
 
-    engine::Image* target = Picture(world, "TargetCoins", win, {560, 60}, {56, 56}, "coin");
+    // The win screen's coin counter sits where the board's does, so the coins fly to the same place.
+    engine::Image* target = Picture(world, "TargetCoins", win, {520, kTopRowY}, {48, 48}, "coin");
+    target->gameObject()->GetComponent<engine::UIRect>()->anchor = engine::Anchor::Top;
     logic->TargetCoins = &target->transform();
-    engine::Text* coinTextWin = Label(world, "coinTextWin", win, {650, 60}, {140, 56}, "", 38);
+    engine::Text* coinTextWin = Label(world, "coinTextWin", win, {610, kTopRowY}, {140, 56}, "", 38);
+    coinTextWin->gameObject()->GetComponent<engine::UIRect>()->anchor = engine::Anchor::Top;
     coinTextWin->alignment = engine::Text::Align::Left;
 
     economy::FilledBarContol* bars = BuildBars(world, win);
@@ -361,11 +367,11 @@ engine::GameObject* BuildCompletePanel(engine::World& world, engine::Transform* 
 
 void BuildHubControls(engine::World& world, engine::Transform* hud, shell::GameScManger* hub,
                       levels::LevleGeneartor* levle) {
-    engine::Button* settings = MakeButton(world, "clickONcloseSettings", hud, {60, 48}, {80, 80},
+    engine::Button* settings = MakeButton(world, "clickONcloseSettings", hud, {60, kTopRowY}, {80, 80},
                                           engine::Color{0.2f, 0.24f, 0.32f, 0.9f});
-    Picture(world, "Icon", &settings->transform(), {60, 48}, {56, 56}, "icon:settings");
+    Picture(world, "Icon", &settings->transform(), {60, kTopRowY}, {56, 56}, "icon:settings");
     OnClick(settings, [hub] { hub->clickONcloseSettings(); });
-    engine::Button* levels = MakeButton(world, "openLevelList", hud, {190, 48}, {150, 70},
+    engine::Button* levels = MakeButton(world, "openLevelList", hud, {190, kTopRowY}, {150, 70},
                                         engine::Color{0.2f, 0.24f, 0.32f, 0.9f}, "Levels", 30);
     OnClick(levels, [hub] { hub->openLevelList(); });
     // A tester's way past a level, shown in test mode only.

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/FloatChars.h"
+
 namespace decant::app {
 
 const char* const kUsage =
@@ -10,6 +12,7 @@ const char* const kUsage =
     "FILE]\n"
     "                    [--data-dir DIR] [--levels FILE] [--data DIR] [--sim FILE] [--seed N] [--scene N] "
     "[--step S]\n"
+    "                    [--window WxH]\n"
     "       decant drive [the same flags]   (one JSON command a line on standard input, one JSON answer a "
     "line)\n"
     "       decant levels verify|solve|generate|save|recolor|extend|build-catalogue [...]\n";
@@ -17,7 +20,12 @@ const char* const kUsage =
 namespace {
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [ptr, ec] = [&] {
+        if constexpr (std::is_floating_point_v<T>)
+            return common::FloatFromChars(text.data(), text.data() + text.size(), out);
+        else
+            return std::from_chars(text.data(), text.data() + text.size(), out);
+    }();
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 }  // namespace
@@ -73,6 +81,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--levels-count") {
             if (!value(v) || !ParseNumber(v, o.levelsCount) || o.levelsCount < 0)
                 return *error = "--levels-count needs a whole number", std::nullopt;
+        } else if (a == "--window") {
+            auto x = v.npos;
+            if (value(v)) x = v.find('x');
+            int w = 0, h = 0;
+            if (x == v.npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 8192 || h > 8192)
+                return *error = "--window needs WxH in pixels, each from 64 to 8192 (450x800)", std::nullopt;
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--step") {
             double s = 0;
             if (!value(v) || !ParseNumber(v, s) || !(s > 0) || s > 1 || !std::isfinite(s))

@@ -47,9 +47,13 @@ std::uint64_t HeapBytes() {
 #ifdef DECANT_ASAN
     // The sanitizer's allocator keeps its own books; the C library's are empty then.
     return __sanitizer_get_current_allocated_bytes();
-#else
+#elif defined(__GLIBC__)
     struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+#else
+    // mallinfo2 is the C library's of Linux; the web build's allocator answers the older form.
+    struct mallinfo info = mallinfo();
+    return static_cast<std::uint64_t>(info.uordblks) + static_cast<std::uint64_t>(info.hblkhd);
 #endif
 }
 }  // namespace

@@ -39,6 +39,8 @@ void WriteStateOut(GameApp& app) {
 std::unique_ptr<decant::sdl::SdlFrontEnd> MakeFrontEnd(GameApp& app, bool headless) {
     decant::sdl::FrontEndOptions fo;
     fo.headless = headless;
+    fo.width = app.options().windowWidth;
+    fo.height = app.options().windowHeight;
     std::string error;
     auto fe = decant::sdl::SdlFrontEnd::Create(app.world(), fo, &error);
     if (!fe) Log::Warning("no window (" + error + "); running without drawing");
@@ -148,10 +150,11 @@ int main(int argc, char** argv) {
     }
     if (options->command == "levels")
         return decant::app::RunLevelsCommand(options->rest, std::cout, std::cerr);
-    auto app = GameApp::Create(*options, &error);
+    int exitCode = GameApp::kExitBadData;
+    auto app = GameApp::Create(*options, &error, &exitCode);
     if (!app) {
         std::cerr << "decant: " << error << "\n";
-        return 2;
+        return exitCode;
     }
     return options->command == "play" ? Play(*app) : Drive(*app);
 }

@@ -21,6 +21,8 @@ constexpr BonusOffer kOffers[kButtonCount] = {
     {"More Backstep", "+2 Backstep", 2, "+5 Backstep", 5, "150", 150, "Backstep_Coin_ad",
      "Backstep_Coin_buy"},
 };
+// The hint's row: one hint for an ad or for 25 coins. Its use is reported as "hint_used", not here.
+constexpr BonusOffer kHintRow = {"More Hint", "+1 Hint", 1, "+1 Hint", 1, "25", 25, nullptr, nullptr};
 
 void ClickSound() {
     if (auto* audio = AudioManager::GetInstance())
@@ -28,12 +30,14 @@ void ClickSound() {
 }
 
 void Send(const char* name) {
+    if (!name) return;
     if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
         analytics->custom_string(name);
 }
 }  // namespace
 
 const BonusOffer* OfferFor(int type) {
+    if (type == kHintOffer) return &kHintRow;
     return type >= 0 && type < kButtonCount ? &kOffers[type] : nullptr;
 }
 
@@ -45,7 +49,8 @@ void BonusPanel::InitPanel(int Type) {
     if (RewTxt) RewTxt->text = offer->AdText;
     if (CointTxt) CointTxt->text = offer->CoinText;
     for (engine::Image* picture : {TypeRew, TypeCoin})
-        if (picture) picture->sprite = TypeSprite[static_cast<size_t>(Type)];
+        if (picture)
+            picture->sprite = Type == kHintOffer ? HintSprite : TypeSprite[static_cast<size_t>(Type)];
     AddListenersRew(Type, offer->AdCount);
     const bool affordable = coinsBehuvior && coinsBehuvior->CheckSpend(offer->Price);
     AddListenersCoin(Type, offer->CoinCount, offer->Price);
@@ -72,7 +77,8 @@ void BonusPanel::RemoveListeners() {
 void BonusPanel::RewardCall(int Type, int count) {
     ClickSound();
     if (!rewardedManager) return;
-    rewardedManager->status_reward = RewardedManager::kBonusOffer;
+    rewardedManager->status_reward =
+        Type == kHintOffer ? RewardedManager::kHint : RewardedManager::kBonusOffer;
     rewardedManager->Type = Type;
     rewardedManager->Count = count;
     rewardedManager->ShowRewarded();
@@ -82,7 +88,9 @@ void BonusPanel::CoinSpendCall(int Type, int count, int price) {
     if (coinsBehuvior && coinsBehuvior->CheckSpend(price)) {
         coinsBehuvior->SpendCoins(price);
         ClickSound();
-        if (bonusBehuvior) {
+        if (Type == kHintOffer) {
+            if (onHintBought) onHintBought();
+        } else if (bonusBehuvior) {
             bonusBehuvior->AddBonus(Type, count);
             bonusBehuvior->AddBonusReward(Type, count);
         }

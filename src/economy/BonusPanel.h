@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/engine/Color.h"
@@ -27,7 +28,9 @@ struct BonusOffer {
     const char* AdGrantEvent;    // analytics name after an ad grant
     const char* CoinGrantEvent;  // analytics name after a coin grant
 };
-// Codes 0..3; nullptr for any other code.
+// The offer panel's type for the hint: not a bonus code, since a hint is shown, not kept.
+inline constexpr int kHintOffer = 100;
+// Codes 0..3 and kHintOffer; nullptr for any other code.
 const BonusOffer* OfferFor(int type);
 
 // The bonus offer panel: one more of a bonus for a rewarded ad or for coins.
@@ -50,6 +53,9 @@ class BonusPanel : public engine::Component {
     std::array<engine::Color, 2> CoinTextColor{engine::Color::White(), engine::Color{1, 0.35f, 0.3f, 1}};
     std::array<std::string, 2> CoinTextSprite{"rrect:coin_on", "rrect:coin_off"};
     engine::Animator* CoinTextMenu = nullptr;  // plays "NotCoins"
+    std::string HintSprite = "icon:hint";
+    // The hint was bought with coins (the coins are spent already); unbound: nothing is shown.
+    std::function<void()> onHintBought;
 
     void InitPanel(int Type);
     void CloseThis();

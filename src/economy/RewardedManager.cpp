@@ -94,6 +94,10 @@ void RewardedManager::GetReward() {
         case kStalemateSkip:
             if (auto* panel = Receiver(noStep)) panel->SkipRew();
             break;
+        case kHint:
+            if (auto* panel = Receiver(bonusPanel)) panel->ClosedAll(kHintOffer);
+            if (hint.HintRewarded) hint.HintRewarded();
+            break;
         default:
             break;
     }

@@ -34,6 +34,7 @@ class RewardedManager : public engine::Component {
         kCoinOffer = 9,
         kGiftBox = 10,
         kStalemateSkip = 11,
+        kHint = 12,  // the hint, after its free ones, for an ad
     };
 
     // Receivers that come with later work; each is skipped while unbound.
@@ -49,6 +50,9 @@ class RewardedManager : public engine::Component {
     struct GiftLogicLink {
         std::function<void()> GiftRewarded;
     };
+    struct HintLink {
+        std::function<void()> HintRewarded;
+    };
 
     SpinningWheelLink spinningWheel;
     WinningLogicLink winningLogic;
@@ -56,6 +60,7 @@ class RewardedManager : public engine::Component {
     BonusBehuvior* bonusBehuvior = nullptr;
     CoinOfferPanel* coinOfferPanel = nullptr;
     GiftLogicLink giftLogic;
+    HintLink hint;
     BonusPanel* bonusPanel = nullptr;
     NoStep* noStep = nullptr;
     services::ads::AdsManager* adsManager = nullptr;

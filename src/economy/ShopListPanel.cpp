@@ -48,8 +48,8 @@ engine::Button* Tab(engine::World& world, const std::string& name, engine::Trans
 
 engine::GameObject* ListView(engine::World& world, const std::string& name, const std::string& container,
                              engine::Transform* parent, engine::Transform** containerOut) {
-    engine::GameObject* view = Ui(world, name, parent, {0, 60}, {660, 760});
-    *containerOut = &Ui(world, container, &view->transform(), {0, 0}, {660, 760})->transform();
+    engine::GameObject* view = Ui(world, name, parent, {0, 30}, {660, 720});
+    *containerOut = &Ui(world, container, &view->transform(), {0, 0}, {660, 720})->transform();
     return view;
 }
 }  // namespace
@@ -84,7 +84,7 @@ ShopListPanel BuildShopList(engine::World& world, engine::Transform* hud, engine
     shop->generalGameSettings = settings;
     shop->tubeButtonPrefab = shop->backButtonPrefab = shop->corkButtonPrefab = ShopItemButtonTemplate();
 
-    out.button = Ui(world, "clickOnShopbtn", hud, {630, 250}, {120, 120});
+    out.button = Ui(world, "clickOnShopbtn", hud, {630, 290}, {120, 120});
     out.button->AddComponent<engine::Image>()->sprite = "icon:shop";
     out.button->AddComponent<engine::Button>()->onClick.Add([shop] { shop->clickOnShopbtn(); });
 
@@ -92,7 +92,8 @@ ShopListPanel BuildShopList(engine::World& world, engine::Transform* hud, engine
     out.panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.7f};  // keeps presses off the board
     engine::Transform* panel = &out.panel->transform();
     shop->shop_panel = out.panel;
-    shop->ShopBg = Picture(world, "ShopBg", panel, {0, 0}, {700, 1100}, "");
+    // The card ends above the banner strip (the bottom 112 design pixels).
+    shop->ShopBg = Picture(world, "ShopBg", panel, {0, -10}, {700, 1040}, "");
     shop->ShopBg->cornerRadius = 32;
     Picture(world, "Coin", panel, {-60, -520}, {64, 64}, "coin")->raycastTarget = false;
     shop->CoinText = Caption(world, "CoinText", panel, {40, -520}, {200, 70}, "0");
@@ -108,7 +109,7 @@ ShopListPanel BuildShopList(engine::World& world, engine::Transform* hud, engine
     shop->back_list = ListView(world, "back_list", "backsParents", panel, &shop->backsParents);
     shop->cork_list = ListView(world, "cork_list", "corkParents", panel, &shop->corkParents);
 
-    engine::GameObject* close = Ui(world, "closeSHopPanel", panel, {0, 520}, {300, 100});
+    engine::GameObject* close = Ui(world, "closeSHopPanel", panel, {0, 455}, {300, 100});
     auto* closeFace = close->AddComponent<engine::Image>();
     closeFace->color = {0.25f, 0.55f, 0.95f, 1};
     closeFace->cornerRadius = 24;

@@ -62,7 +62,7 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
     const float angleGift = SpinningWheel::CIRCLE / static_cast<float>(sectors);
 
     // The icon on the board's interface.
-    out.icon = Ui(world, "SpinIcon", hud, {90, 250}, {120, 120});
+    out.icon = Ui(world, "SpinIcon", hud, {90, 290}, {120, 120});
     out.icon->AddComponent<engine::Image>()->sprite = "wheel";
     out.icon->AddComponent<engine::Button>()->onClick.Add([wheel] { wheel->OpenSpinPanel(); });
     wheel->Times = Caption(world, "Times", &out.icon->transform(), {0, 80}, {180, 40}, "", 28);

@@ -1,6 +1,7 @@
 #include "levels/ExactSolver.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 namespace decant::levels {
@@ -125,15 +126,16 @@ class Search {
         canon_.resize(words_.size());
     }
 
-    SolveResult Execute() {
-        SolveResult result;
-        InsertCurrent();
-        if (Solved()) {
-            result.status = SolveStatus::Solvable;
-            result.statesExplored = table_.size();
-            return result;
+    // Runs until the search ends or `states` more distinct states have been kept; answers whether it ended.
+    bool Advance(std::int64_t states) {
+        if (done_) return true;
+        const std::int64_t stopAt = table_.size() + std::max<std::int64_t>(states, 1);
+        if (!begun_) {
+            begun_ = true;
+            InsertCurrent();
+            if (Solved()) return Finish(SolveStatus::Solvable);
+            frames_.push_back(Expand());
         }
-        frames_.push_back(Expand());
         while (!frames_.empty()) {
             const std::size_t d = frames_.size() - 1;
             if (frames_[d].applied) Undo(frames_[d]);
@@ -149,23 +151,22 @@ class Search {
                 continue;
             }
             if (Solved()) {
-                result.status = SolveStatus::Solvable;
                 for (const Frame& f : frames_)
-                    result.solution.push_back({f.from, f.to});
-                result.statesExplored = table_.size();
-                return result;
+                    result_.solution.push_back({f.from, f.to});
+                return Finish(SolveStatus::Solvable);
             }
-            if (table_.size() >= maxStates_) {
-                result.status = SolveStatus::GaveUp;
-                result.statesExplored = table_.size();
-                return result;
-            }
+            if (table_.size() >= maxStates_) return Finish(SolveStatus::GaveUp);
             frames_.push_back(Expand());
+            if (table_.size() >= stopAt) {
+                result_.statesExplored = table_.size();
+                return false;
+            }
         }
-        result.status = SolveStatus::Unsolvable;
-        result.statesExplored = table_.size();
-        return result;
+        return Finish(SolveStatus::Unsolvable);
     }
+
+    bool done() const { return done_; }
+    const SolveResult& result() const { return result_; }
 
   private:
     bool InsertCurrent() {
@@ -257,8 +258,20 @@ class Search {
         return f;
     }
 
+    bool Finish(SolveStatus status) {
+        result_.status = status;
+        result_.statesExplored = table_.size();
+        done_ = true;
+        frames_.clear();
+        pool_.clear();
+        return true;
+    }
+
     int filledToWin_;
     std::int64_t maxStates_;
+    bool begun_ = false;
+    bool done_ = false;
+    SolveResult result_;
     std::vector<Word> words_;  // the board in its own bottle order
     std::vector<Word> canon_;
     StateTable table_;
@@ -341,7 +354,29 @@ int Pour(SolverBoard& board, int from, int to) {
 }
 
 SolveResult Solve(const SolverBoard& board, const SolveOptions& options) {
-    return Search(board, options).Execute();
+    Search search(board, options);
+    search.Advance(options.maxStates);
+    return search.result();
+}
+
+struct ExactSearch::Impl : Search {
+    using Search::Search;
+};
+
+ExactSearch::ExactSearch(const SolverBoard& board, const SolveOptions& options)
+    : impl_(std::make_unique<Impl>(board, options)) {}
+ExactSearch::~ExactSearch() = default;
+ExactSearch::ExactSearch(ExactSearch&&) noexcept = default;
+ExactSearch& ExactSearch::operator=(ExactSearch&&) noexcept = default;
+
+bool ExactSearch::Advance(std::int64_t states) {
+    return impl_->Advance(states);
+}
+bool ExactSearch::done() const {
+    return impl_->done();
+}
+const SolveResult& ExactSearch::result() const {
+    return impl_->result();
 }
 
 SolveResult Solve(const core::Board& board, const SolveOptions& options) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "levels/LevelData.h"
@@ -63,6 +64,27 @@ SolveResult Solve(const SolverBoard& board, const SolveOptions& options = {});
 
 // Solves a board core's board; the solution names the board's own bottle indices.
 SolveResult Solve(const core::Board& board, const SolveOptions& options = {});
+
+// The same search run a slice at a time, so a caller on a frame budget never waits for a whole search: each
+// Advance keeps at most `states` more distinct states (at least one), then returns. The answer, once done(),
+// is exactly the one Solve would give for the same board and options.
+class ExactSearch {
+  public:
+    ExactSearch(const SolverBoard& board, const SolveOptions& options = {});
+    ~ExactSearch();
+    ExactSearch(ExactSearch&&) noexcept;
+    ExactSearch& operator=(ExactSearch&&) noexcept;
+
+    // Answers whether the search has ended (then result() holds its answer).
+    bool Advance(std::int64_t states);
+    bool done() const;
+    // The answer once done(); before that, the states kept so far (status GaveUp).
+    const SolveResult& result() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 const char* SolveStatusName(SolveStatus status);
 

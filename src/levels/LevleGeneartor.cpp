@@ -284,6 +284,17 @@ void LevleGeneartor::full_abottle() {
     bottle_fulled += 1;
     checkFilled();
     if (bottle_fulled != m_currentLevel.Numberofbottles_FilledToWin) return;
+    StartWin();
+}
+
+bool LevleGeneartor::WinIfComplete() {
+    const int toWin = m_currentLevel.Numberofbottles_FilledToWin;
+    if (toWin <= 0 || bottle_fulled < toWin) return false;
+    StartWin();
+    return true;
+}
+
+void LevleGeneartor::StartWin() {
     DelSave();
     // The prize wheel's PauseTrigger comes with the prize wheel.
     if (Blocked) Blocked->SetActive(true);
@@ -366,6 +377,7 @@ void LevleGeneartor::AddColor(BottleController* one, BottleController* two) {
         arr.fillAmount = pair[s]->FillAmount();
     }
     _TwoColorSaver.push_back(entry);
+    ++pours;
     if (hooks.saveBoard) hooks.saveBoard();
 }
 

@@ -89,6 +89,7 @@ class LevleGeneartor : public engine::Component {
     bool Add_bottle_used = false;
     bool ChekColorBack = false;
     bool ShowingNoStep = false;
+    int pours = 0;  // pours started on this board (each runs to its end); a back step does not take one back
     std::vector<TwoColorSaver> _TwoColorSaver;  // back-step history, newest last
     ColorSaver _colorTempToSwitchBottle;
     std::vector<IndexColor> index;  // the coded board of the last stalemate check
@@ -113,6 +114,9 @@ class LevleGeneartor : public engine::Component {
     void UpdateTempColorToSwitcBottle();
     void SwitchBottleInPlay();
     void full_abottle();
+    // Starts the win when every bottle the level needs is full (a board restored with its last bottle
+    // sorted but not yet corked); answers whether it did.
+    bool WinIfComplete();
     void CheckFulled();
     void checkFilled();
     engine::Sequence FilledBar();
@@ -160,6 +164,7 @@ class LevleGeneartor : public engine::Component {
     int catalogueLength() const;
 
   private:
+    void StartWin();
     board::BottleController* SpawnBottle(int slot);
     void RestoreBottle(board::BottleController& bottle, const ColorArr& record);
     const TubeBack* ShopItem(const std::vector<TubeBack>& list, const char* key, const char* what);

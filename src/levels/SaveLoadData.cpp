@@ -1,5 +1,6 @@
 #include "levels/SaveLoadData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "common/FloatChars.h"
+#include "levels/SavedBoardCheck.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/PrefStore.h"
@@ -52,9 +55,9 @@ void SaverMembers(S& s, F&& f) {
 double FloatForJson(float value) {
     if (!std::isfinite(value)) return 0.0;
     char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    auto end = common::FloatToChars(buffer, buffer + sizeof buffer, value).ptr;
     double back = 0;
-    std::from_chars(buffer, end, back);
+    common::FloatFromChars(buffer, end, back);
     return back;
 }
 
@@ -318,33 +321,63 @@ std::optional<SaveLoadData::Loaded> SaveLoadData::Load(std::span<BottleState> bo
     const std::string text = ReadFromFIle();
     if (text.empty()) return std::nullopt;
 
-    ParsedSave parsed = ParseSave(text);
-    if (!parsed.problems.empty()) {
+    // Nothing is applied unless all of it can be: a board mixing saved and set-up bottles can lose layers.
+    auto reject = [&](const std::string& why) -> std::optional<Loaded> {
         const fs::path aside = store::AsidePath(path);
-        engine::Log::Warning("save file \"" + path.string() + "\": " + Join(parsed.problems) +
-                             (parsed.saver ? "; the rest is applied" : "; nothing is applied") +
-                             "; the file is kept aside as \"" + aside.filename().string() + "\"");
+        engine::Log::Warning("save file \"" + path.string() + "\": " + why +
+                             "; nothing is applied, the level starts from its set-up; the file is kept aside "
+                             "as \"" +
+                             aside.filename().string() + "\"");
         store::KeepAside(path);
         // No save file is left; the next move writes a new one.
         store::Prefs::SetInt(shell::keys::DataIsSave, 0);
-    }
-    if (!parsed.saver) return std::nullopt;
+        return std::nullopt;
+    };
+    ParsedSave parsed = ParseSave(text);
+    bool allUsable = parsed.saver.has_value();
+    for (bool usable : parsed.usable)
+        allUsable = allUsable && usable;
+    if (!allUsable) return reject(Join(parsed.problems));
 
     const BottleSaver& saver = *parsed.saver;
+    std::vector<BottleState> restored(bottles.begin(), bottles.end());
+    for (std::size_t i = 0; i < restored.size() && i < saver.colorBackArr.size(); ++i)
+        ApplyRecord(saver.colorBackArr[i], restored[i]);
+    // Records beyond the board (another level chosen from the list) have no bottle; the check below
+    // refuses them when they held liquid.
+    std::vector<BottleState> all = restored;
+    for (std::size_t i = restored.size(); i < saver.colorBackArr.size(); ++i) {
+        all.emplace_back();
+        ApplyRecord(saver.colorBackArr[i], all.back());
+    }
+    if (auto why = CheckSavedBoard(bottles, all)) {
+        parsed.problems.push_back(*why + " (not a board that play can produce)");
+        return reject(Join(parsed.problems));
+    }
+    if (!parsed.problems.empty()) {
+        engine::Log::Warning("save file \"" + path.string() + "\": " + Join(parsed.problems) +
+                             "; those colours keep their set-up value, the rest is applied; the file is kept "
+                             "aside as \"" +
+                             store::AsidePath(path).filename().string() + "\"");
+        store::KeepAside(path);
+        store::Prefs::SetInt(shell::keys::DataIsSave, 0);
+    }
     if (saver.colorBackArr.size() > bottles.size()) {
         engine::Log::Info("save file \"" + path.string() + "\" has " +
                           std::to_string(saver.colorBackArr.size()) + " bottles for a board of " +
-                          std::to_string(bottles.size()) + "; the extra ones are ignored");
+                          std::to_string(bottles.size()) + "; the extra empty ones are ignored");
     }
+
     Loaded loaded;
     loaded.bottle_fulled_temp = saver.bottle_fulled_temp;
     loaded.BootleIsUsed = saver.BootleIsUsed;
     loaded.applied.assign(bottles.size(), false);
-    for (std::size_t i = 0; i < bottles.size() && i < saver.colorBackArr.size(); ++i) {
-        if (!parsed.usable[i]) continue;
-        ApplyRecord(saver.colorBackArr[i], bottles[i]);
+    for (std::size_t i = 0; i < bottles.size() && i < saver.colorBackArr.size(); ++i)
         loaded.applied[i] = true;
-    }
+    // A kill between a pour's return (which saved) and its completion step leaves a sorted bottle uncorked.
+    for (std::size_t i : CompleteSortedBottles(restored))
+        loaded.applied[i] = true;
+    std::copy(restored.begin(), restored.end(), bottles.begin());
     return loaded;
 }
 

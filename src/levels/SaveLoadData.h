@@ -4,7 +4,7 @@
 // BottleSaver as compact JSON (members in the order declared below, colours as upper-case "RRGGBBAA").
 // The file is replaced atomically (a temporary file in the same folder, flushed, renamed over), so a crash
 // during a write leaves the previous board whole. A file that cannot be used is logged in one line and kept
-// aside as "SaveLine.json.corrupt"; what can be applied of it is applied, nothing crashes.
+// aside as "SaveLine.json.corrupt" and nothing of it is applied; nothing crashes.
 
 #include <array>
 #include <filesystem>
@@ -55,7 +55,7 @@ class SaveLoadData : public engine::Component {
     struct Loaded {
         int bottle_fulled_temp = 0;  // becomes bottle_fulled (the recount after the load corrects it)
         bool BootleIsUsed = false;   // becomes Add_bottle_used
-        // applied[i]: bottle i was rewritten from its record; the others keep their set-up.
+        // applied[i]: bottle i was rewritten from its record or completed; the others keep their set-up.
         std::vector<bool> applied;
     };
 
@@ -76,9 +76,11 @@ class SaveLoadData : public engine::Component {
     bool Save(std::span<const BottleState> bottles, int bottle_fulled, bool Add_bottle_used);
 
     // Rewrites `bottles` (the board as set up from the catalogue) from the file: record i goes to bottle i;
-    // records beyond the board are ignored, bottles beyond the records keep their state, and a colour whose
-    // text does not parse keeps its value. No value when the file is missing, empty or unusable (then
-    // nothing changed). A bad file gives one warning line, is kept aside as "SaveLine.json.corrupt" and
+    // empty records beyond the board are ignored, bottles beyond the records keep their state, and a colour
+    // whose text does not parse keeps its value. The board so produced must be one play can produce
+    // (CheckSavedBoard); every sorted bottle on it comes back full (CompleteSortedBottles). No value when
+    // the file is missing, empty or unusable, a record cannot be applied or the board fails the check: then
+    // nothing changed, and a bad file gives one warning line, is kept aside as "SaveLine.json.corrupt" and
     // lowers "DataIsSave". Removes temporary files a killed write left behind.
     std::optional<Loaded> Load(std::span<BottleState> bottles);
 

@@ -145,6 +145,7 @@ LevelListPanel BuildLevelListPanel(engine::World& world, engine::Transform* canv
     header->AddComponent<engine::UIRect>()->size = {kScreenWidth, kListTop};
     header->AddComponent<engine::Image>()->color = {0.2f, 0.22f, 0.36f, 1};
     engine::GameObject* title = world.CreateObject("Title", &header->transform());
+    title->transform().setLocalPosition({0, 20, 0});  // clear of the top 4% of the screen
     title->AddComponent<engine::UIRect>()->size = {500, 80};
     auto* titleText = title->AddComponent<engine::Text>();
     titleText->text = "Levels";
@@ -157,8 +158,8 @@ LevelListPanel BuildLevelListPanel(engine::World& world, engine::Transform* canv
     footer->AddComponent<engine::Image>()->color = {0.2f, 0.22f, 0.36f, 1};
 
     engine::GameObject* close = world.CreateObject("closeLevelButton", &header->transform());
-    close->transform().setLocalPosition({290, 0, 0});
-    close->AddComponent<engine::UIRect>()->size = {100, 100};
+    close->transform().setLocalPosition({290, 20, 0});
+    close->AddComponent<engine::UIRect>()->size = {90, 90};
     close->AddComponent<engine::Image>()->sprite = "icon:close";
     out.closeButton = close->AddComponent<engine::Button>();
     engine::GameObject* panel = out.panel;

@@ -81,6 +81,31 @@ inline constexpr const char* Vibr_Set = "Vibr_Set";
 inline constexpr const char* StartAppAudio = "StartAppAudio";
 // int 0/1; 0
 inline constexpr const char* Rate = "Rate";
+// int 0/1; 1 (the "No way to win from here" notice is shown)
+inline constexpr const char* Warnings_Set = "Warnings_Set";
+
+// ---- Hints and the daily puzzle
+// int; 3 (free hints left on this installation)
+inline constexpr const char* Hints_Free = "Hints_Free";
+// int; 0 (the daily save slot holds a board in progress; the main level's "DataIsSave" is its own)
+inline constexpr const char* Daily_IsSave = "Daily_IsSave";
+// int; 0 (local day number, days since 1970-01-01, of the last daily puzzle won; 0 = never)
+inline constexpr const char* Daily_Last_Won = "Daily_Last_Won";
+// int; 0 (daily puzzles won on consecutive days, ending on Daily_Last_Won)
+inline constexpr const char* Daily_Streak = "Daily_Streak";
+// int; 0 (bit k: the daily puzzle of day Daily_Last_Won - k was won)
+inline constexpr const char* Daily_Won_Mask = "Daily_Won_Mask";
+// int; 0 (local day number of the daily puzzle the save slot holds)
+inline constexpr const char* Daily_Day = "Daily_Day";
+
+// ---- The level in progress, for its personal bests
+// int; 0 (finished pours so far; a back step does not take one back)
+inline constexpr const char* Play_Pours = "Play_Pours";
+// float; 0 (seconds of play so far, panels and pauses not counted)
+inline constexpr const char* Play_Time = "Play_Time";
+// int; 0 and float; 0: the same for the daily puzzle in progress
+inline constexpr const char* Daily_Pours = "Daily_Pours";
+inline constexpr const char* Daily_Time = "Daily_Time";
 
 // ---- Services and start-up
 // int, set once (consent given)
@@ -106,13 +131,15 @@ inline constexpr std::array<const char*, 3> PerRunKeys = {StartSpin, GetKey, Tim
 
 // Every key above, grouped as above.
 // clang-format off
-inline constexpr std::array<const char*, 38> AllKeys = {
+inline constexpr std::array<const char*, 49> AllKeys = {
     current_Level_Index, openLevels, lastlvlnewbutton, DataIsSave, current_tutorial_Index, Tutorial_Complete,
     Coins, last_coins, Bonus_0, Bonus_1, Bonus_2, Bonus_3, Filled, Filled_Gift, Next_Bonus, Next_Bonus_Gift,
     Setter, Setter_gift,
     Selected_tube, Selected_Back, Selected_Cork, openTubes, openBack, openCork,
     Timer, StartSpin, OpenSpinAgain,
-    Audio_set, Volume_Effects_set, Vibr_Set, StartAppAudio, Rate,
+    Audio_set, Volume_Effects_set, Vibr_Set, StartAppAudio, Rate, Warnings_Set,
+    Hints_Free, Daily_IsSave, Daily_Last_Won, Daily_Streak, Daily_Won_Mask, Daily_Day,
+    Play_Pours, Play_Time, Daily_Pours, Daily_Time,
     GDRP, FirstLaunch, first_launch_interstitial, GetKey, token, Market};
 // clang-format on
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +12,7 @@
 #include <sstream>
 
 #include "app/GameApp.h"
+#include "app/StorageNotice.h"
 #include "platform/engine/Log.h"
 
 namespace decant::app {
@@ -135,6 +139,88 @@ TEST(DecantBinary, BadDataStopsStartUpWithExitCode2AndAMessage) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_NE(out.find("levels.json"), std::string::npos) << out;
     EXPECT_NE(out.find("/game_levels/0/numberOfBottlesOnlevel"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace decant::app
+
+namespace decant::app {
+namespace {
+
+std::string RunBinary(const std::string& args, int* exitCode) {
+    std::string cmd = std::string(DECANT_BINARY) + " " + args + " </dev/null 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buf;
+    while (fgets(buf.data(), buf.size(), pipe.get()))
+        out += buf.data();
+    *exitCode = WEXITSTATUS(pclose(pipe.release()));
+    return out;
+}
+
+// One game per data folder: while a run holds the folder, a second one (the game or the driver) says so in
+// one line and exits with its own code; once the first is gone the folder is free again.
+TEST(DecantBinary, SecondRunOnAFolderSaysItIsInUse) {
+    fs::path dir = FreshDir("inuse");
+    Options o;
+    o.command = "drive";
+    o.dataDir = dir.string();
+    std::string error;
+    auto first = GameApp::Create(o, &error);
+    ASSERT_TRUE(first) << error;
+    int code = 0;
+    int inProcess = 0;
+    EXPECT_FALSE(GameApp::Create(o, &error, &inProcess));
+    EXPECT_EQ(inProcess, GameApp::kExitFolderInUse);
+    for (const char* command : {"drive", "play --headless --frames 5"}) {
+        SCOPED_TRACE(command);
+        const std::string out =
+            RunBinary(std::string(command) + " --scene 2 --data-dir " + dir.string(), &code);
+        EXPECT_EQ(code, GameApp::kExitFolderInUse);
+        EXPECT_NE(out.find("is in use by another Decant"), std::string::npos) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
+    first.reset();
+    RunBinary("play --headless --frames 5 --scene 2 --data-dir " + dir.string(), &code);
+    EXPECT_EQ(code, 0);
+}
+
+// A preference file that cannot be read: the game tells the player, and neither it nor the saved board is
+// written over.
+TEST(GameAppStorage, UnreadablePreferencesAreNeverWrittenOverAndThePlayerIsTold) {
+    fs::path dir = FreshDir("unreadable");
+    fs::create_directories(dir / "prefs.json" / "inside");
+    const std::string board = R"({"bottle_fulled_temp":0,"BootleIsUsed":false,"colorBackArr":[]})";
+    std::FILE* f = std::fopen((dir / "SaveLine.json").c_str(), "w");
+    std::fputs(board.c_str(), f);
+    std::fclose(f);
+    Options o;
+    o.command = "drive";
+    o.scene = 2;
+    o.dataDir = dir.string();
+    std::string error;
+    auto app = GameApp::Create(o, &error);
+    ASSERT_TRUE(app) << error;
+    EXPECT_FALSE(app->keepsProgress());
+    app->Start();
+    Driver driver(*app);
+    driver.Handle(R"({"op":"advance","seconds":1})");
+    driver.Handle(R"({"op":"tap_bottle","index":0})");
+    driver.Handle(R"({"op":"tap_bottle","index":1})");
+    driver.Handle(R"({"op":"advance","seconds":2})");
+    auto* shown = app->world().Find(StorageNotice::kObjectName);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetComponent<StorageNotice>()->Message(), StorageNotice::kNotLoaded);
+    const json strip = driver.Handle(R"({"op":"find","name":"Strip"})");
+    EXPECT_EQ(strip["active"], true);
+    app->Quit();
+    app.reset();
+    EXPECT_TRUE(fs::is_directory(dir / "prefs.json" / "inside"));
+    std::FILE* in = std::fopen((dir / "SaveLine.json").c_str(), "r");
+    char buf[256] = {};
+    std::fgets(buf, sizeof buf, in);
+    std::fclose(in);
+    EXPECT_EQ(std::string(buf), board);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Color.h"
 
@@ -35,6 +37,16 @@ TEST(Event, SubscriptionRemovesItselfWhenGone) {
     event.Raise();
     EXPECT_EQ(n, 1);
     EXPECT_EQ(event.size(), 0u);
+}
+
+// A scene's teardown may destroy the event's owner first: the subscription then has nothing to remove.
+TEST(Event, SubscriptionOutlivingItsEventIsHarmless) {
+    auto event = std::make_unique<Event<>>();
+    Subscription<> sub(*event, [] {});
+    EXPECT_TRUE(sub.active());
+    event.reset();
+    EXPECT_FALSE(sub.active());
+    sub.Reset();
 }
 
 TEST(Color, HexRoundTripQuantisesToBytes) {

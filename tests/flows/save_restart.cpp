@@ -13,22 +13,26 @@ namespace fs = std::filesystem;
 using testing::MakeLevel;
 using testing::SavedBoard;
 
-// One record of the file, as the game writes it.
-std::string Record(const std::string& c1, int count, bool ghost = false) {
-    return std::string("{\"colorBack1\":\"") + c1 +
-           "\",\"colorBack2\":\"000000FF\",\"colorBack3\":\"000000FF\",\"colorBack4\":\"000000FF\","
-           "\"topColor\":\"" +
-           c1 + "\",\"Full\":false,\"isHidden\":false,\"ItsGhostBonus\":" + (ghost ? "true" : "false") +
-           ",\"unlockedColor\":4,\"numberColors\":" + std::to_string(count) +
+// One record of the file, as the game writes it: `layers` bottom first in the palette's letters.
+std::string Record(const std::string& layers, bool full = false, bool ghost = false) {
+    std::string colours[4] = {"000000FF", "000000FF", "000000FF", "000000FF"};
+    for (std::size_t i = 0; i < layers.size() && i < 4; ++i)
+        colours[i] = board::testing::Paint(layers[i]).ToHex();
+    const std::string top = layers.empty() ? colours[0] : colours[layers.size() - 1];
+    return "{\"colorBack1\":\"" + colours[0] + "\",\"colorBack2\":\"" + colours[1] + "\",\"colorBack3\":\"" +
+           colours[2] + "\",\"colorBack4\":\"" + colours[3] + "\",\"topColor\":\"" + top +
+           "\",\"Full\":" + (full ? "true" : "false") +
+           ",\"isHidden\":false,\"ItsGhostBonus\":" + (ghost ? "true" : "false") +
+           ",\"unlockedColor\":4,\"numberColors\":" + std::to_string(layers.size()) +
            ",\"fillAmount\":0.3,\"numberOfTopColorLayers\":1}";
 }
-std::string File(const std::vector<std::string>& records) {
+std::string File(const std::vector<std::string>& records, int fulled = 0) {
     std::string list;
     for (const std::string& r : records)
         list += (list.empty() ? "" : ",") + r;
-    return "{\"bottle_fulled_temp\":0,\"BootleIsUsed\":false,\"colorBackArr\":[" + list + "]}";
+    return "{\"bottle_fulled_temp\":" + std::to_string(fulled) +
+           ",\"BootleIsUsed\":false,\"colorBackArr\":[" + list + "]}";
 }
-constexpr const char* kGreen = "43A047FF";
 
 // Level 8 has the extra slot; a restart brings back every bottle's layers, count and full state, and the
 // waiting extra slot; each bottle shows the liquid level of its layer count.
@@ -62,9 +66,9 @@ TEST(GameSceneSave, RestartRestoresTheBoard) {
 
 // A channel of 0.25 is written as "40" and reads back as 64/255.
 TEST(GameSceneSave, ColoursComeBackQuantised) {
-    SavedBoard saved(MakeLevel({"RB", "GB", ""}, 3), 3);
-    board::BottleController* b = saved.board().bottle(1);
-    b->bottleColors[0] = engine::Color{0.25f, 0.5f, 0.75f, 255};
+    Level level = MakeLevel({"RB", "GB", ""}, 3);
+    level.numberOfBottlesOnlevel[1].bottleColors[0] = engine::Color{0.25f, 0.5f, 0.75f, 1};
+    SavedBoard saved(level, 3);
     saved.Pour(0, 2);
     EXPECT_NE(saved.Contents().find("\"colorBack1\":\"40"), std::string::npos) << saved.Contents();
     saved.Restart();
@@ -126,14 +130,14 @@ struct FileCase {
     std::string after;
 };
 
-// Records apply to the bottles in order: fewer records leave the rest as set up, records beyond the board
-// are ignored. Either way the level plays on.
+// Records apply to the bottles in order: fewer records leave the rest as set up, empty records beyond the
+// board are ignored. Either way the level plays on.
 TEST(GameSceneSave, RecordsApplyToTheBottlesThereAre) {
     const std::vector<FileCase> cases = {
-        {"fewer records than bottles", {Record(kGreen, 1)}, "G|GB|"},
+        {"fewer records than bottles", {Record("R"), Record("GBB")}, "R|GBB|"},
         {"more records than bottles",
-         {Record(kGreen, 1), Record(kGreen, 1), Record(kGreen, 1), Record(kGreen, 1), Record(kGreen, 1)},
-         "G|G|G"},
+         {Record("R"), Record("GBB"), Record(""), Record(""), Record("")},
+         "R|GBB|"},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,10 +146,83 @@ TEST(GameSceneSave, RecordsApplyToTheBottlesThereAre) {
             store::Prefs::SetInt(shell::keys::DataIsSave, 1);
         });
         EXPECT_EQ(saved.Layers(), c.after);
-        saved.Pour(0, 2);
-        EXPECT_EQ(saved.board().Colors(2).back(), 'G');
-        EXPECT_EQ(saved.board().Colors(0), "");
+        EXPECT_TRUE(saved.board().warnings.empty()) << saved.board().warnings.front();
+        saved.Pour(1, 2);
+        EXPECT_EQ(saved.board().Colors(2), "BB");
     }
+}
+
+// A save that would mix saved and set-up bottles into a board play cannot produce is not applied at all:
+// one warning line, the level as set up, the file kept aside.
+TEST(GameSceneSave, ImpossibleBoardIsNotAppliedAtAll) {
+    const std::vector<FileCase> cases = {
+        {"one bad record among good ones",
+         {Record("R"), R"({"colorBack1":"43A047FF"})", Record("BB")},
+         "RB|GB|"},
+        {"a colour loses a layer", {Record("R"), Record("G"), Record("B")}, "RB|GB|"},
+        {"a colour gains a layer", {Record("RB"), Record("GB"), Record("B")}, "RB|GB|"},
+        {"a colour the level does not have", {Record("RY"), Record("GB"), Record("B")}, "RB|GB|"},
+        {"full records that are not sorted",
+         {Record("RB", true), Record("GB", true), Record("", true)},
+         "RB|GB|"},
+        {"a full record holding liquid beyond the board",
+         {Record(""), Record(""), Record(""), Record("RBGB", true)},
+         "RB|GB|"},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedBoard saved(MakeLevel({"RB", "GB", ""}, 3), 3, [&](SavedBoard& s) {
+            s.WriteFile(File(c.records, 3));
+            store::Prefs::SetInt(shell::keys::DataIsSave, 1);
+        });
+        EXPECT_EQ(saved.Layers(), c.after);
+        EXPECT_EQ(saved.levle().bottle_fulled, 0);
+        ASSERT_EQ(saved.board().warnings.size(), 1u);
+        EXPECT_NE(saved.board().warnings[0].find("nothing is applied"), std::string::npos)
+            << saved.board().warnings[0];
+        EXPECT_TRUE(fs::exists(saved.dir / "SaveLine.json.corrupt"));
+        EXPECT_EQ(saved.DataIsSave(), 0);
+    }
+}
+
+// Killed between a pour's return (the board was saved) and its completion step: the sorted bottle comes
+// back corked and counted, and the restored level plays on to its win.
+TEST(GameSceneSave, SortedBottleSavedBeforeItsCompletionComesBackCorked) {
+    SavedBoard saved(MakeLevel({"RBB", "BRR", "", "RB"}, 2), 3, [](SavedBoard& s) {
+        s.WriteFile(File({Record(""), Record("B"), Record("BBB"), Record("RRRR")}, 0));
+        store::Prefs::SetInt(shell::keys::DataIsSave, 1);
+    });
+    ASSERT_EQ(saved.Layers(), "|B|BBB|RRRR");
+    board::BottleController* sorted = saved.board().bottle(3);
+    EXPECT_TRUE(sorted->Full);
+    EXPECT_FALSE(sorted->t_1);
+    EXPECT_TRUE(sorted->Cork->activeSelf());
+    EXPECT_FALSE(sorted->collider->enabled());
+    EXPECT_EQ(saved.levle().bottle_fulled, 1);
+    EXPECT_EQ(saved.DataIsSave(), 1);
+    int wins = 0;
+    saved.levle().hooks.winLevel = [&] { ++wins; };
+    saved.levle().hooks.completeGame = [&] { ++wins; };  // level 3 is the catalogue's last
+    saved.Pour(1, 2);
+    EXPECT_EQ(saved.levle().bottle_fulled, 2);
+    saved.board().Seconds(LevleGeneartor::kWinDelay + 0.5);
+    EXPECT_EQ(wins, 1);
+}
+
+// The same kill on the level's last pour: every bottle is sorted, so the restored level is won.
+TEST(GameSceneSave, WonBoardSavedBeforeItsCompletionIsWon) {
+    SavedBoard saved(MakeLevel({"RRBB", "BBRR", ""}, 2), 3, [](SavedBoard& s) {
+        s.WriteFile(File({Record("RRRR"), Record(""), Record("BBBB", true)}, 1));
+        store::Prefs::SetInt(shell::keys::DataIsSave, 1);
+    });
+    EXPECT_EQ(saved.levle().bottle_fulled, 2);
+    EXPECT_TRUE(saved.board().bottle(0)->Full);
+    EXPECT_EQ(saved.DataIsSave(), 0) << "the win deletes the save";
+    int wins = 0;
+    saved.levle().hooks.winLevel = [&] { ++wins; };
+    saved.levle().hooks.completeGame = [&] { ++wins; };  // level 3 is the catalogue's last
+    saved.board().Seconds(LevleGeneartor::kWinDelay + 0.5);
+    EXPECT_EQ(wins, 1);
 }
 
 // The extra slot was turned into a bottle and the file says so: it comes back playable and the bonus
@@ -166,7 +243,7 @@ TEST(GameSceneSave, UsedExtraSlotComesBackPlayable) {
 // A torn file: one warning line, the level as set up, the file kept aside, and the next move saves afresh.
 TEST(GameSceneSave, TornFileLeavesThePlayableLevel) {
     SavedBoard saved(MakeLevel({"RB", "GB", ""}, 3), 3, [](SavedBoard& s) {
-        const std::string whole = File({Record(kGreen, 1)});
+        const std::string whole = File({Record("R"), Record("GBB")});
         s.WriteFile(whole.substr(0, whole.size() / 2));
         store::Prefs::SetInt(shell::keys::DataIsSave, 1);
     });

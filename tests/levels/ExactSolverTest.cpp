@@ -153,6 +153,37 @@ TEST(ExactSolver, AgreesWithPlainSearchOnRandomBoards) {
     EXPECT_GT(unsolvable, 0);  // the table exercises both answers
 }
 
+// Run a slice at a time, the search reaches exactly the answer of one whole run, whatever the slice.
+TEST(ExactSolver, SlicedSearchGivesTheWholeRunsAnswer) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 60; ++round) {
+        std::string pool;
+        for (int c = 0; c < 4; ++c)
+            pool += std::string(4, static_cast<char>('A' + c));
+        std::shuffle(pool.begin(), pool.end(), rng);
+        std::vector<std::string> bottles;
+        for (int b = 0; b < 4; ++b)
+            bottles.push_back(pool.substr(static_cast<std::size_t>(4 * b), 4));
+        bottles.emplace_back();
+        if (round % 2) bottles.emplace_back();
+        const SolverBoard board = Board(bottles, 4);
+        SolveOptions options;
+        options.maxStates = round % 5 == 0 ? 40 : 4'000'000;
+        const SolveResult whole = Solve(board, options);
+        ExactSearch search(board, options);
+        int slices = 0;
+        while (!search.Advance(1 + round % 7))
+            ++slices;
+        EXPECT_EQ(search.result().status, whole.status) << "round " << round;
+        EXPECT_EQ(search.result().solution, whole.solution) << "round " << round;
+        EXPECT_EQ(search.result().statesExplored, whole.statesExplored) << "round " << round;
+        if (whole.statesExplored > 8) {
+            EXPECT_GT(slices, 0);
+        }
+        EXPECT_TRUE(search.Advance(1));  // an ended search stays ended
+    }
+}
+
 TEST(ExactSolver, SolutionUsesTheBoardsOwnBottleOrder) {
     // The same board with its bottles in another order: the moves name the bottles of each board.
     const SolverBoard a = Board({"", "BBAA", "AABB"}, 2);

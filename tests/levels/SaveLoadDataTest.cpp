@@ -35,20 +35,21 @@ State Bottle(std::array<Color, 4> colors, int count, float fill) {
     return s;
 }
 
-// A board as the catalogue sets it up, and the same board some moves later.
+// A board as the catalogue sets it up, and the same board some moves later (every colour keeps its layers).
 std::vector<State> SetUpBoard() {
     return {Bottle({kRed, kGreen, kRed, kGreen}, 4, 1.0f), Bottle({kGreen, kRed, kGreen, kRed}, 4, 1.0f),
+            Bottle({kEmpty, kEmpty, kEmpty, kEmpty}, 0, -0.1f),
             Bottle({kEmpty, kEmpty, kEmpty, kEmpty}, 0, -0.1f)};
 }
 std::vector<State> PlayedBoard() {
-    std::vector<State> board = {Bottle({kRed, kGreen, kRed, kGreen}, 3, 0.75f),
-                                Bottle({kGreen, kRed, kGreen, kRed}, 4, 1.0f),
-                                Bottle({kGreen, kEmpty, kEmpty, kEmpty}, 1, 0.3f)};
-    board[0].topColor = kRed;
+    std::vector<State> board = {Bottle({kGreen, kRed, kGreen, kRed}, 1, 0.3f),
+                                Bottle({kRed, kRed, kRed, kRed}, 4, 1.0f),
+                                Bottle({kGreen, kGreen, kGreen, kEmpty}, 3, 0.75f),
+                                Bottle({kEmpty, kEmpty, kEmpty, kEmpty}, 0, -0.1f)};
     board[1].bottle.full = true;
     board[2].bottle.hidden = true;
     board[2].bottle.revealed = 0;
-    board[2].numberOfTopColorLayers = 2;
+    board[2].numberOfTopColorLayers = 3;
     return board;
 }
 
@@ -123,21 +124,34 @@ TEST_F(SaveLoadDataTest, RoundTripAfterARestart) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->bottle_fulled_temp, 1);
     EXPECT_FALSE(loaded->BootleIsUsed);
-    EXPECT_EQ(loaded->applied, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(loaded->applied, (std::vector<bool>{true, true, true, true}));
     ExpectSameBoard(board, played);
+}
+
+// Saved between a pour's return and its completion step: the sorted bottle comes back full.
+TEST_F(SaveLoadDataTest, SortedBottleComesBackFull) {
+    std::vector<State> played = PlayedBoard();
+    played[1].bottle.full = false;
+    ASSERT_TRUE(Fresh()->Save(played, 0, false));
+
+    std::vector<State> board = SetUpBoard();
+    ASSERT_TRUE(Fresh()->Load(board));
+    ExpectSameBoard(board, PlayedBoard());
 }
 
 // Colours are kept as bytes: a channel of 0.25 is written "40" and reads back as 64/255.
 TEST_F(SaveLoadDataTest, ColoursComeBackAsBytes) {
+    const Color odd{0.25f, 0.5f, 1.0f / 3.0f, 1};
     std::vector<State> played = PlayedBoard();
-    played[0].bottle.layers[1] = Color{0.25f, 0.5f, 1.0f / 3.0f, 1};
+    played[0].bottle.layers[0] = odd;
     ASSERT_TRUE(Fresh()->Save(played, 0, false));
-    EXPECT_NE(Contents(File()).find(R"("colorBack2":"408055FF")"), std::string::npos);
+    EXPECT_NE(Contents(File()).find(R"("colorBack1":"408055FF")"), std::string::npos);
 
     std::vector<State> board = SetUpBoard();
+    board[1].bottle.layers[0] = odd;
     ASSERT_TRUE(Fresh()->Load(board));
-    EXPECT_EQ(board[0].bottle.layers[1], (Color{64 / 255.0f, 128 / 255.0f, 85 / 255.0f, 1}));
-    EXPECT_EQ(board[0].bottle.layers[0], kRed) << "8-bit colours come back exactly";
+    EXPECT_EQ(board[0].bottle.layers[0], (Color{64 / 255.0f, 128 / 255.0f, 85 / 255.0f, 1}));
+    EXPECT_EQ(board[1].bottle.layers[0], kRed) << "8-bit colours come back exactly";
 }
 
 // The used extra slot comes back as a bottle, and the bonus stays spent.
@@ -152,7 +166,7 @@ TEST_F(SaveLoadDataTest, UsedExtraSlot) {
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->BootleIsUsed);
     EXPECT_FALSE(board[2].bottle.placeholder);
-    EXPECT_EQ(board[2].bottle.count, 1);
+    EXPECT_EQ(board[2].bottle.count, 3);
 }
 
 TEST_F(SaveLoadDataTest, LevelsSevenAndNineAreNeverWritten) {
@@ -211,22 +225,23 @@ TEST_F(SaveLoadDataTest, FewerRecordsThanBottles) {
     std::vector<State> board = SetUpBoard();
     auto loaded = Fresh()->Load(board);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->applied, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(loaded->applied, (std::vector<bool>{true, true, true, false}));
     ExpectSameBottle(board[0], played[0], "restored");
-    ExpectSameBottle(board[2], SetUpBoard()[2], "keeps its set-up");
+    ExpectSameBottle(board[3], SetUpBoard()[3], "keeps its set-up");
 }
 
-// Possible after choosing another level from the list: the records with a bottle apply, the rest are ignored.
+// Possible after choosing another level from the list: the records with a bottle apply, the extra empty
+// ones are ignored.
 TEST_F(SaveLoadDataTest, MoreRecordsThanBottles) {
     const std::vector<State> played = PlayedBoard();
     ASSERT_TRUE(Fresh()->Save(played, 1, false));
 
     LogCapture log;
     std::vector<State> board = SetUpBoard();
-    board.resize(2);
+    board.resize(3);
     auto loaded = Fresh()->Load(board);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->applied, (std::vector<bool>{true, true}));
+    EXPECT_EQ(loaded->applied, (std::vector<bool>{true, true, true}));
     ExpectSameBottle(board[1], played[1], "restored");
     EXPECT_EQ(log.Warnings(), 0u);
     EXPECT_TRUE(fs::exists(File())) << "a sound file is not kept aside";
@@ -343,8 +358,9 @@ struct BadRecordCase {
 
 class SaveLoadDataBadRecord : public SaveLoadDataTest, public ::testing::WithParamInterface<BadRecordCase> {};
 
-// A record that cannot be applied leaves its bottle as set up; the other records apply.
-TEST_P(SaveLoadDataBadRecord, SkipsThatRecordOnly) {
+// A record that cannot be applied: nothing of the file is applied (a board mixing saved and set-up bottles
+// loses layers).
+TEST_P(SaveLoadDataBadRecord, NothingIsApplied) {
     const BadRecordCase& c = GetParam();
     std::string text = SoundText();
     const std::size_t second = text.find("{\"colorBack1\"", text.find("{\"colorBack1\"") + 1);
@@ -352,18 +368,17 @@ TEST_P(SaveLoadDataBadRecord, SkipsThatRecordOnly) {
     ASSERT_NE(at, std::string::npos);
     text.replace(at, c.from.size(), c.to);
     WriteRaw(text);
+    store::Prefs::SetInt(keys::DataIsSave, 1);
 
     LogCapture log;
     std::vector<State> board = SetUpBoard();
-    auto loaded = Fresh()->Load(board);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->applied, (std::vector<bool>{true, false, true}));
-    ExpectSameBottle(board[0], PlayedBoard()[0], "applied");
-    ExpectSameBottle(board[1], SetUpBoard()[1], "skipped");
-    ExpectSameBottle(board[2], PlayedBoard()[2], "applied");
+    EXPECT_FALSE(Fresh()->Load(board));
+    ExpectSameBoard(board, SetUpBoard());
     ASSERT_EQ(log.Warnings(), 1u) << log.All();
     EXPECT_NE(log.All().find("record 1: " + std::string(c.reason)), std::string::npos) << log.All();
+    EXPECT_NE(log.All().find("nothing is applied"), std::string::npos) << log.All();
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"SaveLine.json.corrupt"});
+    EXPECT_EQ(DataIsSave(), 0);
 }
 
 // clang-format off
@@ -379,29 +394,46 @@ INSTANTIATE_TEST_SUITE_P(Records, SaveLoadDataBadRecord, ::testing::Values(
     [](const ::testing::TestParamInfo<BadRecordCase>& info) { return std::string(info.param.name); });
 // clang-format on
 
-// A colour text that does not parse leaves that colour as it was; the rest of the record applies.
+// A colour text that does not parse leaves that colour as it was; the rest of the record applies when the
+// board still holds every layer (here the colours are above the bottle's one layer).
 TEST_F(SaveLoadDataTest, BadColourTextKeepsThatColour) {
     std::string text = SoundText();
-    const std::string good = R"("colorBack2":"00FF00FF")";  // record 0's second layer
-    text.replace(text.find(good), good.size(), R"("colorBack2":"00FF00")");
-    const std::string top = R"("topColor":"FF0000FF")";
-    text.replace(text.find(top), top.size(), R"("topColor":"#FF0000F")");
+    const std::string good = R"("colorBack2":"FF0000FF")";  // record 0's second slot, above its one layer
+    text.replace(text.find(good), good.size(), R"("colorBack2":"FF0000")");
+    const std::string top = R"("topColor":"00FF00FF")";
+    text.replace(text.find(top), top.size(), R"("topColor":"#00FF00F")");
     WriteRaw(text);
 
     LogCapture log;
     std::vector<State> board = SetUpBoard();
-    board[0].bottle.layers[1] = kBlue;
     board[0].topColor = kBlue;
     ASSERT_TRUE(Fresh()->Load(board));
     State want = PlayedBoard()[0];
-    want.bottle.layers[1] = kBlue;
+    want.bottle.layers[1] = kGreen;
     want.topColor = kBlue;
     ExpectSameBottle(board[0], want, "bad colours kept");
     ExpectSameBottle(board[1], PlayedBoard()[1], "applied");
     ASSERT_EQ(log.Warnings(), 1u) << log.All();
-    EXPECT_NE(log.All().find(R"(record 0: colorBack2 "00FF00" is not eight hex digits)"), std::string::npos);
-    EXPECT_NE(log.All().find(R"(record 0: topColor "#FF0000F" is not eight hex digits)"), std::string::npos);
+    EXPECT_NE(log.All().find(R"(record 0: colorBack2 "FF0000" is not eight hex digits)"), std::string::npos);
+    EXPECT_NE(log.All().find(R"(record 0: topColor "#00FF00F" is not eight hex digits)"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "SaveLine.json.corrupt"));
+}
+
+// A bad layer colour changes what the bottle holds: the board loses a layer and nothing is applied.
+TEST_F(SaveLoadDataTest, BadLayerColourAppliesNothing) {
+    std::string text = SoundText();
+    const std::string layer = R"("colorBack1":"00FF00FF")";  // record 0's one layer
+    text.replace(text.find(layer), layer.size(), R"("colorBack1":"00FF00")");
+    WriteRaw(text);
+
+    LogCapture log;
+    std::vector<State> board = SetUpBoard();
+    board[0].bottle.layers[0] = kBlue;
+    EXPECT_FALSE(Fresh()->Load(board));
+    EXPECT_EQ(board[1].bottle.count, 4);
+    EXPECT_FALSE(board[1].bottle.full);
+    ASSERT_EQ(log.Warnings(), 1u) << log.All();
+    EXPECT_NE(log.All().find("nothing is applied"), std::string::npos) << log.All();
 }
 
 TEST_F(SaveLoadDataTest, FailedWriteRaisesNoFlag) {

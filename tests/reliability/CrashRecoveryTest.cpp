@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,11 +43,15 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 
+// The bot on the data folder: its argument list.
+std::vector<std::string> BotArgs(const fs::path& dataDir, int seed) {
+    return {DECANT_BINARY, "play",       "--headless",     "--bot",  "--scene",
+            "2",           "--data-dir", dataDir.string(), "--seed", std::to_string(seed)};
+}
+
 // Starts the bot on the data folder and kills it with SIGKILL after `ms` milliseconds.
 void PlayAndKill(const fs::path& dataDir, int seed, int ms) {
-    std::vector<std::string> args = {
-        DECANT_BINARY, "play",       "--headless",     "--bot",  "--scene",
-        "2",           "--data-dir", dataDir.string(), "--seed", std::to_string(seed)};
+    std::vector<std::string> args = BotArgs(dataDir, seed);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -61,6 +67,21 @@ void PlayAndKill(const fs::path& dataDir, int seed, int ms) {
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+}
+
+// The bot plays the level the folder holds to its win (ten minutes of game time at most); answers what it
+// printed.
+std::string BotWinsOneLevel(const fs::path& dataDir, int seed) {
+    std::string cmd;
+    for (const std::string& a : BotArgs(dataDir, seed))
+        cmd += a + " ";
+    cmd += "--levels-count 1 --frames 36000 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buf;
+    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe.get()))
+        out += buf.data();
+    return out;
 }
 
 // Runs the driver on the folder and answers its answers to the commands.
@@ -102,18 +123,42 @@ std::map<std::string, int> LayersOfLevel(const levels::Level& level) {
     return count;
 }
 
+// The bottle's layers, bottom first, as colour texts.
+std::vector<std::string> LayersOf(const json& bottle) {
+    std::vector<std::string> layers;
+    for (int k = 0; k < bottle["numberOfColorsInBottle"].get<int>(); ++k)
+        layers.push_back(bottle["bottleColors"][static_cast<size_t>(k)].get<std::string>());
+    return layers;
+}
+std::vector<std::string> LayersOfRecord(const json& record) {
+    std::vector<std::string> layers;
+    const char* names[] = {"colorBack1", "colorBack2", "colorBack3", "colorBack4"};
+    for (int k = 0; k < record["numberColors"].get<int>() && k < 4; ++k)
+        layers.push_back(record[names[k]].get<std::string>());
+    return layers;
+}
+bool Sorted(const std::vector<std::string>& layers) {
+    return layers.size() == 4 && std::all_of(layers.begin(), layers.end(), [&](auto& l) {
+               return l.substr(0, 6) == layers[0].substr(0, 6);
+           });
+}
+
+// Each kill lands at a random moment of the bot's play (between a pour's return and its completion step
+// too); the game comes back on the same folder with whole files, a board play can produce (every sorted
+// bottle corked and counted) that equals the saved one, and the bot wins that level.
 TEST(CrashRecovery, KilledAtRandomFramesComesBackWhole) {
     auto loaded = levels::LoadGameData(fs::path(DECANT_SOURCE_DIR) / "data");
     ASSERT_TRUE(std::holds_alternative<levels::GameData>(loaded));
     const auto& catalogue = std::get<levels::GameData>(loaded).levels.game_levels;
 
-    const int kills = LongMode() ? 200 : 20;
+    const int kills = LongMode() ? 300 : 20;
     fs::path root = fs::temp_directory_path() / ("decant-crash-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::path dataDir = root / "data";
     fs::create_directories(dataDir);
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> delay(30, LongMode() ? 1500 : 700);
+    int boardsCompared = 0, uncorkedOnDisk = 0;
 
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k));
@@ -138,27 +183,48 @@ TEST(CrashRecovery, KilledAtRandomFramesComesBackWhole) {
         int level = state["level"].get<int>();
         ASSERT_GE(level, 1);
         ASSERT_LE(level, static_cast<int>(catalogue.size()));
+        int corked = 0;
         for (const json& b : state["bottles"]) {
             int n = b["numberOfColorsInBottle"].get<int>();
             ASSERT_GE(n, 0);
             ASSERT_LE(n, 4);
+            // A board play can produce: every sorted bottle is corked, and only those.
+            EXPECT_EQ(b["Full"].get<bool>(), Sorted(LayersOf(b))) << state.dump();
+            corked += b["Full"].get<bool>() ? 1 : 0;
         }
+        EXPECT_EQ(state["bottle_fulled"].get<int>(), corked) << state.dump();
         EXPECT_EQ(LayersOnBoard(state["bottles"]), LayersOfLevel(catalogue[static_cast<size_t>(level - 1)]))
             << state.dump();
 
         // When a board was saved, the board shown is the saved one.
         bool dataIsSave = answers[1]["ints"].value("DataIsSave", 0) == 1;
-        if (dataIsSave && save.is_object() && save.contains("bottles")) {
-            const json& records = save["bottles"];
-            size_t shared = std::min(records.size(), state["bottles"].size());
-            for (size_t i = 0; i < shared; ++i) {
+        if (dataIsSave && save.is_object()) {
+            ASSERT_TRUE(save.contains("colorBackArr")) << saved;
+            const json& records = save["colorBackArr"];
+            ASSERT_LE(records.size(), state["bottles"].size()) << saved;
+            for (size_t i = 0; i < records.size(); ++i) {
                 const json& r = records[i];
                 const json& b = state["bottles"][i];
-                if (r.value("ItsGhostBonus", false)) continue;
-                EXPECT_EQ(b["numberOfColorsInBottle"], r["numberColors"]) << "bottle " << i << "\n" << saved;
+                EXPECT_EQ(LayersOf(b), LayersOfRecord(r)) << "bottle " << i << "\n" << saved;
+                const bool sorted = Sorted(LayersOfRecord(r));
+                EXPECT_EQ(b["Full"].get<bool>(), r["Full"].get<bool>() || sorted) << "bottle " << i;
+                if (sorted && !r["Full"].get<bool>()) ++uncorkedOnDisk;
             }
+            ++boardsCompared;
         }
+
+        // The restored level can be played on to its win.
+        const std::string bot = BotWinsOneLevel(dataDir, 1000 + k);
+        EXPECT_NE(bot.find("level " + std::to_string(level) + " won"), std::string::npos)
+            << "the bot did not win the restored level " << level << ": " << bot << "\n"
+            << state.dump();
     }
+    // The comparison above ran: a guard that never runs checks nothing.
+    EXPECT_GT(boardsCompared, kills / 4) << "too few kills left a saved board to compare";
+    std::printf(
+        "crash recovery: %d kills, %d saved boards compared, %d saved with a sorted bottle not yet "
+        "corked\n",
+        kills, boardsCompared, uncorkedOnDisk);
     fs::remove_all(root);
 }
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "SdlTestScene.h"
+#include "platform/engine/Rendering.h"
+#include "platform/engine/ScreenFit.h"
 
 namespace decant::sdl {
 namespace {
@@ -36,9 +38,45 @@ TEST(Viewport, FitsTheDesignSpaceLetterBoxed) {
     }
 }
 
-TEST(SceneDrawer, AWideWindowShowsBarsBesideTheDesignSpace) {
+// The window's shape picks the design space: the width stays 720, a taller window shows more height, a wider
+// one the 720 x 1280 design centred at full height.
+TEST(ScreenFit, KeepsTheWidthAndGrowsTheHeightOrCentresALandscapeWindow) {
+    struct Case {
+        int w, h;
+        float designH, scale, ox, oy;
+    };
+    const Case cases[] = {
+        {450, 800, 1280, 0.625f, 0, 0},
+        {720, 1280, 1280, 1, 0, 0},
+        {1080, 2400, 1600, 1.5f, 0, 0},
+        {450, 1000, 1600, 0.625f, 0, 0},
+        {800, 800, 1280, 0.625f, 175, 0},
+        {1280, 720, 1280, 0.5625f, 437.5f, 0},
+        {0, 0, 1280, 1, 0, 0},  // no size yet: the design shape
+    };
+    for (const Case& c : cases) {
+        engine::ScreenFit f = engine::FitScreen(c.w, c.h);
+        EXPECT_FLOAT_EQ(f.design.x, 720) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(f.design.y, c.designH) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(f.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(f.offsetX, c.ox) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(f.offsetY, c.oy) << c.w << "x" << c.h;
+        // The front end's viewport of the fitted design space is the same fit.
+        if (c.w > 0) {
+            Viewport v = Viewport::Fit(c.w, c.h, f.design.x, f.design.y);
+            EXPECT_FLOAT_EQ(v.scale, f.scale);
+            EXPECT_FLOAT_EQ(v.offsetX, f.offsetX);
+        }
+    }
+}
+
+TEST(SceneDrawer, AWideWindowShowsTheBackdropToItsEdges) {
     engine::World world;
     MakeCamera(world, {0.2f, 0.4f, 0.6f, 1});
+    auto* backdrop = world.CreateObject("BackgroundImage")->AddComponent<engine::SpriteRenderer>();
+    backdrop->size = {10, 17.78f};
+    backdrop->color = {0.9f, 0.1f, 0.1f, 1};
+    backdrop->backdrop = true;
     FrontEndOptions o;
     o.headless = true;
     o.width = 800;
@@ -55,9 +93,12 @@ TEST(SceneDrawer, AWideWindowShowsBarsBesideTheDesignSpace) {
     std::filesystem::remove(path);
     ASSERT_TRUE(captured);
     EXPECT_EQ(f.width, 800);
-    EXPECT_LE(Distance(f.At(400, 400), {0.2f, 0.4f, 0.6f, 1}), 2) << "the camera's background inside";
-    EXPECT_GT(Distance(f.At(50, 400), {0.2f, 0.4f, 0.6f, 1}), 40) << "a darker bar outside";
-    EXPECT_GT(Distance(f.At(750, 400), {0.2f, 0.4f, 0.6f, 1}), 40);
+    for (int x : {10, 400, 790})
+        EXPECT_LE(Distance(f.At(x, 400), {0.9f, 0.1f, 0.1f, 1}), 2) << "the backdrop at x " << x;
+    backdrop->backdrop = false;
+    ASSERT_TRUE(Capture(*fe, path, &f));
+    std::filesystem::remove(path);
+    EXPECT_LE(Distance(f.At(10, 400), {0.2f, 0.4f, 0.6f, 1}), 2) << "a plain sprite stays in the design";
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -392,25 +396,137 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"FloatsIsAText", R"({"ints":{"Coins":1},"floats":"0.5"})"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
-TEST(PrefStore, UnreadableFileIsSetAside) {
+// A file that cannot be read may be a good one: it is tried again, then left untouched, and the run plays on
+// defaults that are never written over it.
+TEST(PrefStore, UnreadableFileIsLeftAloneAndNeverWritten) {
     TempDir dir;
-    fs::create_directories(dir / "prefs.json/inside");  // a folder where the file should be
+    const fs::path file = dir / "prefs.json";
+    const std::string good = R"({"ints":{"Coins":500,"current_Level_Index":40}})";
+    WriteRaw(file, good);
+    ScopedFileCalls calls;
+    int reads = 0;
+    calls.calls().read = [&](int, void*, std::size_t) -> ssize_t {
+        ++reads;
+        errno = EIO;
+        return -1;
+    };
     LogCapture log;
-    PrefStore store(dir / "prefs.json");
-    EXPECT_EQ(store.lastLoad(), LoadOutcome::SetAside);
-    EXPECT_EQ(log.lines.size(), 1u) << log.All();
-    EXPECT_TRUE(fs::is_directory(dir / "prefs.json.corrupt/inside"));
-    store.SetInt("a", 1);
+    PrefStore store(file);
+    EXPECT_EQ(store.lastLoad(), LoadOutcome::Unreadable);
+    EXPECT_EQ(reads, PrefStore::kReadAttempts);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(log.Warnings(), 1u) << log.All();
+    EXPECT_NE(log.All().find("left as it is"), std::string::npos) << log.All();
+    EXPECT_EQ(store.GetInt(keys::current_Level_Index, 1), 1);
+    store.SetInt(keys::Coins, 5);
     EXPECT_TRUE(store.Flush());
+    calls.calls().read = [](int fd, void* d, std::size_t n) { return ::read(fd, d, n); };
+    EXPECT_EQ(ReadFile(file), good);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"prefs.json"});
 }
 
-TEST(PrefStore, OlderCorruptFileIsReplaced) {
+TEST(PrefStore, PassingReadErrorIsTriedAgain) {
     TempDir dir;
-    WriteRaw(dir / "prefs.json.corrupt", "from an older run");
-    WriteRaw(dir / "prefs.json", "{ torn");
+    const fs::path file = dir / "prefs.json";
+    WriteRaw(file, R"({"ints":{"Coins":500}})");
+    ScopedFileCalls calls;
+    int failures = 1;
+    calls.calls().read = [&](int fd, void* data, std::size_t n) -> ssize_t {
+        if (failures-- > 0) return errno = EIO, -1;
+        return ::read(fd, data, n);
+    };
+    PrefStore store(file);
+    EXPECT_EQ(store.lastLoad(), LoadOutcome::Loaded);
+    EXPECT_EQ(store.GetInt(keys::Coins), 500);
+}
+
+// Not a regular file where the preferences should be: said, left alone, never waited on.
+TEST(PrefStore, FolderOrPipeInPlaceOfTheFileIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "it is a folder"},
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "named pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.make(dir / "prefs.json");
+        LogCapture log;
+        PrefStore store(dir / "prefs.json");
+        EXPECT_EQ(store.lastLoad(), LoadOutcome::Unreadable);
+        EXPECT_NE(log.All().find(c.reason), std::string::npos) << log.All();
+        store.SetInt("a", 1);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"prefs.json"});
+    }
+}
+
+// Each damaged file is set aside under a name of its own; the newest few are kept; a folder standing on an
+// aside name is never deleted.
+TEST(PrefStore, SetAsideFilesNeverReplaceOneAnother) {
+    TempDir dir;
+    fs::create_directories(dir / "prefs.json.corrupt/keep");
+    for (int i = 1; i <= 6; ++i) {
+        WriteRaw(dir / "prefs.json", "{ torn " + std::to_string(i));
+        LogCapture log;
+        PrefStore store(dir / "prefs.json");
+        EXPECT_EQ(store.lastLoad(), LoadOutcome::SetAside);
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "prefs.json.corrupt/keep"));
+    std::vector<std::string> kept;
+    for (int i = 2; i <= kAsideKept; ++i)
+        kept.push_back(ReadFile(dir / ("prefs.json.corrupt." + std::to_string(i))).value_or("<missing>"));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"{ torn 3", "{ torn 4", "{ torn 5", "{ torn 6"}));
+}
+
+// One bad byte in the newest file: the previous generation, kept by the same atomic replace, comes back.
+TEST(PrefStore, DamagedNewestRecoversFromThePreviousGeneration) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    {
+        PrefStore store(file);
+        store.SetInt(keys::Coins, 5);
+        store.SetInt(keys::current_Level_Index, 30);
+        ASSERT_TRUE(store.Flush());
+        store.SetInt(keys::Coins, 7);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(PrefStore(PrefStore::PreviousPath(file)).GetInt(keys::Coins), 5);
+    std::string text = *ReadFile(file);
+    text[text.find(':')] = ';';
+    WriteRaw(file, text);
+
     LogCapture log;
-    PrefStore store(dir / "prefs.json");
-    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), "{ torn");
+    PrefStore store(file);
+    EXPECT_EQ(store.lastLoad(), LoadOutcome::Recovered);
+    EXPECT_EQ(store.GetInt(keys::Coins), 5);
+    EXPECT_EQ(store.GetInt(keys::current_Level_Index), 30);
+    EXPECT_EQ(log.Warnings(), 1u) << log.All();
+    EXPECT_NE(log.All().find("recovered from the previous generation"), std::string::npos) << log.All();
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt"), text);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(PrefStore(file).GetInt(keys::Coins), 5);
+}
+
+// Changing an existing value marks the store dirty: set 5, quit, set 7, quit, and 7 comes back.
+TEST(PrefStore, ChangedValueOfAnExistingKeyIsWritten) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    for (int coins : {5, 7}) {
+        PrefStore store(file);
+        store.SetInt(keys::Coins, coins);
+        store.SetFloat(keys::Filled, coins / 10.0f);
+        EXPECT_TRUE(store.dirty());
+        ASSERT_TRUE(store.Flush());
+    }
+    PrefStore back(file);
+    EXPECT_EQ(back.GetInt(keys::Coins), 7);
+    EXPECT_EQ(back.GetFloat(keys::Filled), 0.7f);
 }
 
 // A sound file with some bad entries keeps the player's other progress: the bad entries are dropped with one

@@ -23,15 +23,7 @@ class Event {
         return token;
     }
 
-    void Remove(Token token) {
-        for (auto it = handlers_->begin(); it != handlers_->end(); ++it) {
-            if (it->token == token) {
-                *it->handler = nullptr;  // a raise in progress skips it
-                handlers_->erase(it);
-                return;
-            }
-        }
-    }
+    void Remove(Token token) { RemoveFrom(*handlers_, token); }
 
     void Clear() {
         for (auto& entry : *handlers_)
@@ -49,27 +41,40 @@ class Event {
     std::size_t size() const { return handlers_->size(); }
 
   private:
+    template <typename...>
+    friend class Subscription;
     struct Entry {
         Token token;
         std::shared_ptr<Handler> handler;
     };
-    std::shared_ptr<std::vector<Entry>> handlers_ = std::make_shared<std::vector<Entry>>();
+    using List = std::vector<Entry>;
+    static void RemoveFrom(List& list, Token token) {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->token == token) {
+                *it->handler = nullptr;  // a raise in progress skips it
+                list.erase(it);
+                return;
+            }
+        }
+    }
+    std::shared_ptr<List> handlers_ = std::make_shared<List>();
     Token lastToken_ = 0;
 };
 
 // Removes its handler when it goes away: the usual way for a component to subscribe for its own lifetime.
+// The event may go first (its owner destroyed earlier in the same teardown): then there is nothing to remove.
 template <typename... Args>
 class Subscription {
   public:
     Subscription() = default;
     Subscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
-        : event_(&event), token_(event.Add(std::move(handler))) {}
-    Subscription(Subscription&& o) noexcept : event_(std::exchange(o.event_, nullptr)), token_(o.token_) {}
+        : token_(event.Add(std::move(handler))), list_(event.handlers_) {}
+    Subscription(Subscription&& o) noexcept : token_(o.token_), list_(std::exchange(o.list_, {})) {}
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
             Reset();
-            event_ = std::exchange(o.event_, nullptr);
             token_ = o.token_;
+            list_ = std::exchange(o.list_, {});
         }
         return *this;
     }
@@ -77,14 +82,14 @@ class Subscription {
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { Reset(); }
     void Reset() {
-        if (event_) event_->Remove(token_);
-        event_ = nullptr;
+        if (auto list = list_.lock()) Event<Args...>::RemoveFrom(*list, token_);
+        list_.reset();
     }
-    bool active() const { return event_ != nullptr; }
+    bool active() const { return !list_.expired(); }
 
   private:
-    Event<Args...>* event_ = nullptr;
     typename Event<Args...>::Token token_ = 0;
+    std::weak_ptr<typename Event<Args...>::List> list_;
 };
 
 }  // namespace decant::engine

@@ -49,6 +49,9 @@ class SpriteRenderer : public Component {
     int sortingOrder = 0;
     Vector2 size{1, 1};
     bool flipX = false;
+    // The scene's backdrop: where the window is wider than the design, the front end extends it to the
+    // window's edges (keeping its proportions) so the game stands centred over it.
+    bool backdrop = false;
     // Set for renderers whose shader reads parameters (the bottle liquid); shared by nobody else.
     std::shared_ptr<Material> material;
     Material& EnsureMaterial(const std::string& shader);

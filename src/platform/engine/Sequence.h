@@ -1,9 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <memory>
 #include <utility>
+
+#include "common/Coroutine.h"
 
 namespace decant::engine {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/engine/World.h"
 
@@ -64,6 +65,77 @@ void ScrollView::ScrollTo(float offset) {
     Vector3 p = content->localPosition();
     p.y = contentStartY_ - offset_;
     content->setLocalPosition(p);
+}
+
+// [SECTION] Anchors
+
+namespace {
+UIRect* RectAbove(GameObject& o) {
+    for (Transform* t = o.transform().parent(); t; t = t->parent())
+        if (auto* r = t->gameObject().GetComponent<UIRect>()) return r;
+    return nullptr;
+}
+
+constexpr float kLayoutWidth = 720, kLayoutHeight = 1280;
+}  // namespace
+
+void UI::RegisterRect(World& world, UIRect* rect) {
+    GameObject* o = rect->gameObject();
+    UIRect* above = RectAbove(*o);
+    rect->late_ = above && above->anchored_;
+    world.unanchoredRects_.push_back(Weak<GameObject>(o));
+}
+
+void UI::AnchorPending(World& world) {
+    if (world.unanchoredRects_.empty()) return;
+    auto pending = std::move(world.unanchoredRects_);
+    world.unanchoredRects_.clear();
+    const float extra = std::max(0.0f, world.screenSize().y - kLayoutHeight);
+    std::function<void(UIRect*)> anchor = [&](UIRect* r) {
+        if (r->anchored_) return;
+        r->anchored_ = true;
+        UIRect* above = RectAbove(*r->gameObject());
+        if (above && !above->anchored_) anchor(above);
+        // What the object's position already carries from its parents' moves.
+        const float carried = (above && !r->late_) ? above->shift_ : 0;
+        Anchor a = r->anchor;
+        Vector3 p = r->transform().position();
+        if (a == Anchor::Inherit && r->size.x == kLayoutWidth && r->size.y == kLayoutHeight &&
+            std::fabs(p.x - kLayoutWidth / 2) < 0.5f && std::fabs(p.y - carried - kLayoutHeight / 2) < 0.5f)
+            a = Anchor::Stretch;
+        float want = carried;
+        switch (a) {
+            case Anchor::Inherit:
+                want = carried;
+                break;
+            case Anchor::Top:
+                want = 0;
+                break;
+            case Anchor::Middle:
+                want = extra / 2;
+                break;
+            case Anchor::Bottom:
+                want = extra;
+                break;
+            case Anchor::Stretch:
+                want = extra / 2;
+                r->size.y += extra;
+                break;
+        }
+        r->shift_ = want;
+        if (want != carried) r->transform().setPosition({p.x, p.y + want - carried, p.z});
+    };
+    for (auto& w : pending)
+        if (GameObject* o = w.get(); o && !o->destroyed())
+            if (auto* r = o->GetComponent<UIRect>()) anchor(r);
+}
+
+void UI::MarkPlaced(GameObject& root) {
+    auto* r = root.GetComponent<UIRect>();
+    if (!r) return;
+    UIRect* above = RectAbove(root);
+    r->anchored_ = true;
+    r->shift_ = above ? above->shift_ : 0;
 }
 
 void UI::CollectInDrawOrder(World& world, std::vector<GameObject*>& out) {

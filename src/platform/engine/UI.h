@@ -19,13 +19,30 @@ class Canvas : public Component {
     int sortingOrder = 0;
 };
 
+// Where a UI object sits when the screen is taller than the 1280 design pixels it was laid out in (the
+// constant-width fit gives a 20:9 phone 720 x 1600): Inherit follows its parent (the top edge at a canvas),
+// Top keeps its distance from the top edge, Bottom from the bottom edge, Middle from the centre; Stretch
+// covers the whole height (a full-screen shade; a 720 x 1280 rectangle at the centre is one by default).
+// Applied once per object, at the end of the build that made it, or before the next frame draws.
+enum class Anchor { Inherit, Top, Middle, Bottom, Stretch };
+
 class UIRect : public Component {
   public:
     Vector2 size{100, 100};  // design pixels, before the object's scale
+    Anchor anchor = Anchor::Inherit;
     // Screen rectangle: centre and full size, scaled by the object's scale.
     Vector2 Center() const;
     Vector2 ScaledSize() const;
     bool Contains(Vector2 screenPoint) const;
+    // Design pixels this object was moved down by its anchor (and its parents'), once anchored.
+    float anchorShift() const { return shift_; }
+    bool anchored() const { return anchored_; }
+
+  private:
+    friend struct UI;
+    bool anchored_ = false;
+    bool late_ = false;  // made under an already anchored parent: its position was set in layout space
+    float shift_ = 0;
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
@@ -102,6 +119,11 @@ struct UI {
     static void DispatchPointer(World& world);
     // Draw order key of a UI object: canvas order, then position in a depth-first walk.
     static void CollectInDrawOrder(World& world, std::vector<GameObject*>& out);
+    // [SECTION] Anchors (see Anchor). World calls these; tests may call AnchorPending to settle a build.
+    static void RegisterRect(World& world, UIRect* rect);
+    static void AnchorPending(World& world);
+    // The object was placed at a position given in screen space: it is not moved (its children still are).
+    static void MarkPlaced(GameObject& root);
 };
 
 }  // namespace decant::engine

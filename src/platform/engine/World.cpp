@@ -69,6 +69,7 @@ GameObject* World::Instantiate(const Template& recipe, Vector3 position, float r
     if (recipe.build) recipe.build(*root);
     root->transform().setPosition(position);
     root->transform().setRotationZ(rotationZ);
+    UI::MarkPlaced(*root);
     EndBuild();
     return root;
 }
@@ -123,6 +124,7 @@ GameObject* World::Find(std::string_view name) const {
 
 void World::AttachComponent(Component* component) {
     components_.push_back(component);
+    if (auto* rect = dynamic_cast<UIRect*>(component)) UI::RegisterRect(*this, rect);
     if (buildDepth_ > 0) {
         pendingWake_.push_back(component);
         return;
@@ -148,6 +150,8 @@ void World::WakeComponent(Component* c) {
 void World::EndBuild() {
     assert(buildDepth_ > 0 && "EndBuild without BeginBuild");
     if (--buildDepth_ > 0) return;
+    // Anchored before anything wakes, so components see their final places.
+    UI::AnchorPending(*this);
     // Waking may build more (a component instantiating a template in Awake): take the list first.
     while (!pendingWake_.empty()) {
         auto pending = std::move(pendingWake_);
@@ -253,7 +257,8 @@ void World::Frame(double unscaledDelta) {
     time_.unscaledTime += unscaledDelta;
     time_.time += unscaledDelta * time_.timeScale;
 
-    // 1. input
+    // 1. input (rectangles made between frames take their places first)
+    UI::AnchorPending(*this);
     SampleInput();
     UI::DispatchPointer(*this);
     // 2. posted main-thread actions
@@ -271,6 +276,7 @@ void World::Frame(double unscaledDelta) {
     RunDueInvokes();
     RunUpdates(true);
     // 7. render
+    UI::AnchorPending(*this);
     if (onRender) onRender();
     // 8. end of frame
     RunEndOfFrame();

@@ -164,6 +164,7 @@ class World {
         Vector2 last{};
         bool dragged = false;
     } uiPointer;
+    std::vector<Weak<GameObject>> unanchoredRects_;  // UI rectangles not yet anchored (UI::AnchorPending)
 
   private:
     void RunStarts();

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/FloatChars.h"
+
 namespace decant::sdk {
 
 namespace {
@@ -87,7 +89,7 @@ bool ConfigValue::AsBool() const {
 double ConfigValue::AsDouble() const {
     std::string t = Trimmed(text);
     double value = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    auto [end, ec] = common::FloatFromChars(t.data(), t.data() + t.size(), value);
     if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) return 0;
     return value;
 }

@@ -262,6 +262,7 @@ void SceneDrawer::DrawWorld(engine::World& world) {
             }
             float l = sr->flipX ? hw : -hw, r = sr->flipX ? -hw : hw;
             Pt corners[4] = {out(l, hh), out(r, hh), out(r, -hh), out(l, -hh)};
+            if (sr->backdrop) CoverOutput(corners);
             if (sr->sprite.empty()) {
                 painter_.Polygon({corners[0], corners[1], corners[2], corners[3]}, ToRgba(sr->color));
             } else {
@@ -313,6 +314,21 @@ void SceneDrawer::DrawWorld(engine::World& world) {
                           angle);
         }
     }
+}
+
+// A backdrop narrower or shorter than the output grows about its centre, keeping its proportions, until it
+// covers the output (a landscape window shows the portrait game over it).
+void SceneDrawer::CoverOutput(Pt (&corners)[4]) const {
+    float x0 = std::min(corners[0].x, corners[2].x), x1 = std::max(corners[0].x, corners[2].x);
+    float y0 = std::min(corners[0].y, corners[2].y), y1 = std::max(corners[0].y, corners[2].y);
+    float w = x1 - x0, h = y1 - y0;
+    if (!(w > 0) || !(h > 0)) return;
+    float ow = static_cast<float>(vp_.outputW), oh = static_cast<float>(vp_.outputH);
+    float k = std::max({1.0f, ow / w, oh / h});
+    if (k <= 1.0f) return;
+    float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    for (Pt& p : corners)
+        p = {cx + (p.x - cx) * k, cy + (p.y - cy) * k};
 }
 
 // [SECTION] Interface
@@ -386,6 +402,15 @@ void SceneDrawer::DrawCanvases(engine::World& world, bool below) {
         };
         float hw = size.x * 0.5f, hh = size.y * 0.5f;
         Pt corners[4] = {corner(-hw, -hh), corner(hw, -hh), corner(hw, hh), corner(-hw, hh)};
+        // A full-screen shade or backdrop reaches the window's edges beside a centred design.
+        if (image && image->sprite.empty() && angle == 0 && size.x >= designW_ - 0.5f &&
+            size.y >= designH_ - 0.5f) {
+            float ow = static_cast<float>(vp_.outputW), oh = static_cast<float>(vp_.outputH);
+            corners[0] = {0, 0};
+            corners[1] = {ow, 0};
+            corners[2] = {ow, oh};
+            corners[3] = {0, oh};
+        }
         if (image && image->enabled()) {
             Rgba c = Times(ToRgba(image->color), darken);
             c.a *= alpha;
@@ -450,12 +475,8 @@ void SceneDrawer::Draw(engine::World& world, const Viewport& viewport) {
     pixelsPerUnit_ = designH_ / (2 * halfH_) * vp_.scale;
     UpdateMotions(world, now_);
 
-    // Letter-box bars in a darker shade of the camera's background.
-    Pt tl = DesignToOut({0, 0}), br = DesignToOut({designW_, designH_});
-    bool boxed = tl.x > 0.5f || tl.y > 0.5f || br.x < static_cast<float>(vp_.outputW) - 0.5f ||
-                 br.y < static_cast<float>(vp_.outputH) - 0.5f;
-    painter_.Clear(boxed ? Times(background, 0.45f) : background);
-    if (boxed) painter_.FillRect(tl.x, tl.y, br.x, br.y, background);
+    // Beside the design (a landscape window) the backdrop and the camera's background go on to the edges.
+    painter_.Clear(background);
     DrawCanvases(world, true);
     DrawWorld(world);
     DrawCanvases(world, false);

@@ -52,6 +52,7 @@ class SceneDrawer {
     void DrawWorld(engine::World& world);
     void DrawCanvases(engine::World& world, bool below);
     Pt ToOut(engine::Vector2 worldPoint) const;
+    void CoverOutput(Pt (&corners)[4]) const;
     Pt DesignToOut(engine::Vector2 d) const {
         return {d.x * vp_.scale + vp_.offsetX, d.y * vp_.scale + vp_.offsetY};
     }

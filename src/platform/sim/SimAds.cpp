@@ -219,7 +219,9 @@ void SimBanner::ShowStrip() {
     w.DontDestroyOnLoad(root);
     root->AddComponent<engine::Canvas>()->sortingOrder = SimAds::kBannerSortingOrder;
     root->transform().setPosition({360, 1280 - 56, 0});
-    root->AddComponent<engine::UIRect>()->size = {720, 112};
+    auto* strip = root->AddComponent<engine::UIRect>();
+    strip->size = {720, 112};
+    strip->anchor = engine::Anchor::Bottom;
     auto* image = root->AddComponent<engine::Image>();
     image->color = {0.95f, 0.95f, 0.9f, 1};
     std::weak_ptr<SimBanner> weak = shared_from_this();

@@ -2,11 +2,13 @@
 
 #include <charconv>
 
+#include "common/FloatChars.h"
+
 namespace decant::sim {
 
 std::string NumberText(double value) {
     char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    auto [end, ec] = common::FloatToChars(text, text + sizeof text, value);
     if (ec != std::errc()) return "0";
     return std::string(text, end);
 }

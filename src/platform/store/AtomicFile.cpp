@@ -1,18 +1,34 @@
 #include "platform/store/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <system_error>
+#include <vector>
 
 #include "platform/engine/Log.h"
 
 namespace decant::store {
 
 namespace fs = std::filesystem;
+
+FileCalls& CurrentFileCalls() {
+    static FileCalls calls{
+        [](const char* p, int flags, mode_t mode) { return ::open(p, flags, mode); },
+        [](int fd, const void* data, std::size_t n) { return ::write(fd, data, n); },
+        [](int fd, void* data, std::size_t n) { return ::read(fd, data, n); },
+        [](int fd) { return ::fsync(fd); },
+        [](const char* from, const char* to) { return ::rename(from, to); },
+    };
+    return calls;
+}
 
 namespace {
 
@@ -47,7 +63,7 @@ int WriteAll(int fd, std::string_view contents) {
     const char* data = contents.data();
     std::size_t left = contents.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
+        ssize_t n = CurrentFileCalls().write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -60,15 +76,15 @@ int WriteAll(int fd, std::string_view contents) {
 }
 
 int SyncFile(int fd) {
-    while (::fsync(fd) != 0) {
+    while (CurrentFileCalls().fsync(fd) != 0) {
         if (errno != EINTR) return errno;
     }
     return 0;
 }
 
-}  // namespace
-
-bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error) {
+// The write of both public forms; `previous`, when given, receives the replaced file.
+bool WriteAtomic(const fs::path& path, const fs::path* previous, std::string_view contents,
+                 std::string* error) {
     const std::string where = path.string();
     if (path.empty() || !path.has_filename())
         return Fail(error, "cannot write \"" + where + "\": not a file name");
@@ -88,7 +104,8 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
     int err = 0;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
         temp = TemporaryPathFor(path);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);  // the umask applies
+        // The umask applies to the mode.
+        fd = CurrentFileCalls().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             err = errno;
             if (err != EEXIST && err != EINTR) break;
@@ -109,7 +126,15 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
         err = errno;
         step = "closing";
     }
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (err == 0 && previous) {
+        // The replaced file stays as the second generation: a hard link, so `path` is never missing. A
+        // failure here costs only that generation.
+        fs::path link = TemporaryPathFor(*previous);
+        if (::link(path.c_str(), link.c_str()) == 0) {
+            if (CurrentFileCalls().rename(link.c_str(), previous->c_str()) != 0) ::unlink(link.c_str());
+        }
+    }
+    if (err == 0 && CurrentFileCalls().rename(temp.c_str(), path.c_str()) != 0) {
         err = errno;
         step = "renaming";
     }
@@ -123,12 +148,24 @@ bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::strin
     return true;
 }
 
-std::optional<std::string> ReadFile(const fs::path& path, std::string* error) {
+}  // namespace
+
+bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error) {
+    return WriteAtomic(path, nullptr, contents, error);
+}
+
+bool WriteFileAtomicKeepingPrevious(const fs::path& path, const fs::path& previous, std::string_view contents,
+                                    std::string* error) {
+    return WriteAtomic(path, &previous, contents, error);
+}
+
+std::optional<std::string> ReadFile(const fs::path& path, std::string* error, std::size_t maxBytes) {
     auto fail = [&](std::string message) -> std::optional<std::string> {
         if (error) *error = std::move(message);
         return std::nullopt;
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a named pipe in place of the file must not hang the reader until someone writes to it.
+    int fd = CurrentFileCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
     if (fd < 0) return fail(ErrnoText(errno));
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
@@ -138,13 +175,24 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* error) {
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        return fail(S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file");
+        if (S_ISDIR(info.st_mode)) return fail("it is a folder");
+        if (S_ISFIFO(info.st_mode)) return fail("it is a named pipe, not a file");
+        if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return fail("it is a device, not a file");
+        return fail("it is not a regular file");
+    }
+    auto tooLarge = [&] {
+        return fail("it is larger than " + std::to_string(maxBytes) +
+                    " bytes, more than any file it stands for");
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return tooLarge();
     }
     std::string contents;
     contents.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ssize_t n = CurrentFileCalls().read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
             int err = errno;
@@ -153,6 +201,10 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* error) {
         }
         if (n == 0) break;
         contents.append(buffer, static_cast<std::size_t>(n));
+        if (contents.size() > maxBytes) {  // it grew while being read
+            ::close(fd);
+            return tooLarge();
+        }
     }
     ::close(fd);
     return contents;
@@ -164,19 +216,91 @@ fs::path AsidePath(const fs::path& path, std::string_view suffix) {
     return aside;
 }
 
-bool KeepAside(const fs::path& path, std::string_view suffix, std::string* error) {
-    const fs::path aside = AsidePath(path, suffix);
+namespace {
+
+// The aside names of `path`, first to last: "<path><suffix>", "<path><suffix>.2" ... up to kAsideKept.
+std::vector<fs::path> AsideNames(const fs::path& path, std::string_view suffix) {
+    std::vector<fs::path> names;
+    for (int i = 1; i <= kAsideKept; ++i) {
+        fs::path name = AsidePath(path, suffix);
+        if (i > 1) name += "." + std::to_string(i);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// A free aside name: the first one not taken; when all are, the oldest regular file among them is removed
+// and its name used. No value when every name is held by something that is not a regular file.
+std::optional<fs::path> FreeAsideName(const fs::path& path, std::string_view suffix) {
+    const std::vector<fs::path> names = AsideNames(path, suffix);
+    std::error_code ec;
+    std::optional<fs::path> oldest;
+    fs::file_time_type oldestTime{};
+    for (const fs::path& name : names) {
+        const auto status = fs::symlink_status(name, ec);
+        if (status.type() == fs::file_type::not_found) return name;
+        if (status.type() != fs::file_type::regular) continue;
+        const auto time = fs::last_write_time(name, ec);
+        if (!ec && (!oldest || time < oldestTime)) {
+            oldest = name;
+            oldestTime = time;
+        }
+    }
+    if (!oldest || !fs::remove(*oldest, ec)) return std::nullopt;
+    return oldest;
+}
+
+// Marks an aside file with the time it was set aside, so the oldest is found by its time.
+void Touch(const fs::path& path) {
+    std::error_code ec;
+    fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
+}
+
+}  // namespace
+
+bool KeepAside(const fs::path& path, std::string_view suffix, std::string* error, fs::path* keptAs) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) {
         return Fail(error, "cannot keep \"" + path.string() + "\" aside: there is no such file");
     }
-    if (::rename(path.c_str(), aside.c_str()) == 0) return true;
-    // rename() replaces an older file, but not a folder, nor a file by a folder: clear the way and try again.
-    fs::remove_all(aside, ec);
-    if (::rename(path.c_str(), aside.c_str()) == 0) return true;
-    return Fail(error, "cannot keep \"" + path.string() + "\" aside as \"" + aside.string() +
-                           "\": " + ErrnoText(errno));
+    const std::optional<fs::path> aside = FreeAsideName(path, suffix);
+    if (!aside) {
+        return Fail(error, "cannot keep \"" + path.string() + "\" aside: every name for it (\"" +
+                               AsidePath(path, suffix).filename().string() + "\" ...) is taken by a folder");
+    }
+    // The name was free a moment ago; RENAME_NOREPLACE makes sure nothing that appeared since is replaced.
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside->c_str(), RENAME_NOREPLACE) != 0) {
+        return Fail(error, "cannot keep \"" + path.string() + "\" aside as \"" + aside->string() +
+                               "\": " + ErrnoText(errno));
+    }
+    Touch(*aside);
+    if (keptAs) *keptAs = *aside;
+    return true;
 }
+
+std::optional<fs::path> WriteAside(const fs::path& path, std::string_view contents, std::string* error,
+                                   std::string_view suffix) {
+    const std::optional<fs::path> aside = FreeAsideName(path, suffix);
+    if (!aside) {
+        if (error) *error = "every name for a copy of \"" + path.string() + "\" is taken by a folder";
+        return std::nullopt;
+    }
+    if (!WriteFileAtomic(*aside, contents, error)) return std::nullopt;
+    return aside;
+}
+
+namespace {
+
+// Whether the writer named in a temporary's "<pid>-<n>" tail may still be writing it.
+bool WriterMayBeAlive(std::string_view tail) {
+    long pid = 0;
+    const auto [end, ec] = std::from_chars(tail.data(), tail.data() + tail.size(), pid);
+    if (ec != std::errc() || end == tail.data() || pid <= 0) return false;
+    if (pid == static_cast<long>(::getpid())) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
 
 int RemoveStaleTemporaries(const fs::path& path) {
     const std::string prefix = path.filename().string() + std::string(kTempMarker);
@@ -188,7 +312,7 @@ int RemoveStaleTemporaries(const fs::path& path) {
     for (; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
-            it->is_regular_file(ec)) {
+            it->is_regular_file(ec) && !WriterMayBeAlive(std::string_view(name).substr(prefix.size()))) {
             std::error_code removeError;
             if (fs::remove(it->path(), removeError)) ++removed;
         }

@@ -2,13 +2,16 @@
 
 #include <cfloat>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "common/FloatChars.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
 
@@ -131,12 +134,12 @@ void AppendFloat(std::string& out, float value) {
     char buffer[64];
     // The shortest text that gives this float back. The reader goes through double, so check that the double
     // rounds to the same float; where it would not, write the double's own shortest text, which always does.
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = common::FloatToChars(buffer, buffer + sizeof buffer, value);
     double back = 0;
-    std::from_chars(buffer, end, back);
+    common::FloatFromChars(buffer, end, back);
     const float again = static_cast<float>(back);
     if (ec != std::errc() || std::memcmp(&again, &value, sizeof value) != 0) {
-        end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value)).ptr;
+        end = common::FloatToChars(buffer, buffer + sizeof buffer, static_cast<double>(value)).ptr;
     }
     out.append(buffer, end);
     // "1" would read back as an integer and "-0" as plain 0: a float always shows a point or an exponent.
@@ -174,56 +177,33 @@ PrefStore::PrefStore(const fs::path& file) {
     Open(file);
 }
 
-LoadOutcome PrefStore::Open(const fs::path& file) {
-    path_ = file;
+fs::path PrefStore::PreviousPath(const fs::path& file) {
+    fs::path previous = file;
+    previous += ".previous";
+    return previous;
+}
+
+// Reads `text` into the maps. Answers why the whole text is unusable, or nothing; entries that are bad on
+// their own are listed in `dropped` and left out.
+std::optional<std::string> PrefStore::Parse(const std::string& text, std::vector<std::string>& dropped) {
     ints_.clear();
     floats_.clear();
-    dirty_ = false;
-    lastFlushFailed_ = false;
-    lastLoad_ = LoadOutcome::Fresh;
-    if (file.empty()) return lastLoad_;
-
-    RemoveStaleTemporaries(file);
-
-    std::error_code ec;
-    const auto status = fs::symlink_status(file, ec);
-    if (status.type() == fs::file_type::not_found) return lastLoad_;
-
-    // Anything that makes the whole file unusable ends here: one line, the file kept aside, the store empty.
-    auto setAside = [&](const std::string& why) {
-        std::string asideError;
-        const bool moved = KeepAside(file, ".corrupt", &asideError);
-        engine::Log::Warning("preferences: " + Quoted(file) + " " + Printable(why) + "; " +
-                             (moved ? "kept aside as " + Quoted(AsidePath(file)) + "; "
-                                    : "could not keep it aside (" + Printable(asideError) + "); ") +
-                             "starting with defaults");
-        lastLoad_ = LoadOutcome::SetAside;
-        return lastLoad_;
-    };
-
-    std::string readError;
-    const std::optional<std::string> text = ReadFile(file, &readError);
-    if (!text) return setAside("cannot be read: " + readError);
-
     json root;
     try {
-        root = json::parse(*text);
+        root = json::parse(text);
     } catch (const json::exception& e) {
-        return setAside(std::string("is not valid JSON: ") + e.what());
+        return std::string("is not valid JSON: ") + e.what();
     }
     const char* shape = "is not shaped as {\"ints\":{...},\"floats\":{...}}";
-    if (!root.is_object()) return setAside(std::string(shape) + ": the top is " + TypeName(root));
+    if (!root.is_object()) return std::string(shape) + ": the top is " + TypeName(root);
     const auto intsIt = root.find(kIntsMember);
     const auto floatsIt = root.find(kFloatsMember);
-    if (intsIt != root.end() && !intsIt->is_object()) {
-        return setAside(std::string(shape) + ": \"ints\" is " + TypeName(*intsIt));
-    }
-    if (floatsIt != root.end() && !floatsIt->is_object()) {
-        return setAside(std::string(shape) + ": \"floats\" is " + TypeName(*floatsIt));
-    }
+    if (intsIt != root.end() && !intsIt->is_object())
+        return std::string(shape) + ": \"ints\" is " + TypeName(*intsIt);
+    if (floatsIt != root.end() && !floatsIt->is_object())
+        return std::string(shape) + ": \"floats\" is " + TypeName(*floatsIt);
 
     // The shape is sound: keep every good entry, drop the bad ones.
-    std::vector<std::string> dropped;
     auto drop = [&](std::string_view section, const std::string& key, std::string what) {
         dropped.push_back(std::string(section) + "." +
                           json(key).dump(-1, ' ', true, json::error_handler_t::replace) + " (" +
@@ -249,7 +229,77 @@ LoadOutcome PrefStore::Open(const fs::path& file) {
             }
         }
     }
+    return std::nullopt;
+}
+
+LoadOutcome PrefStore::Open(const fs::path& file) {
+    path_ = file;
+    ints_.clear();
+    floats_.clear();
+    dirty_ = false;
+    lastFlushFailed_ = false;
+    failedFlushes_ = 0;
+    persistent_ = !file.empty();
+    currentGood_ = false;
+    lastLoad_ = LoadOutcome::Fresh;
+    if (file.empty()) return lastLoad_;
+
+    RemoveStaleTemporaries(file);
+    RemoveStaleTemporaries(PreviousPath(file));
+
+    std::error_code ec;
+    const auto status = fs::symlink_status(file, ec);
+    if (status.type() == fs::file_type::not_found) return lastLoad_;
+
+    // A file that cannot be read may be perfectly good (a passing I/O error, permissions): try again, and if
+    // it stays unreadable leave it alone and run on defaults that are never written over it.
+    std::string readError;
+    std::optional<std::string> text;
+    for (int attempt = 0; attempt < kReadAttempts && !text; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kReadRetryMs));
+        text = ReadFile(file, &readError);
+    }
+    if (!text) {
+        engine::Log::Warning("preferences: " + Quoted(file) + " cannot be read (" + Printable(readError) +
+                             ") after " + std::to_string(kReadAttempts) +
+                             " tries; it is left as it is and this run plays on defaults that are not saved");
+        persistent_ = false;
+        lastLoad_ = LoadOutcome::Unreadable;
+        return lastLoad_;
+    }
+
+    std::vector<std::string> dropped;
+    if (auto why = Parse(*text, dropped)) {
+        // Read but not usable at all: set it aside (never over an older one) and fall back on the previous
+        // generation when that one is sound.
+        std::string asideError;
+        fs::path keptAs;
+        const bool moved = KeepAside(file, ".corrupt", &asideError, &keptAs);
+        const std::string aside = moved ? "kept aside as " + Quoted(keptAs)
+                                        : "could not keep it aside (" + Printable(asideError) + ")";
+        const fs::path previous = PreviousPath(file);
+        std::vector<std::string> previousDropped;
+        std::optional<std::string> previousText;
+        if (fs::symlink_status(previous, ec).type() != fs::file_type::not_found)
+            previousText = ReadFile(previous);
+        if (previousText && !Parse(*previousText, previousDropped)) {
+            engine::Log::Warning("preferences: " + Quoted(file) + " " + Printable(*why) + "; " + aside +
+                                 "; recovered from the previous generation " + Quoted(previous));
+            dirty_ = true;  // the next flush writes the recovered values as the newest file
+            lastLoad_ = LoadOutcome::Recovered;
+            return lastLoad_;
+        }
+        ints_.clear();
+        floats_.clear();
+        engine::Log::Warning("preferences: " + Quoted(file) + " " + Printable(*why) + "; " + aside +
+                             (previousText ? "; the previous generation is no better" : "") +
+                             "; starting with defaults");
+        if (!moved) persistent_ = false;  // a file that could not be moved is not written over either
+        lastLoad_ = LoadOutcome::SetAside;
+        return lastLoad_;
+    }
     if (dropped.empty()) {
+        currentGood_ = true;
         lastLoad_ = LoadOutcome::Loaded;
         return lastLoad_;
     }
@@ -260,13 +310,12 @@ LoadOutcome PrefStore::Open(const fs::path& file) {
         list += (i ? ", " : "") + dropped[i];
     if (dropped.size() > kShown) list += ", and " + std::to_string(dropped.size() - kShown) + " more";
     std::string copyError;
-    const fs::path aside = AsidePath(file);
-    const bool copied = WriteFileAtomic(aside, *text, &copyError);
+    const std::optional<fs::path> aside = WriteAside(file, *text, &copyError);
     engine::Log::Warning("preferences: " + Quoted(file) + ": dropped " + std::to_string(dropped.size()) +
                          " bad entr" + (dropped.size() == 1 ? "y" : "ies") + ": " + Printable(list) +
                          "; kept " + std::to_string(ints_.size() + floats_.size()) + " good ones; " +
-                         (copied ? "the file as found is in " + Quoted(aside)
-                                 : "could not copy the file as found (" + Printable(copyError) + ")"));
+                         (aside ? "the file as found is in " + Quoted(*aside)
+                                : "could not copy the file as found (" + Printable(copyError) + ")"));
     dirty_ = true;  // the next flush writes the cleaned file
     lastLoad_ = LoadOutcome::DroppedEntries;
     return lastLoad_;
@@ -347,23 +396,30 @@ std::string PrefStore::ToText() const {
 
 bool PrefStore::Flush() {
     if (!dirty_) return true;
-    if (path_.empty()) {
+    if (path_.empty() || !persistent_) {
         dirty_ = false;
         return true;
     }
     std::string error;
-    if (!WriteFileAtomic(path_, ToText(), &error)) {
+    // The file being replaced becomes the previous generation only when it was sound.
+    const bool written = currentGood_
+                             ? WriteFileAtomicKeepingPrevious(path_, PreviousPath(path_), ToText(), &error)
+                             : WriteFileAtomic(path_, ToText(), &error);
+    if (!written) {
         if (!lastFlushFailed_) {
             engine::Log::Warning("preferences: " + Printable(error) +
                                  "; the changes stay in memory and every later flush tries again "
                                  "(further failures are not logged)");
         }
         lastFlushFailed_ = true;
+        ++failedFlushes_;
         return false;
     }
     if (lastFlushFailed_)
         engine::Log::Info("preferences: " + Quoted(path_) + " written again after failures");
     lastFlushFailed_ = false;
+    failedFlushes_ = 0;
+    currentGood_ = true;
     dirty_ = false;
     ++writes_;
     return true;

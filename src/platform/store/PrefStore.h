@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The key-value preference store: 32-bit integers and 32-bit floats by key.
 namespace decant::store {
@@ -16,7 +17,9 @@ enum class LoadOutcome {
     Fresh,           // no file yet (or an in-memory store): every key reads its default
     Loaded,          // the whole file was read
     DroppedEntries,  // the file was sound but some entries were not; those were dropped, the rest kept
-    SetAside,  // the file could not be used at all; it was renamed to "<name>.corrupt", the store is empty
+    SetAside,        // the file was read but could not be used at all; it was set aside, the store is empty
+    Recovered,       // the file was read but could not be used; it was set aside and the previous one loaded
+    Unreadable,      // the file could not be read; it is left alone, the store is empty and never written
 };
 
 // Keys map to either an int or a float, never both: setting a float on an int key replaces the int, and the
@@ -31,12 +34,16 @@ enum class LoadOutcome {
 // is written as the text "NaN", "Infinity" or "-Infinity". A missing "ints" or "floats" member reads as
 // empty, other members are ignored.
 //
-// A file that cannot be used at all (unreadable, not JSON, torn, or not shaped as above) gives one warning
-// line, is renamed to "<name>.corrupt" (replacing an older one) and the store starts empty. A sound file with
-// some bad entries (an int that is not a 32-bit integer, a float that is not a number, a key in both
-// sections) keeps its good entries: the bad ones are dropped with one warning line naming them, a copy of the
-// file as found is written to "<name>.corrupt", and the store is marked dirty so the next flush writes the
-// cleaned file.
+// A file that was read but cannot be used at all (not JSON, torn, or not shaped as above) gives one warning
+// line and is set aside as "<name>.corrupt" (or ".corrupt.2" ... ".corrupt.5", never over an older one);
+// then the previous generation "<name>.previous" is loaded when it is sound (Recovered), else the store
+// starts empty (SetAside). Every flush that replaces a sound file keeps it as "<name>.previous" in the same
+// atomic replace. A file that cannot be read (permissions, an I/O error, not a regular file) is tried again a
+// few times; when it stays unreadable it is left where it is and the run plays on an empty store whose
+// flushes write nothing (Unreadable). A sound file with some bad entries (an int that is not a 32-bit
+// integer, a float that is not a number, a key in both sections) keeps its good entries: the bad ones are
+// dropped with one warning line naming them, a copy of the file as found is written aside, and the store is
+// marked dirty so the next flush writes the cleaned file.
 //
 // Not thread-safe: the game runs on one thread.
 class PrefStore {
@@ -74,6 +81,15 @@ class PrefStore {
 
     // Changed since the last flush (or since Open).
     bool dirty() const { return dirty_; }
+    // Flushes write the file (false for an in-memory store and after an Unreadable open).
+    bool persistent() const { return persistent_ && !path_.empty(); }
+    // Flushes that failed in a row since the last one that succeeded.
+    int failedFlushes() const { return failedFlushes_; }
+    // The second generation kept beside `file`.
+    static std::filesystem::path PreviousPath(const std::filesystem::path& file);
+    // Reads of an unreadable file before giving up, and the pause between them.
+    static constexpr int kReadAttempts = 3;
+    static constexpr int kReadRetryMs = 50;
     // The store's file; empty for an in-memory store.
     const std::filesystem::path& path() const { return path_; }
     // What the last Open found (Fresh for an in-memory store).
@@ -88,11 +104,16 @@ class PrefStore {
     std::string ToText() const;
 
   private:
+    std::optional<std::string> Parse(const std::string& text, std::vector<std::string>& dropped);
+
     std::filesystem::path path_;
     IntMap ints_;
     FloatMap floats_;
     bool dirty_ = false;
     bool lastFlushFailed_ = false;
+    int failedFlushes_ = 0;
+    bool persistent_ = true;
+    bool currentGood_ = false;  // the file on disk is sound: it may become the previous generation
     LoadOutcome lastLoad_ = LoadOutcome::Fresh;
     std::uint64_t writes_ = 0;
 };

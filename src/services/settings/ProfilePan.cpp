@@ -18,6 +18,10 @@ bool IsSwitch(int index) {
 
 // [SECTION] ProfilePan
 
+bool ProfilePan::WarningsOn() {
+    return store::Prefs::GetInt(shell::keys::Warnings_Set, 1) == 1;
+}
+
 void ProfilePan::OnEnable() {
     if (spinningWheel.HideSpinIcon) spinningWheel.HideSpinIcon();
     if (BG) BG->sprite = SelectedBackgroundSprite(gameScManger.shopBackgrounds);
@@ -36,7 +40,10 @@ void ProfilePan::SoundSwitcher(int snd) {
 
 void ProfilePan::SoundPanel(int button, bool switchSettings) {
     if (!IsSwitch(button)) return;
-    if (switchSettings) {
+    if (switchSettings && button == kWarnings) {
+        // Not a sound: the switch is the stored value itself (on unless turned off).
+        store::Prefs::SetInt(shell::keys::Warnings_Set, WarningsOn() ? 0 : 1);
+    } else if (switchSettings) {
         if (auto* sound = audio::AudioManager::GetInstance()) {
             switch (button) {
                 case 2:
@@ -52,7 +59,10 @@ void ProfilePan::SoundPanel(int button, bool switchSettings) {
         }
     }
     // The pictures follow what is stored, not what was pressed.
-    ImageSwitcher(button, store::Prefs::GetInt(PrefsSounds[static_cast<std::size_t>(button)], 0) == 1);
+    const bool on = button == kWarnings
+                        ? WarningsOn()
+                        : store::Prefs::GetInt(PrefsSounds[static_cast<std::size_t>(button)], 0) == 1;
+    ImageSwitcher(button, on);
 }
 
 void ProfilePan::ImageSwitcher(int ImageType, bool status) {
@@ -136,13 +146,21 @@ ProfilePanPanel BuildProfilePanPanel(engine::World& world, engine::Transform* ca
 
     for (int i = 0; i < ProfilePan::kSwitchCount; ++i) {
         engine::GameObject* circle = MakeUi(world, card, "SoundSwitcher_" + std::to_string(i),
-                                            {(static_cast<float>(i) - 1) * 180, -120}, {140, 140});
+                                            {(static_cast<float>(i) - 1.5f) * 150, -120}, {130, 130});
         circle->AddComponent<engine::Image>();
         circle->AddComponent<engine::Button>()->onClick.Add([pan, i] { pan->SoundSwitcher(i); });
         auto* icon =
             MakeUi(world, &circle->transform(), "Icon", {0, 0}, {80, 80})->AddComponent<engine::Image>();
         icon->raycastTarget = false;
         pan->FirstPanelCircle[static_cast<std::size_t>(i)] = circle;
+    }
+    static const char* kSwitchNames[ProfilePan::kSwitchCount] = {"Effects", "Music", "Vibration", "Warnings"};
+    for (int i = 0; i < ProfilePan::kSwitchCount; ++i) {
+        auto* caption = MakeUi(world, card, std::string("SwitchLabel_") + std::to_string(i),
+                               {(static_cast<float>(i) - 1.5f) * 150, -30}, {150, 40})
+                            ->AddComponent<engine::Text>();
+        caption->text = kSwitchNames[i];
+        caption->fontSize = 24;
     }
 
     MakeLinkButton(world, card, "Terms", 60, "Terms of use", [pan] { pan->Terms(); });

@@ -64,7 +64,7 @@ TEST_F(ProfilePanTest, OpeningShowsBalanceBackgroundAndStoredSwitchesAndHidesThe
 }
 
 TEST_F(ProfilePanTest, AStoredTwoShowsOffAndOnePressStoresOneAndShowsOn) {
-    const char* keyOf[] = {keys::Volume_Effects_set, keys::Audio_set, keys::Vibr_Set};
+    const char* keyOf[] = {keys::Volume_Effects_set, keys::Audio_set, keys::Vibr_Set, keys::Warnings_Set};
     for (int i = 0; i < ProfilePan::kSwitchCount; ++i) {
         SCOPED_TRACE(i);
         store::Prefs::SetInt(keyOf[i], 2);
@@ -114,10 +114,10 @@ TEST_F(ProfilePanTest, LinksOpenTheConfiguredAddresses) {
     EXPECT_EQ(device->mails[0].address, SupportMail());
 }
 
-TEST_F(ProfilePanTest, ASwitchNumberOutsideTheThreeIsIgnored) {
+TEST_F(ProfilePanTest, ASwitchNumberOutsideTheFourIsIgnored) {
     Open();
     auto before = store::Prefs::Store().ints();
-    pan->SoundSwitcher(3);
+    pan->SoundSwitcher(ProfilePan::kSwitchCount);
     pan->SoundSwitcher(-1);
     pan->ImageSwitcher(5, true);
     EXPECT_EQ(store::Prefs::Store().ints(), before);

@@ -1,0 +1,80 @@
+#pragma once
+
+// The hint: the button `Hint` (from level 3 on) shows the next pour of a solution from the board as it is.
+// The hand moves from the source to the target and both bottles glow until the player pours or taps
+// elsewhere. With no win left it says so and points at the way back; when the search is undecided it says it
+// has no hint now. Neither costs anything. The first three hints of an installation are free; then a hint
+// costs 25 coins or a rewarded ad, offered through the bonus offer panel. Each hint shown is reported as
+// "hint_used" with "level" and "paid" ("free", "coins", "ad").
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "levels/LevelData.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/UI.h"
+
+namespace decant::board {
+class GameController;
+}
+namespace decant::levels {
+class LevleGeneartor;
+class OutlookWatcher;
+}  // namespace decant::levels
+
+namespace decant::economy {
+
+class BonusOfferHolder;
+class NoWinNotice;
+
+class HintGiver : public engine::Component {
+  public:
+    static constexpr int kFirstLevel = 3;
+    static constexpr int kFreeHints = 3;
+    static constexpr const char* kNoHintText = "No hint right now";
+    static constexpr float kHandSeconds = 0.9f;  // one stroke of the hand from source to target
+    static constexpr float kMessageSeconds = 2.5f;
+
+    levels::OutlookWatcher* watcher = nullptr;
+    levels::LevleGeneartor* levleGeneartor = nullptr;
+    board::GameController* gameController = nullptr;
+    BonusOfferHolder* bonusOfferHolder = nullptr;
+    NoWinNotice* noWinNotice = nullptr;
+    engine::GameObject* HintButton = nullptr;  // `Hint`, shown from level kFirstLevel on
+    engine::GameObject* Hand = nullptr;        // a board sprite, hidden
+    engine::GameObject* GlowFrom = nullptr;    // board sprites behind the two bottles, hidden
+    engine::GameObject* GlowTo = nullptr;
+    engine::Text* Message = nullptr;            // "No hint right now"
+    engine::GameObject* MessageBack = nullptr;  // its backing, hidden
+
+    // The button.
+    void Hint();
+    // The hint bought with coins or watched for.
+    void Paid(const char* paid);
+    // The pour shown, on the scene's bottle indices.
+    std::optional<levels::Move> shown() const { return shown_; }
+    void HideHint();
+
+    void Start() override;
+    void LateUpdate() override;
+
+  private:
+    void Resolve();
+    void Show(levels::Move move, const char* paid);
+    void Say(const std::string& text);
+    engine::Sequence MoveHand();
+    engine::Sequence HideMessage();
+
+    engine::Subscription<> answered_, changed_;
+    bool waiting_ = false;                 // the button was pressed; the answer has not come
+    std::optional<levels::Move> offered_;  // the pour being paid for through the offer panel
+    std::optional<levels::Move> shown_;
+    std::uint64_t shownFrame_ = ~std::uint64_t{0};
+    engine::SequenceHandle hand_, message_;
+};
+
+}  // namespace decant::economy

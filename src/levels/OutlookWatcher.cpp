@@ -1,0 +1,149 @@
+#include "levels/OutlookWatcher.h"
+
+#include <algorithm>
+
+#include "board/BottleController.h"
+#include "levels/LevleGeneartor.h"
+#include "platform/store/PrefStore.h"
+#include "shell/PrefKeys.h"
+
+namespace decant::levels {
+
+std::optional<bool> OutlookWatcher::DeadEnd() const {
+    if (!answer_ || answer_->outlook == Outlook::Undecided) return std::nullopt;
+    return answer_->outlook == Outlook::NoWin;
+}
+
+void OutlookWatcher::Ask() {
+    asked_ = true;
+}
+
+OutlookWatcher::Snapshot OutlookWatcher::Take() const {
+    Snapshot s;
+    if (!levleGeneartor) return s;
+    const LevleGeneartor& lg = *levleGeneartor;
+    s.board.filledToWin = lg.m_currentLevel.Numberofbottles_FilledToWin;
+    s.board.bottlesCounted = lg.bottle_fulled;
+    for (const board::BottleController* b : lg.bottles) {
+        core::Bottle c;
+        std::copy(b->bottleColors.begin(), b->bottleColors.end(), c.layers.begin());
+        c.count = std::clamp(b->numberOfColorsInBottle, 0, core::kCapacity);
+        c.revealed = b->unlockedColor;
+        c.hidden = b->HidenMode;
+        c.placeholder = b->ItsGhostBonus;
+        c.full = b->Full;
+        c.moving = b->Active;
+        c.receiving = b->Set;
+        c.completing = b->notsave;
+        s.board.bottles.push_back(c);
+    }
+    s.extraBottleUnused = !lg.Add_bottle_used;
+    return s;
+}
+
+SolverBoard OutlookWatcher::Coded(const core::Board& board, std::vector<int>* sceneIndex) {
+    SolverBoard coded;
+    coded.filledToWin = board.filledToWin;
+    if (sceneIndex) sceneIndex->clear();
+    for (std::size_t i = 0; i < board.bottles.size(); ++i) {
+        const core::Bottle& b = board.bottles[i];
+        if (b.placeholder) continue;
+        SolverBottle layers{};
+        for (int k = 0; k < b.count; ++k) {
+            // Hidden layers count with their true colours.
+            const std::uint32_t key = LiquidKey(b.layers[static_cast<std::size_t>(k)]);
+            const auto code = static_cast<ColorCode>(std::min<std::size_t>(codes_.size() + 1, 255));
+            layers[static_cast<std::size_t>(k)] = codes_.emplace(key, code).first->second;
+        }
+        coded.bottles.push_back(layers);
+        if (sceneIndex) sceneIndex->push_back(static_cast<int>(i));
+    }
+    return coded;
+}
+
+void OutlookWatcher::Update() {
+    if (!levleGeneartor) return;
+    Snapshot now = Take();
+    if (!taken_ || !(now == board_)) {
+        taken_ = true;
+        board_ = std::move(now);
+        if (searchJobs && searching_) searchJobs->Cancel();
+        searching_ = false;
+        const bool had = answer_.has_value();
+        answer_.reset();
+        if (had) onChanged.Raise();
+    }
+    const auto busy = [](const core::Bottle& b) { return b.moving || b.receiving || b.completing; };
+    const bool settled = !board_.board.bottles.empty() && !core::IsWon(board_.board) &&
+                         std::none_of(board_.board.bottles.begin(), board_.board.bottles.end(), busy);
+    if (answer_ || searching_ || !settled) return;
+    const bool wanted = asked_ || !warningsOn || warningsOn();
+    if (!wanted) return;
+    asked_ = false;
+    if (FollowsPlan()) {
+        onAnswer.Raise();
+        return;
+    }
+    StartSearch();
+}
+
+bool OutlookWatcher::FollowsPlan() {
+    if (!plan_ || plan_->plan.size() < 2) return false;
+    std::vector<int> index;
+    const SolverBoard now = Coded(board_.board, &index);
+    if (index != planIndex_) return false;
+    // The board after the plan's first pour by the solver's rule. On a hidden level the game may pour less
+    // (a hidden layer never joins the run above it); then the boards differ and a new search starts.
+    SolverBoard expected = planBoard_;
+    const auto boardIndex = [this](int scene) {
+        const auto it = std::find(planIndex_.begin(), planIndex_.end(), scene);
+        return it == planIndex_.end() ? -1 : static_cast<int>(it - planIndex_.begin());
+    };
+    const Move first = plan_->plan.front();
+    if (Pour(expected, boardIndex(first.from), boardIndex(first.to)) == 0) return false;
+    if (expected.bottles != now.bottles) return false;
+    OutlookAnswer next = *plan_;
+    next.plan.erase(next.plan.begin());
+    next.statesExplored = 0;
+    answer_ = next;
+    plan_ = next;
+    planBoard_ = now;
+    return true;
+}
+
+void OutlookWatcher::StartSearch() {
+    if (!searchJobs) return;
+    OutlookQuestion q;
+    q.board = Coded(board_.board, &q.sceneIndex);
+    q.extraBottleUnused =
+        board_.extraBottleUnused && std::any_of(board_.board.bottles.begin(), board_.board.bottles.end(),
+                                                [](const core::Bottle& b) { return b.placeholder; });
+    if (store::Prefs::GetInt(shell::keys::current_Level_Index, 0) >= kFirstMixLevel) {
+        for (std::size_t i = 0; i < q.sceneIndex.size(); ++i) {
+            core::Bottle mixed = board_.board.bottles[static_cast<std::size_t>(q.sceneIndex[i])];
+            if (mixed.full || !core::Mix(mixed)) continue;
+            mixed.placeholder = false;
+            core::Board one;
+            one.bottles.push_back(mixed);
+            q.mixes.emplace_back(static_cast<int>(i), Coded(one, nullptr).bottles.front());
+        }
+    }
+    searching_ = true;
+    const Snapshot asked = board_;
+    SolverBoard askedBoard = q.board;
+    std::vector<int> askedIndex = q.sceneIndex;
+    searchJobs->Start(std::make_unique<OutlookSearch>(std::move(q)),
+                      [this, asked, askedBoard, askedIndex](SearchWork& work) {
+                          searching_ = false;
+                          if (!(asked == board_)) return;  // the board moved on in the same frame
+                          answer_ = static_cast<OutlookSearch&>(work).answer();
+                          if (answer_->outlook == Outlook::Winnable) {
+                              plan_ = answer_;
+                              planBoard_ = askedBoard;
+                              planIndex_ = askedIndex;
+                          }
+                          onAnswer.Raise();
+                      });
+}
+
+}  // namespace decant::levels

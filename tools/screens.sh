@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Regenerates the gallery in docs/screens/ from the real game, headless, at three window shapes:
+# 450x800 (9:16), 720x1280 (9:16, full design pixels) and 1080x2400 (a 20:9 phone); landscape once.
+# usage: tools/screens.sh [path/to/decant] [outdir]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BIN=${1:-build/decant}
+OUT=${2:-docs/screens}
+mkdir -p "$OUT"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+# A drive run at one shape: $1 name, $2 window, $3 scene, then the commands on standard input (SHOT marks
+# where the picture is taken, SHOT2.. for more of one run).
+drive() {
+    local name=$1 window=$2 scene=$3 dir="$WORK/$1-$2"
+    sed -e "s#SHOT\([0-9]*\)#$OUT/$name\1-$window.png#g" | "$BIN" drive --scene "$scene" --window "$window" \
+        --data-dir "$dir" >"$dir.log" 2>&1 || { echo "failed: $name $window"; cat "$dir.log"; exit 1; }
+    grep -q '"ok":false' "$dir.log" && { echo "a command failed: $name $window"; grep '"ok":false' "$dir.log"; exit 1; }
+    return 0
+}
+
+solution() {  # the solver's moves of level $1 as driver commands
+    "$BIN" levels solve --level "$1" --json | python3 -c '
+import json, sys
+for a, b in json.load(sys.stdin)["solution"]:
+    print("{\"op\":\"tap_bottle\",\"index\":%d}\n{\"op\":\"advance\",\"seconds\":0.3}\n{\"op\":\"tap_bottle\",\"index\":%d}\n{\"op\":\"advance\",\"seconds\":2.2}" % (a, b))'
+}
+SOLVE1=$(solution 1)
+
+for W in 450x800 720x1280 1080x2400; do
+    "$BIN" play --headless --scene 0 --frames 40 --window "$W" --data-dir "$WORK/start-$W" \
+        --screenshot "$OUT/consent-$W.png" >/dev/null 2>&1
+    drive tutorial "$W" 1 <<JSON
+{"op":"advance","seconds":1.5}
+{"op":"screenshot","path":"SHOT"}
+{"op":"quit"}
+JSON
+    drive game "$W" 2 <<JSON
+{"op":"advance","seconds":0.5}
+{"op":"screenshot","path":"SHOT"}
+{"op":"tap_bottle","index":0}
+{"op":"frames","n":20}
+{"op":"tap_bottle","index":2}
+{"op":"frames","n":28}
+{"op":"screenshot","path":"SHOT2"}
+{"op":"quit"}
+JSON
+    { echo '{"op":"advance","seconds":0.5}'; echo "$SOLVE1"; echo '{"op":"advance","seconds":3}';
+      echo '{"op":"screenshot","path":"SHOT"}'; echo '{"op":"quit"}'; } | drive win "$W" 2
+    for panel in clickOnShopbtn:shop clickONcloseSettings:settings openLevelList:levels; do
+        drive "${panel#*:}" "$W" 2 <<JSON
+{"op":"advance","seconds":0.5}
+{"op":"click","name":"${panel%%:*}"}
+{"op":"advance","seconds":1}
+{"op":"screenshot","path":"SHOT"}
+{"op":"quit"}
+JSON
+    done
+done
+drive game 1280x720 2 <<JSON
+{"op":"advance","seconds":0.5}
+{"op":"screenshot","path":"SHOT"}
+{"op":"quit"}
+JSON
+
+# The front end writes uncompressed PNGs; squeeze the ones kept in the repository.
+python3 - "$OUT"/*.png <<'PY'
+import struct, sys, zlib
+for path in sys.argv[1:]:
+    data = open(path, "rb").read()
+    i, idat, chunks = 8, b"", []
+    while i < len(data):
+        n = struct.unpack(">I", data[i:i + 4])[0]
+        kind, body = data[i + 4:i + 8], data[i + 8:i + 8 + n]
+        if kind == b"IDAT":
+            idat += body
+        elif kind != b"IEND":
+            chunks.append((kind, body))
+        i += 12 + n
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    blob = data[:8] + b"".join(chunk(k, b) for k, b in chunks)
+    blob += chunk(b"IDAT", zlib.compress(zlib.decompress(idat), 9)) + chunk(b"IEND", b"")
+    open(path, "wb").write(blob)
+PY
+ls "$OUT"/*.png | wc -l
