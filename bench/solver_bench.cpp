@@ -16,7 +16,7 @@
 #include "levels/TintoraSolver.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace {
 

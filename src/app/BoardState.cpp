@@ -8,7 +8,7 @@
 #include "levels/LevleGeneartor.h"
 #include "levels/OutlookWatcher.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialLevelInstance.h"
 

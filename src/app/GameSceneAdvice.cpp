@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "app/GameSceneParts.h"
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/BonusOfferHolder.h"
 #include "economy/BonusPanel.h"
@@ -16,7 +17,6 @@
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::app {
 

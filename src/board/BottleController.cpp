@@ -4,19 +4,17 @@
 
 #include "board/GameController.h"
 #include "board/GhostBottle.h"
-#include "economy/BonusBehuvior.h"
-#include "levels/LevleGeneartor.h"
+#include "common/PrefKeys.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::board {
 
 using core::kBlankSlot;
 
-void BottleController::Init(levels::LevleGeneartor* levle, GameController* game,
-                            economy::BonusBehuvior* bonus, shell::GameScManger* manager) {
+void BottleController::Init(LevelLink* levle, GameController* game, BonusLink* bonus,
+                            shell::GameScManger* manager) {
     levleGeneartor = levle;
     gameController = game;
     bonusBehuvior = bonus;

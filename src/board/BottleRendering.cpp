@@ -5,7 +5,6 @@
 
 #include "board/BottleController.h"
 #include "core/Colors.h"
-#include "levels/LevleGeneartor.h"
 #include "platform/engine/World.h"
 
 namespace decant::board {

@@ -1,5 +1,6 @@
 #include "economy/RewardedManager.h"
 
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/BonusPanel.h"
 #include "economy/CoinOfferPanel.h"
@@ -9,7 +10,6 @@
 #include "platform/store/PrefStore.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::economy {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 
 namespace decant::levels {
 

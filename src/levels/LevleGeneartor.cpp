@@ -5,13 +5,12 @@
 #include "board/BottleController.h"
 #include "board/BottleTemplate.h"
 #include "board/GameController.h"
-#include "economy/BonusBehuvior.h"
+#include "common/PrefKeys.h"
 #include "levels/TintoraSolver.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::levels {
 
@@ -207,13 +206,7 @@ void LevleGeneartor::AddBottleGhost() {
 void LevleGeneartor::UpdateTempColorToSwitcBottle() {
     ColorSaver saver;
     for (BottleController* bottle : bottles) {
-        ColorArr entry;
-        entry.Full = bottle->Full;
-        std::copy(bottle->bottleColors.begin(), bottle->bottleColors.end(), entry.colorBack.begin());
-        entry.numberColors = bottle->numberOfColorsInBottle;
-        entry.fillAmount = bottle->FillAmount();
-        entry.ItsGhostBonus = bottle->ItsGhostBonus;
-        saver.colorBackArr.push_back(entry);
+        saver.colorBackArr.push_back({bottle->state, bottle->FillAmount()});
     }
     _colorTempToSwitchBottle = std::move(saver);
 }
@@ -240,13 +233,13 @@ void LevleGeneartor::SwitchBottleInPlay() {
         BottleController* bottle = SpawnBottle(idx);
         bottle->Pos = idx;
         bottle->lineRenderer = pouringEfectLine;
-        bottle->numberOfColorsInBottle = entry.numberColors;
+        bottle->numberOfColorsInBottle = entry.bottle.count;
         if (bottle->ShaderMat) bottle->ShaderMat->SetFloat("_FillAmount", entry.fillAmount);
-        bottle->ItsGhostBonus = entry.ItsGhostBonus;
+        bottle->ItsGhostBonus = entry.bottle.placeholder;
         if (bottle->Cork)
             if (auto* sr = bottle->Cork->GetComponent<engine::SpriteRenderer>()) sr->sprite = cork;
-        bottle->MarkFull(entry.Full);
-        std::copy(entry.colorBack.begin(), entry.colorBack.end(), bottle->bottleColors.begin());
+        bottle->MarkFull(entry.bottle.full);
+        bottle->state.layers = entry.bottle.layers;
         if (bottle->HidenMode) bottle->unlockedColor = unlocked[static_cast<size_t>(idx)];
         bottle->UpdtColor();
         bottles.push_back(bottle);
@@ -370,11 +363,7 @@ void LevleGeneartor::AddColor(BottleController* one, BottleController* two) {
     }
     const std::array<BottleController*, 2> pair = {one, two};
     for (size_t s = 0; s < 2; ++s) {
-        ColorArr& arr = entry.colorBackArr[s];
-        arr.Full = pair[s]->Full;
-        std::copy(pair[s]->bottleColors.begin(), pair[s]->bottleColors.end(), arr.colorBack.begin());
-        arr.numberColors = pair[s]->numberOfColorsInBottle;
-        arr.fillAmount = pair[s]->FillAmount();
+        entry.colorBackArr[s] = {pair[s]->state, pair[s]->FillAmount()};
     }
     _TwoColorSaver.push_back(entry);
     ++pours;
@@ -435,11 +424,11 @@ bool LevleGeneartor::BackColor() {
 }
 
 void LevleGeneartor::RestoreBottle(BottleController& bottle, const ColorArr& record) {
-    bottle.numberOfColorsInBottle = record.numberColors;
+    bottle.numberOfColorsInBottle = record.bottle.count;
     checkFilled();
-    bottle.MarkFull(record.Full);
+    bottle.MarkFull(record.bottle.full);
     if (bottle.ShaderMat) bottle.ShaderMat->SetFloat("_FillAmount", record.fillAmount);
-    std::copy(record.colorBack.begin(), record.colorBack.end(), bottle.bottleColors.begin());
+    bottle.state.layers = record.bottle.layers;
     bottle.UpdtColor();
 }
 

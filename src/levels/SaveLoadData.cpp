@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "common/FloatChars.h"
+#include "platform/port/FloatChars.h"
 #include "levels/SavedBoardCheck.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::levels {
 

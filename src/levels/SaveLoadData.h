@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/Board.h"
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Board.h"
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 #include "platform/engine/Color.h"
 
 namespace decant::levels {

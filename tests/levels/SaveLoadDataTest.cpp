@@ -11,7 +11,7 @@
 #include "platform/engine/World.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::levels {
 namespace {
