@@ -58,6 +58,26 @@ JSON
 JSON
     done
 done
+# Colour symbols on: a hidden level (level 12), then its first pour half way.
+FIRST12=$("$BIN" levels solve --level 12 --json | python3 -c 'import json,sys; a,b=json.load(sys.stdin)["solution"][0]; print(a,b)')
+for W in 450x800 1080x2400; do
+    drive symbols "$W" 2 <<JSON
+{"op":"set_pref","key":"Symbols_set","int":1}
+{"op":"set_pref","key":"current_Level_Index","int":12}
+{"op":"load_scene","index":2}
+{"op":"advance","seconds":0.5}
+{"op":"screenshot","path":"SHOT3"}
+{"op":"click","name":"CancleBtn"}
+{"op":"advance","seconds":0.5}
+{"op":"screenshot","path":"SHOT"}
+{"op":"tap_bottle","index":${FIRST12% *}}
+{"op":"frames","n":20}
+{"op":"tap_bottle","index":${FIRST12#* }}
+{"op":"frames","n":30}
+{"op":"screenshot","path":"SHOT2"}
+{"op":"quit"}
+JSON
+done
 drive game 1280x720 2 <<JSON
 {"op":"advance","seconds":0.5}
 {"op":"screenshot","path":"SHOT"}

@@ -1,14 +1,20 @@
 #include "app/Driver.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <istream>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "app/BoardState.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
+#include "services/audio/AudioManager.h"
 
 namespace decant::app {
 
@@ -23,7 +29,33 @@ json Fail(const std::string& error) {
 std::optional<long long> IntArg(const json& cmd, const char* name) {
     auto it = cmd.find(name);
     if (it == cmd.end() || !it->is_number_integer()) return std::nullopt;
+    // A count beyond the signed range would wrap into a small one.
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(LLONG_MAX))
+        return std::nullopt;
     return it->get<long long>();
+}
+
+// Why `path` may not take a screenshot: only a ".png" file in a folder that exists, outside the data folder
+// (whose files the game owns), with no NUL cutting the name short.
+std::optional<std::string> ScreenshotPathProblem(const std::string& path,
+                                                 const std::filesystem::path& dataDir) {
+    namespace fs = std::filesystem;
+    if (path.find('\0') != std::string::npos) return "the path holds a NUL character";
+    const fs::path file(path);
+    if (file.extension() != ".png" || file.stem().empty()) return "the path must name a .png file";
+    std::error_code ec;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return "the folder \"" + folder.string() + "\" does not exist";
+    const auto status = fs::symlink_status(file, ec);
+    if (status.type() != fs::file_type::not_found && status.type() != fs::file_type::regular)
+        return "\"" + path + "\" exists and is not a regular file";
+    const fs::path where = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    const fs::path data = fs::weakly_canonical(fs::absolute(dataDir, ec), ec);
+    if (!dataDir.empty()) {
+        auto [d, w] = std::mismatch(data.begin(), data.end(), where.begin(), where.end());
+        if (d == data.end()) return "the path is inside the data folder \"" + dataDir.string() + "\"";
+    }
+    return std::nullopt;
 }
 std::optional<double> NumberArg(const json& cmd, const char* name) {
     auto it = cmd.find(name);
@@ -44,7 +76,9 @@ constexpr long long kMaxFrames = 60LL * 60 * 60;
 
 Driver::Driver(GameApp& app) : app_(app) {
     events = [this](long long since) { return app_.sdks().Events(since); };
-    push = [this](const json& data, std::string* error) { return app_.sdks().DeliverPush(data, error); };
+    push = [this](const nlohmann::ordered_json& data, std::string* error) {
+        return app_.sdks().DeliverPush(data, error);
+    };
 }
 
 json Driver::Frames(long long n) {
@@ -59,6 +93,23 @@ json Driver::Tap(engine::Vector2 screen) {
     app_.world().QueueRelease(screen);
     app_.Frame(app_.options().step);
     return {{"ok", true}, {"frame", app_.world().time().frameCount}};
+}
+
+json Driver::Sounds(long long since) {
+    using services::audio::AudioManager;
+    const AudioManager* audio = AudioManager::PeekInstance();
+    engine::SoundLog& log = app_.world().sounds();
+    json list = json::array();
+    for (const engine::SoundLog::Entry& e : log.Since(static_cast<std::uint64_t>(since))) {
+        if (e.channel == AudioManager::kMusicChannel) continue;  // the music is answered apart
+        std::string clip = audio ? audio->EffectName(e.clip) : std::string();
+        if (clip.empty()) clip = e.channel == "bottle" ? "pouring" : e.clip;
+        list.push_back({{"index", e.index}, {"clip", clip}, {"channel", e.channel}, {"frame", e.frame}});
+    }
+    const engine::AudioSource* music = audio ? audio->BG_AS : nullptr;
+    const json musicState = {{"playing", music && music->isPlaying()},
+                             {"volume", music ? music->volume : 0.0f}};
+    return {{"ok", true}, {"sounds", list}, {"next", log.next()}, {"music", musicState}};
 }
 
 json Driver::Drag(engine::Vector2 from, engine::Vector2 to, double seconds) {
@@ -187,13 +238,14 @@ json Driver::Handle(const std::string& line) {
         app_.prefs().DeleteKey(*key);
         return {{"ok", true}};
     }
-    if (*op == "events") {
+    if (*op == "events" || *op == "sounds") {
         long long since = 0;
         if (cmd.contains("since")) {
             auto s = IntArg(cmd, "since");
-            if (!s || *s < 0) return Fail("events: \"since\" must be a whole number, 0 or more");
+            if (!s || *s < 0) return Fail(*op + ": \"since\" must be a whole number, 0 or more");
             since = *s;
         }
+        if (*op == "sounds") return Sounds(since);
         if (!events) return {{"ok", true}, {"events", json::array()}, {"next", since}};
         json answer = events(since);
         answer["ok"] = true;
@@ -202,6 +254,8 @@ json Driver::Handle(const std::string& line) {
     if (*op == "screenshot") {
         auto path = TextArg(cmd, "path");
         if (!path || path->empty()) return Fail("screenshot needs \"path\"");
+        if (auto problem = ScreenshotPathProblem(*path, app_.dataDir()))
+            return Fail("screenshot: " + *problem);
         if (!screenshot) return Fail("screenshot: this build has no front end to draw with");
         std::string error;
         if (!screenshot(*path, &error)) return Fail("screenshot: " + error);
@@ -209,7 +263,7 @@ json Driver::Handle(const std::string& line) {
     }
     if (*op == "load_scene") {
         auto index = IntArg(cmd, "index");
-        if (!index || !world.HasScene(static_cast<int>(*index)))
+        if (!index || *index < 0 || *index > INT_MAX || !world.HasScene(static_cast<int>(*index)))
             return Fail("load_scene needs a known scene \"index\"");
         world.LoadScene(static_cast<int>(*index));
         app_.Frame(app_.options().step);  // the load happens at the end of this frame
@@ -217,8 +271,10 @@ json Driver::Handle(const std::string& line) {
         return {{"ok", true}, {"frame", world.time().frameCount}};
     }
     if (*op == "push") {
-        auto it = cmd.find("data");
-        if (it == cmd.end() || !it->is_object()) return Fail("push needs \"data\" (an object of texts)");
+        // Read again keeping the pairs in their written order: the message's handler reads them in order.
+        const auto ordered = nlohmann::ordered_json::parse(line, nullptr, false);
+        auto it = ordered.find("data");
+        if (it == ordered.end() || !it->is_object()) return Fail("push needs \"data\" (an object of texts)");
         for (auto& [k, v] : it->items())
             if (!v.is_string()) return Fail("push: \"data\" member \"" + k + "\" is not a text");
         if (!push) return Fail("push: this build has no push messaging");

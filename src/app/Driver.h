@@ -28,11 +28,12 @@ class Driver {
     std::function<bool(const std::string& path, std::string* error)> screenshot;
     // Hooks that the services fill: analytics events since an index, and push delivery.
     std::function<nlohmann::json(long long since)> events;
-    std::function<bool(const nlohmann::json& data, std::string* error)> push;
+    std::function<bool(const nlohmann::ordered_json& data, std::string* error)> push;
 
   private:
     nlohmann::json Frames(long long n);
     nlohmann::json Tap(engine::Vector2 screen);
+    nlohmann::json Sounds(long long since);
     // A press at `from`, moves towards `to` over `seconds` (one a frame), a release at `to`.
     nlohmann::json Drag(engine::Vector2 from, engine::Vector2 to, double seconds);
     GameApp& app_;

@@ -1,4 +1,5 @@
 #include "app/GameApp.h"
+#include "economy/WalletRange.h"
 
 #include <unistd.h>
 
@@ -77,6 +78,7 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
             "Progress cannot be saved: " + context_.dataDir.string() + " cannot be written (" + why + ").";
     }
     previousPrefs_ = store::Prefs::Install(&prefs_);
+    economy::ClampStoredWallet();
     // A new World: nothing of an earlier run's services may be answered.
     services::ResetAllSingletons();
     services::LoadBuildEnvironment(context_.contentDir);

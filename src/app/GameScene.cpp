@@ -103,6 +103,7 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
 
 // The game scene, part by part. The board's part comes first: the others wire into what it made.
 void BuildGameScene(engine::World& world, const SceneContext& context) {
+    GiveButtonsTheClick(world);
     GameSceneParts parts{world, context};
     BuildGameSceneBoard(parts);
     if (!parts.levle) return;  // no authored data: a bare scene

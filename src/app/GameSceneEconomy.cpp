@@ -159,8 +159,9 @@ economy::BonusPanel* BuildBonusOfferPanel(engine::World& world, engine::Transfor
     Picture(world, "PriceCoin", &panel->Coin->transform(), {coinAt.x - 50, 725}, {36, 36}, "coin");
     panel->Price = Label(world, "Price", &panel->Coin->transform(), {coinAt.x + 15, 725}, {120, 50}, "", 32);
     panel->CoinTextMenu = panel->Price->gameObject()->AddComponent<engine::Animator>();
-    engine::Button* close = MakeButton(world, "CloseThis", card, {600, 360}, {80, 80}, {0.6f, 0.2f, 0.2f, 1});
-    Picture(world, "Icon", &close->transform(), {600, 360}, {56, 56}, "icon:close");
+    engine::Button* close =
+        MakeButton(world, "CloseThis", card, {600, 360}, {80, 80}, engine::Color::Clear());
+    Picture(world, "Icon", &close->transform(), {600, 360}, {76, 76}, "icon:close");
     close->onClick.Add([panel] { panel->CloseThis(); });
     return panel;
 }
@@ -177,8 +178,8 @@ economy::CoinOfferPanel* BuildCoinOfferPanel(engine::World& world, engine::Trans
     panel->RewTxt = Label(world, "RewTxt", &reward->transform(), {390, 760}, {240, 70}, "", 40);
     reward->onClick.Add([panel] { panel->Reward(); });
     engine::Button* close =
-        MakeButton(world, "CloseOffer", card, {600, 360}, {80, 80}, {0.6f, 0.2f, 0.2f, 1});
-    Picture(world, "Icon", &close->transform(), {600, 360}, {56, 56}, "icon:close");
+        MakeButton(world, "CloseOffer", card, {600, 360}, {80, 80}, engine::Color::Clear());
+    Picture(world, "Icon", &close->transform(), {600, 360}, {76, 76}, "icon:close");
     close->onClick.Add([panel] { panel->CloseOffer(); });
     return panel;
 }

@@ -22,6 +22,7 @@ void BuildGameSceneWheelShop(GameSceneParts& parts) {
     economy::SpinningWheel* wheel =
         economy::BuildSpinningWheel(world, parts.hud, parts.panels, settings).wheel;
     wheel->levleGeneartor = parts.levle;
+    parts.levle->hooks.pauseWheel = [wheel] { wheel->PauseTrigger(); };
     if (economy::BonusBehuvior* bonus = parts.bonus) {
         wheel->bonusBehuvior.AddBonus = [bonus](int type, int count) { bonus->AddBonus(type, count); };
         wheel->bonusBehuvior.BonusSpriteCollections = bonus->BonusSpriteCollections;

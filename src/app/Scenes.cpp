@@ -1,6 +1,15 @@
 #include "app/Scenes.h"
 
+#include "platform/engine/UI.h"
+#include "services/small/ButtonClick.h"
+
 namespace decant::app {
+
+void GiveButtonsTheClick(engine::World& world) {
+    world.onButtonAdded = [](engine::Button& button) {
+        button.gameObject()->AddComponent<services::small::ButtonClick>();
+    };
+}
 
 void RegisterScenes(engine::World& world, const SceneContext& context) {
     // The context is copied into each builder, so the scenes never point at a caller's temporary.

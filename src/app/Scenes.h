@@ -32,6 +32,10 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context);
 void BuildGameScene(engine::World& world, const SceneContext& context);
 void BuildAuthoringScene(engine::World& world, const SceneContext& context);
 
+// Every button made in `world` from now on carries the click behaviour (ButtonClick). Each builder of a
+// game scene calls it first.
+void GiveButtonsTheClick(engine::World& world);
+
 // Registers the builders above under their build indices.
 void RegisterScenes(engine::World& world, const SceneContext& context);
 

@@ -15,6 +15,7 @@ using engine::UiObject;
 // The start-up scene: the loading screen with its bar, and the loader that asks for consent on the first
 // run, waits for the services and moves on to the tutorial or the game.
 void BuildStartupScene(engine::World& world, const SceneContext& /*context*/) {
+    GiveButtonsTheClick(world);
     auto* camera = world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
     camera->backgroundColor = {0.09f, 0.11f, 0.2f, 1};
 

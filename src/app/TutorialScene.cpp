@@ -47,6 +47,7 @@ engine::Button* TextButton(engine::World& world, const std::string& name, engine
 // The tutorial scene: the board of the current step with its guide (hand and check marks), the step bar and
 // headline, the input-blocking overlay, the win panel after step 3, and the transitions behind the fade.
 void BuildTutorialScene(engine::World& world, const SceneContext& context) {
+    GiveButtonsTheClick(world);
     const levels::GameData* data = context.data;
     const float unitsAcross = data ? data->layouts.worldUnitsAcross : 10.0f;
     const float unitsHigh = unitsAcross * kDesignHeight / kDesignWidth;

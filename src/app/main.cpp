@@ -21,6 +21,15 @@
 #define DECANT_FRONT_END 1
 #endif
 
+#ifdef DECANT_BROWSER
+#include <emscripten.h>
+
+#include "app/BoardState.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/UI.h"
+#include "platform/sdl/BrowserHost.h"
+#endif
+
 namespace {
 
 using decant::app::Driver;
@@ -138,7 +147,130 @@ int Drive(GameApp& app) {
     return rc;
 }
 
+#ifdef DECANT_BROWSER
+// [SECTION] The browser page: the data folder is loaded from the browser's storage before the game starts,
+// then the browser calls one frame per animation frame.
+namespace browser = decant::sdl::browser;
+
+constexpr const char* kBrowserDataDir = "/decant";
+constexpr const char* kBrowserFont = "/fonts/DejaVuSans.ttf";
+
+struct BrowserRun {
+    Options options;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<decant::sdl::SdlFrontEnd> fe;
+    std::string answer;  // the last text a page query returned (it stays valid until the next query)
+};
+
+BrowserRun& TheRun() {
+    static BrowserRun run;
+    return run;
+}
+
+bool StartInBrowser(BrowserRun& run) {
+    std::string error;
+    run.app = GameApp::Create(run.options, &error);
+    if (!run.app) {
+        Log::Error("decant: " + error);
+        return false;
+    }
+    decant::sdl::FrontEndOptions fo;
+    browser::CanvasPixels(fo.width, fo.height);
+    fo.fontPath = kBrowserFont;
+    fo.highDpi = false;
+    run.fe = decant::sdl::SdlFrontEnd::Create(run.app->world(), fo, &error);
+    if (!run.fe) {
+        Log::Error("decant: no front end: " + error);
+        return false;
+    }
+    run.app->world().onRender = [&run] { run.fe->Render(); };
+    // Hidden is the last moment a closing tab surely gets: the store is flushed by the pause, and the folder
+    // is written to the browser's storage whatever the game did.
+    browser::OnVisibilityChange([&run](bool hidden) {
+        run.fe->SetPaused(hidden);
+        if (hidden) {
+            run.app->prefs().Flush();
+            browser::SavePersistentFolder();
+        }
+    });
+    run.app->Start();
+    return true;
+}
+
+void BrowserFrame(double seconds) {
+    BrowserRun& run = TheRun();
+    if (!run.app) {
+        if (!browser::PersistentFolderLoaded()) return;
+        if (!StartInBrowser(run)) {
+            emscripten_cancel_main_loop();
+            return;
+        }
+    }
+    int w = 0, h = 0;
+    browser::CanvasPixels(w, h);
+    run.fe->SetWindowSize(w, h);
+    run.fe->PumpEvents();
+    run.app->Frame(seconds);
+    run.fe->Present();
+    static bool first = true;
+    if (std::exchange(first, false)) browser::NotifyStarted();
+}
+
+int PlayInBrowser(Options options) {
+    options.dataDir = kBrowserDataDir;
+    if (!options.content) options.content = "/data";
+    TheRun().options = std::move(options);
+    browser::MountPersistentFolder(kBrowserDataDir);
+    decant::store::SetFileChangedHook([] { browser::SavePersistentFolder(); });
+    browser::RunFrames(BrowserFrame);
+    return 0;
+}
+#endif
+
 }  // namespace
+
+#ifdef DECANT_BROWSER
+// Read-only questions the page (and its browser test) may ask the running game; the answers are JSON texts.
+extern "C" {
+// The driver's `state` answer.
+EMSCRIPTEN_KEEPALIVE const char* decant_web_state() {
+    BrowserRun& run = TheRun();
+    run.answer = run.app ? run.app->State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                         : std::string("{\"scene\":null}");
+    return run.answer.c_str();
+}
+
+// Where a bottle ("bottle:N", N in the scene's list) or a shown UI element (by name) is on the page, in CSS
+// pixels of the canvas: {"x","y"}, or {"error"}.
+EMSCRIPTEN_KEEPALIVE const char* decant_web_locate(const char* what) {
+    BrowserRun& run = TheRun();
+    nlohmann::json answer;
+    std::string name = what ? what : "";
+    std::optional<decant::engine::Vector2> design;
+    if (!run.app || !run.fe) {
+        answer["error"] = "the game has not started";
+    } else if (name.rfind("bottle:", 0) == 0) {
+        decant::engine::Vector3 centre;
+        int index = std::atoi(name.c_str() + 7);
+        if (auto* camera = decant::engine::Camera::main();
+            camera && decant::app::BottleCentre(run.app->world(), index, centre))
+            design = camera->WorldToScreenPoint(centre);
+    } else if (auto* o = run.app->world().Find(name); o && o->activeInHierarchy()) {
+        if (auto* rect = o->GetComponent<decant::engine::UIRect>()) design = rect->Center();
+    }
+    if (design) {
+        decant::engine::Vector2 p = run.fe->DesignToWindow(*design);
+        double ratio = browser::DevicePixelRatio();
+        answer["x"] = p.x / ratio;
+        answer["y"] = p.y / ratio;
+    } else if (!answer.contains("error")) {
+        answer["error"] = "nothing called " + name + " is shown";
+    }
+    run.answer = answer.dump();
+    return run.answer.c_str();
+}
+}
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -150,6 +282,9 @@ int main(int argc, char** argv) {
     }
     if (options->command == "levels")
         return decant::app::RunLevelsCommand(options->rest, std::cout, std::cerr);
+#ifdef DECANT_BROWSER
+    return PlayInBrowser(*options);
+#endif
     int exitCode = GameApp::kExitBadData;
     auto app = GameApp::Create(*options, &error, &exitCode);
     if (!app) {

@@ -8,6 +8,8 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/audio/AudioManager.h"
 
 namespace decant::board {
 
@@ -180,8 +182,10 @@ void BottleController::ColorSwitcher() {
     UpdateTop();
     if (bonusBehuvior) bonusBehuvior->BonusButtonSwitch();
     if (bottle_Animator) bottle_Animator->SetTrigger("Switch");
-    // The "mix_colours_press" analytics event and the switch sound come with the analytics and audio
-    // services.
+    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
+        analytics->custom_int("mix_colours_press", "level",
+                              store::Prefs::GetInt(shell::keys::current_Level_Index, 0));
+    services::audio::AudioManager::PlayEffect(services::audio::AudioManager::SoundType::switch_sound);
     if (levleGeneartor) levleGeneartor->Save();
 }
 

@@ -181,6 +181,9 @@ class BottleController : public engine::Component {
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    // The colour symbols ("Symbols_set" on): "_symbols" 0/1 and "_S1".."_S4" = 1 + the palette entry each
+    // shown layer has (0 for a hidden, blank or fading layer), from the colours the material shows now.
+    void UpdateSymbols();
 
   private:
     void LowerUnlockedColor();

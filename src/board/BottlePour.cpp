@@ -11,6 +11,7 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
+#include "services/audio/AudioManager.h"
 
 namespace decant::board {
 
@@ -211,7 +212,7 @@ engine::Sequence BottleController::MoveBottleBack(BottleController* target) {
 engine::Sequence BottleController::Confeti() {
     co_await engine::Wait(kEffectsDelay);
     if (store::Prefs::GetInt(shell::keys::Vibr_Set, 0) == 1) device::Device::Get().Vibrate(300);
-    // The completion sound comes with the audio service.
+    services::audio::AudioManager::PlayEffect(services::audio::AudioManager::SoundType::full_bottle);
     if (bottleFull_Effects) {
         bottleFull_Effects->SetActive(true);
         if (auto* p = bottleFull_Effects->GetComponent<engine::ParticleHolder>()) p->Play();

@@ -6,6 +6,8 @@
 #include "board/BottleController.h"
 #include "core/Colors.h"
 #include "platform/engine/World.h"
+#include "platform/store/PrefStore.h"
+#include "common/PrefKeys.h"
 
 namespace decant::board {
 
@@ -148,7 +150,24 @@ void BottleController::RaiseFlag(const std::string& name) {
     flagsRaisedFrame_ = engine::Time::frameCount();
 }
 
+void BottleController::UpdateSymbols() {
+    if (!ShaderMat) return;
+    const bool on = store::Prefs::GetInt(shell::keys::Symbols_set, 0) == 1;
+    ShaderMat->SetInt("_symbols", on ? 1 : 0);
+    static constexpr const char* kSymbolParams[4] = {"_S1", "_S2", "_S3", "_S4"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        int symbol = 0;
+        if (on && ShaderMat->HasColor(kSlotParams[i])) {
+            const Color shown = ShaderMat->GetColor(kSlotParams[i]);
+            for (std::size_t k = 0; k < TopBaseColor.size() && symbol == 0; ++k)
+                if (core::SameThousandths(TopBaseColor[k], shown)) symbol = static_cast<int>(k) + 1;
+        }
+        ShaderMat->SetInt(kSymbolParams[i], symbol);
+    }
+}
+
 void BottleController::LateUpdate() {
+    UpdateSymbols();
     // A raised flag stays up through the drawing of the frame that raised it and is lowered in the next
     // frame's late step, so every flag lasts exactly one drawn frame wherever in the frame it was raised.
     if (!flagsRaised_ || !bottle_Animator || flagsRaisedFrame_ == engine::Time::frameCount()) return;

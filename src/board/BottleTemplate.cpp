@@ -50,6 +50,7 @@ engine::Template MakeBottleTemplate(const levels::BottleStyle& style,
         b->collider = box;
         b->bottle_Animator = root.AddComponent<engine::Animator>();
         b->audioSource = root.AddComponent<engine::AudioSource>();
+        b->audioSource->channel = "bottle";
 
         b->fillamounts = style.fillamounts;
         b->rotationValues = style.rotationValues;

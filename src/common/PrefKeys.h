@@ -77,6 +77,8 @@ inline constexpr const char* Audio_set = "Audio_set";
 inline constexpr const char* Volume_Effects_set = "Volume_Effects_set";
 // int 0/1; 0 (vibration on)
 inline constexpr const char* Vibr_Set = "Vibr_Set";
+// int 0/1; 0 (off): every liquid layer carries its colour's symbol, for players who cannot tell some apart
+inline constexpr const char* Symbols_set = "Symbols_set";
 // int, set once
 inline constexpr const char* StartAppAudio = "StartAppAudio";
 // int 0/1; 0
@@ -131,13 +133,13 @@ inline constexpr std::array<const char*, 3> PerRunKeys = {StartSpin, GetKey, Tim
 
 // Every key above, grouped as above.
 // clang-format off
-inline constexpr std::array<const char*, 49> AllKeys = {
+inline constexpr std::array<const char*, 50> AllKeys = {
     current_Level_Index, openLevels, lastlvlnewbutton, DataIsSave, current_tutorial_Index, Tutorial_Complete,
     Coins, last_coins, Bonus_0, Bonus_1, Bonus_2, Bonus_3, Filled, Filled_Gift, Next_Bonus, Next_Bonus_Gift,
     Setter, Setter_gift,
     Selected_tube, Selected_Back, Selected_Cork, openTubes, openBack, openCork,
     Timer, StartSpin, OpenSpinAgain,
-    Audio_set, Volume_Effects_set, Vibr_Set, StartAppAudio, Rate, Warnings_Set,
+    Audio_set, Volume_Effects_set, Vibr_Set, StartAppAudio, Rate, Warnings_Set, Symbols_set,
     Hints_Free, Daily_IsSave, Daily_Last_Won, Daily_Streak, Daily_Won_Mask, Daily_Day,
     Play_Pours, Play_Time, Daily_Pours, Daily_Time,
     GDRP, FirstLaunch, first_launch_interstitial, GetKey, token, Market};

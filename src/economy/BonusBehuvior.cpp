@@ -1,4 +1,5 @@
 #include "economy/BonusBehuvior.h"
+#include "economy/WalletRange.h"
 
 #include "board/BottleController.h"
 #include "board/GhostBottle.h"
@@ -95,13 +96,13 @@ void BonusBehuvior::ShowCount(int type, int n) {
 
 void BonusBehuvior::AddBonus(int type, int count) {
     if (type >= 0 && type < kButtonCount) {
-        Prefs::SetInt(CountKey(type), Count(type) + count);
+        AddToStored(CountKey(type), count, kBonusCountMax);
     } else if (type == kNewTube) {
-        Prefs::SetInt(keys::openTubes, Prefs::GetInt(keys::openTubes, 0) + count);
+        AddToStored(keys::openTubes, count, kBonusCountMax);
     } else if (type == kNewBackground) {
-        Prefs::SetInt(keys::openBack, Prefs::GetInt(keys::openBack, 0) + count);
+        AddToStored(keys::openBack, count, kBonusCountMax);
     } else if (type == kNewCork) {
-        Prefs::SetInt(keys::openCork, Prefs::GetInt(keys::openCork, 0) + count);
+        AddToStored(keys::openCork, count, kBonusCountMax);
     } else if (type < 0 || type >= kCodeCount) {
         engine::Log::Warning("bonus grant of unknown code " + std::to_string(type) + ": nothing stored");
     }
@@ -239,7 +240,7 @@ void BonusBehuvior::BonusButtonSwitch() {
 
 void BonusBehuvior::CancelSwitch() {
     if (!BonusActivated) return;
-    Prefs::SetInt(CountKey(kMix), Count(kMix) + 1);
+    AddToStored(CountKey(kMix), 1, kBonusCountMax);
     ShowDisarmed();
     BonusEncounter();
 }

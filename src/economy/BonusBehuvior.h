@@ -79,7 +79,7 @@ class BonusBehuvior : public engine::Component, public board::BonusLink {
     std::array<engine::GameObject*, 2> switchButton{};   // shown only while the mix mode is armed
     engine::Image* BonusSprite = nullptr;                // the bonus card's picture (win flow)
     // Button looks: [1] normal, [0] the extra-bottle button after its use in this level.
-    std::array<std::string, 2> ActiveDeactive{"rrect:used", "rrect:bonus"};
+    std::array<std::string, 2> ActiveDeactive{"slot:used", "slot:bonus"};
     // One picture per bonus code (6: coins).
     std::array<std::string, kCodeCount> BonusSpriteCollections{
         "icon:extra", "icon:mix", "icon:restart", "icon:back", "gift", "gift", "coin", "gift"};

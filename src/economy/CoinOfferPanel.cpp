@@ -1,4 +1,5 @@
 #include "economy/CoinOfferPanel.h"
+#include "economy/WalletRange.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,12 +33,12 @@ int CoinOfferPanel::RemoteReward() {
     if (text.empty()) return kDefaultReward;
     char* end = nullptr;
     const double coins = std::strtod(text.c_str(), &end);
-    // Only a whole text that is a finite count of coins that fits an int is taken.
+    // Only a whole text that is a finite, sane count of coins is taken.
     if (end == text.c_str() || *end != '\0' || !std::isfinite(coins) || coins < 0 ||
-        coins > std::numeric_limits<int>::max()) {
+        coins > kRemoteCoinOfferMax) {
         engine::Log::Warning("remote \"reward_offer_coin_1\" = \"" + text +
-                             "\" is not a coin count; the coin offer gives " +
-                             std::to_string(kDefaultReward));
+                             "\" is not a coin count of 0 to " + std::to_string(kRemoteCoinOfferMax) +
+                             "; the coin offer gives " + std::to_string(kDefaultReward));
         return kDefaultReward;
     }
     return static_cast<int>(coins);  // truncated toward zero

@@ -1,4 +1,5 @@
 #include "economy/CoinsBehuvior.h"
+#include "economy/WalletRange.h"
 
 #include <algorithm>
 #include <string>
@@ -15,14 +16,14 @@ namespace keys = shell::keys;
 void CoinsBehuvior::AddCoins(int value) {
     Coin = Prefs::GetInt(keys::Coins, 0);
     Prefs::SetInt(keys::last_coins, Coin);
-    Prefs::SetInt(keys::Coins, Coin + value);
+    Prefs::SetInt(keys::Coins, AddWithin(Coin, value, kCoinsMax));
 }
 
 void CoinsBehuvior::SpendCoins(int value) {
     Coin = Prefs::GetInt(keys::Coins, 0);
     Prefs::SetInt(keys::last_coins, Coin);
-    if (Coin - value >= 0) {
-        Coin -= value;
+    if (static_cast<std::int64_t>(Coin) - value >= 0) {
+        Coin = AddWithin(Coin, -static_cast<std::int64_t>(value), kCoinsMax);
         Prefs::SetInt(keys::Coins, Coin);
     }
 }

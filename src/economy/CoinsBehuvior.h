@@ -24,7 +24,7 @@ class CoinsBehuvior : public engine::Component {
     engine::Text* coinTextGame = nullptr;  // the counter shown during play
     engine::Text* coinTextWin = nullptr;   // the counter of the win screen
 
-    // "last_coins" = the balance, then "Coins" += value. No bound, no sign check, no display update.
+    // "last_coins" = the balance, then "Coins" += value, held to 0 ... kCoinsMax. No display update.
     void AddCoins(int value);
     // "last_coins" = the balance; "Coins" -= value only when the balance covers it.
     void SpendCoins(int value);

@@ -1,4 +1,5 @@
 #include "economy/RewardedManager.h"
+#include "economy/WalletRange.h"
 
 #include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
@@ -49,11 +50,11 @@ void RewardedManager::GetReward() {
     status_reward = kNone;  // cleared first: a receiver may write a new request
     switch (code) {
         case kExtraBottleAd:
-            Prefs::SetInt(keys::Bonus_0, Prefs::GetInt(keys::Bonus_0, 0) + 1);
+            AddToStored(keys::Bonus_0, 1, kBonusCountMax);
             if (auto* bonus = Receiver(bonusBehuvior)) bonus->AddBonusReward(kExtraBottle, 1);
             break;
         case kBackStepAd: {
-            Prefs::SetInt(keys::Bonus_3, Prefs::GetInt(keys::Bonus_3, 0) + 2);
+            AddToStored(keys::Bonus_3, 2, kBonusCountMax);
             if (auto* bonus = Receiver(bonusBehuvior)) bonus->AddBonusReward(kBackStep, 2);
             auto* levle = world().FindObjectOfType<levels::LevleGeneartor>();
             const int level =

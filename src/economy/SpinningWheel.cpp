@@ -1,4 +1,5 @@
 #include "economy/SpinningWheel.h"
+#include "economy/WalletRange.h"
 
 #include <cmath>
 #include <cstdio>
@@ -306,7 +307,7 @@ void SpinningWheel::GetSpinReward(int id) {
         if (coinsBehuvior.AddCoins) {
             coinsBehuvior.AddCoins(prize.count);
         } else {
-            Prefs::SetInt(keys::Coins, Prefs::GetInt(keys::Coins, 0) + prize.count);
+            AddToStored(keys::Coins, prize.count, kCoinsMax);
         }
         if (coinsBehuvior.GetCoins) coinsBehuvior.GetCoins();
         BonusPopUp(prize.type, prize.count);
@@ -314,8 +315,7 @@ void SpinningWheel::GetSpinReward(int id) {
         if (bonusBehuvior.AddBonus) {
             bonusBehuvior.AddBonus(prize.type, prize.count);
         } else {
-            const std::string key = keys::BonusKey(prize.type);
-            Prefs::SetInt(key, Prefs::GetInt(key, 0) + prize.count);
+            AddToStored(keys::BonusKey(prize.type), prize.count, kBonusCountMax);
         }
         BonusPopUp(prize.type, prize.count);
     }

@@ -97,7 +97,7 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
     auto* pointer =
         Ui(world, "WheelPointer", panel, {wheelLocal.x, wheelLocal.y - kWheelSize / 2 - 10}, {44, 60})
             ->AddComponent<engine::Image>();
-    pointer->color = {1, 1, 1, 1};
+    pointer->sprite = "pointer";
     pointer->raycastTarget = false;
 
     wheel->SpinBtn = PanelButton(world, "SpinBtn", panel, {0, 250}, {300, 110}, "SPIN");
@@ -107,6 +107,9 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
     wheel->RewardSpinBtn->onClick.Add([wheel] { wheel->RewardSpin(); });
     wheel->RewardSpinBtn->gameObject()->SetActive(false);
     wheel->CancleBtn = PanelButton(world, "CancleBtn", panel, {290, -520}, {90, 90}, "");
+    // The close control keeps to the top edge and is drawn by its own picture, not on a tile.
+    wheel->CancleBtn->gameObject()->GetComponent<engine::UIRect>()->anchor = engine::Anchor::Top;
+    wheel->CancleBtn->gameObject()->GetComponent<engine::Image>()->color = engine::Color::White();
     wheel->CancleBtn->onClick.Add([wheel] { wheel->Cancle(); });
     wheel->TextSpin = Caption(world, "TextSpin", panel, {0, 380}, {400, 60}, "", 36);
     wheel->TextSpin->gameObject()->SetActive(false);

@@ -99,7 +99,7 @@ void WinningLogic::InitWin() {
     ShowBackground(winPanel);
     SetShown(winPanel, true);
 
-    auto openPrompt = [this](engine::GameObject* panel, int variant) {
+    auto openPrompt = [](engine::GameObject* panel, int variant) {
         SetShown(panel, true);
         if (auto* analytics = AnalyticsManager::GetInstance())
             analytics->custom_int("Rating_Pan_Open", "Panel", variant);

@@ -11,6 +11,7 @@
 
 #include "levels/ExactSolver.h"
 #include "platform/engine/Log.h"
+#include "platform/store/AtomicFile.h"
 
 namespace decant::levels {
 
@@ -611,12 +612,11 @@ std::variant<T, LoadError> ParseWith(std::string_view text, std::string_view fil
 }
 
 std::variant<std::string, LoadError> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return LoadError{path.filename().string(), "/", "expected a readable file at " + path.string()};
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return LoadError{path.filename().string(), "/", "could not read " + path.string()};
-    return buffer.str();
+    // Regular files only, up to a size: a pipe or a device in place of a data file never hangs start-up.
+    std::string why;
+    if (auto text = store::ReadFile(path, &why)) return std::move(*text);
+    return LoadError{path.filename().string(), "/",
+                     "expected a readable file at " + path.string() + " (" + why + ")"};
 }
 
 // Liquid colours matched against the palette the way the stalemate check codes them: red, green and blue

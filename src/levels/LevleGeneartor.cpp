@@ -11,6 +11,7 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/audio/AudioManager.h"
 
 namespace decant::levels {
 
@@ -195,7 +196,9 @@ void LevleGeneartor::AddBottleGhost() {
     if (current_levelBottlesNumber != static_cast<int>(bottlesPositions.size()) || bottles.empty()) return;
     Add_bottle_used = true;
     if (bonusBehuvior) bonusBehuvior->BonusEncounter();
-    // The "Add_Tube" analytics event and the add-bottle sound come with the analytics and audio services.
+    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
+        analytics->bonus_item_name_reward("Add_Tube");
+    services::audio::AudioManager::PlayEffect(services::audio::AudioManager::SoundType::add_bottle);
     BottleController* last = bottles.back();
     if (last->bottle_Animator) last->bottle_Animator->SetTrigger("SizeUp");
     last->ItsGhostBonus = false;
@@ -289,14 +292,14 @@ bool LevleGeneartor::WinIfComplete() {
 
 void LevleGeneartor::StartWin() {
     DelSave();
-    // The prize wheel's PauseTrigger comes with the prize wheel.
+    if (hooks.pauseWheel) hooks.pauseWheel();
     if (Blocked) Blocked->SetActive(true);
     StartSequence(AwaitWin());
 }
 
 engine::Sequence LevleGeneartor::AwaitWin() {
     co_await engine::Wait(kWinDelay);
-    // The audio service's LoverSoundVolume comes with the audio service.
+    if (auto* audio = services::audio::AudioManager::GetInstance()) audio->LoverSoundVolume();
     if (getCurrentLevelIndex() < catalogueLength()) {
         if (hooks.winLevel) hooks.winLevel();
     } else if (hooks.completeGame) {
@@ -504,7 +507,8 @@ void LevleGeneartor::Skip_Level() {
     } else if (hooks.completeGame) {
         hooks.completeGame();
     }
-    // The "pass_X_reward" analytics event comes with the analytics service.
+    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
+        analytics->pass_X_reward(Prefs::GetInt(keys::current_Level_Index, 0));
 }
 
 void LevleGeneartor::Okay() {

@@ -48,6 +48,7 @@ struct LevelHooks {
     std::function<void()> completeGame;     // the win flow's CompleteGame()
     std::function<bool()> loadAfterReward;  // the win flow's loadAfterReward: a rewarded advert was watched
     std::function<void(bool fadeOnly)> loadGameScene;  // scene transitions: Fade, or FadeWithInterstitial
+    std::function<void()> pauseWheel;  // the prize wheel's PauseTrigger(), at the winning pour
 };
 
 class LevleGeneartor : public engine::Component, public board::LevelLink {

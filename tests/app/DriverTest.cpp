@@ -99,6 +99,107 @@ TEST_F(DriverFixture, QuitFlushesTheStore) {
     EXPECT_EQ(reread.GetInt("Coins"), 7);
 }
 
+// A screenshot goes only to a new or regular .png file in a folder that exists, never into the data folder
+// (over the preference file), never cut short at a NUL; a scene index is never truncated to a valid one.
+TEST_F(DriverFixture, ScreenshotAndLoadSceneRefuseWhatCouldHarm) {
+    std::vector<std::string> written;
+    driver->screenshot = [&](const std::string& path, std::string*) {
+        written.push_back(path);
+        return true;
+    };
+    const fs::path out = FreshDir("shots");
+    const std::string data = app->dataDir().string();
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"over the preference file", data + "/prefs.json", ".png"},
+        {"into the data folder", data + "/shot.png", "inside the data folder"},
+        {"into a data sub-folder", data + "/analytics/../shot.png", "inside the data folder"},
+        {"a NUL cutting the name", (out / "a.png").string() + std::string(1, '\0') + ".txt", "NUL"},
+        {"not a png", (out / "a.txt").string(), ".png"},
+        {"a folder that does not exist", (out / "new/a.png").string(), "does not exist"},
+        {"a folder named like a png", out.string(), ".png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json a = Do(json{{"op", "screenshot"}, {"path", c.path}}.dump());
+        EXPECT_EQ(a["ok"], false);
+        EXPECT_NE(a.value("error", "").find(c.reason), std::string::npos) << a.dump();
+    }
+    fs::create_directories(out / "dir.png");
+    EXPECT_EQ(Do(json{{"op", "screenshot"}, {"path", (out / "dir.png").string()}}.dump())["ok"], false);
+    EXPECT_TRUE(written.empty());
+    EXPECT_FALSE(fs::exists(out / "new"));
+    EXPECT_EQ(Do(json{{"op", "screenshot"}, {"path", (out / "a.png").string()}}.dump())["ok"], true);
+    EXPECT_EQ(written, std::vector<std::string>{(out / "a.png").string()});
+
+    for (const char* index : {"4294967298", "-4294967294", "18446744073709551615", "2147483650"}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(Do(std::string(R"({"op":"load_scene","index":)") + index + "}")["ok"], false);
+    }
+    EXPECT_EQ(app->world().activeScene(), 2);
+}
+
+// Shipped level 1 ([G G W W] twice, two empty): two pours fill bottle 2 with white.
+TEST_F(DriverFixture, SoundsListTheEffectsFromAnIndexOnAndTheMusic) {
+    const json start = Do(R"({"op":"sounds"})");
+    ASSERT_EQ(start["ok"], true);
+    EXPECT_EQ(start["music"]["playing"], true);
+    EXPECT_NEAR(start["music"]["volume"].get<double>(), 0.17, 1e-6);
+    const long long since = start["next"].get<long long>();
+    for (const char* line : {R"({"op":"tap_bottle","index":0})", R"({"op":"tap_bottle","index":2})",
+                             R"({"op":"advance","seconds":1.5})", R"({"op":"tap_bottle","index":1})",
+                             R"({"op":"tap_bottle","index":2})", R"({"op":"advance","seconds":2.5})"})
+        ASSERT_EQ(Do(line)["ok"], true) << line;
+    const json after = Do(R"({"op":"sounds","since":)" + std::to_string(since) + "}");
+    std::vector<std::string> heard;
+    long long lastFrame = -1;
+    for (const json& s : after["sounds"]) {
+        heard.push_back(s["clip"].get<std::string>() + "@" + s["channel"].get<std::string>());
+        EXPECT_GE(s["index"].get<long long>(), since);
+        EXPECT_GT(s["frame"].get<long long>(), lastFrame);
+        lastFrame = s["frame"].get<long long>();
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"pouring@bottle", "pouring@bottle", "full_bottle@bonus"}));
+    EXPECT_EQ(Do(R"({"op":"sounds","since":)" + after["next"].dump() + "}")["sounds"], json::array());
+    EXPECT_EQ(Do(R"({"op":"sounds","since":-1})")["ok"], false);
+}
+
+// A push message's handler reads its pairs in order (the last non-empty value decides), so the driver keeps
+// the order as written.
+TEST(DriverPush, ThePairsOfAMessageKeepTheirWrittenOrder) {
+    Options o;
+    o.command = "drive";
+    o.dataDir = FreshDir("push").string();
+    std::string error;
+    auto app = GameApp::Create(o, &error);
+    ASSERT_TRUE(app) << error;
+    app->Start();
+    Driver driver(*app);
+    driver.Handle(R"({"op":"advance","seconds":1})");
+    ASSERT_EQ(driver.Handle(R"({"op":"click","name":"Accept"})")["ok"], true);  // the consent
+    driver.Handle(R"({"op":"advance","seconds":15})");                          // the services start
+    // The skips reported from the secondary receiver since the services started.
+    const json since = driver.Handle(R"({"op":"events"})")["next"];
+    const auto skips = [&] {
+        int n = 0;
+        const json answer = driver.Handle(R"({"op":"events","since":)" + since.dump() + "}");
+        for (const json& e : answer["events"])
+            n += e["receiver"] == "secondary" && e["name"] == "push_skip";
+        return n;
+    };
+    // Sorted by name "a" would come first and "push_skip" would decide.
+    ASSERT_EQ(driver.Handle(R"({"op":"push","data":{"z":"push_skip","a":"hello"}})")["ok"], true);
+    driver.Handle(R"({"op":"advance","seconds":1})");
+    EXPECT_EQ(skips(), 0);
+    ASSERT_EQ(driver.Handle(R"({"op":"push","data":{"z":"hello","a":"push_skip"}})")["ok"], true);
+    driver.Handle(R"({"op":"advance","seconds":1})");
+    EXPECT_EQ(skips(), 1);
+}
+
 // The binary itself, as a tester runs it.
 TEST(DecantBinary, DriveAnswersOneLinePerCommand) {
     fs::path dir = FreshDir("binary");

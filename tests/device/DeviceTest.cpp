@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <string_view>
+
 namespace decant::device {
 namespace {
 
@@ -45,6 +49,16 @@ TEST(HeadlessDevice, AnswersTheReachabilityAndScreenItIsGiven) {
     EXPECT_EQ(device.ScreenHeight(), 2400);
 }
 
+// A test name from a case's text: its letters and digits, then the case's number (names must be unique).
+std::string CaseName(std::string_view text, std::size_t index) {
+    std::string name;
+    for (char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        if (name.size() >= 40) break;
+    }
+    return (name.empty() ? std::string("Empty") : name) + "_" + std::to_string(index);
+}
+
 struct LinkCase {
     const char* url;
     bool openable;
@@ -67,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"https://example.org/$(rm -rf ~)", false},
                       LinkCase{"https://example.org/\n", false},
                       LinkCase{"https://example.org/;ls", true},  // data, never a shell
-                      LinkCase{" https://example.org", false}));
+                      LinkCase{" https://example.org", false}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) {
+        return std::string(info.param.openable ? "Opens_" : "Refused_") +
+               CaseName(info.param.url, info.index);
+    });
 
 struct MailCase {
     const char* address;
@@ -92,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "s@x.org", "Decant & me?", "line 1\nline 2\r\nend",
                           "mailto:s@x.org?subject=Decant%20%26%20me%3F&body=line%201%0D%0Aline%202%0D%0Aend"},
                       MailCase{"s@x.org?cc=evil@x.org", "", "", "mailto:s@x.org%3Fcc%3Devil@x.org"},
-                      MailCase{"s@x.org", "caf\xc3\xa9", "", "mailto:s@x.org?subject=caf%C3%A9"}));
+                      MailCase{"s@x.org", "caf\xc3\xa9", "", "mailto:s@x.org?subject=caf%C3%A9"}),
+    [](const ::testing::TestParamInfo<MailCase>& info) { return CaseName(info.param.link, info.index); });
 
 TEST(Device, HeadlessIsTheDefaultAndInstallSwapsIt) {
     ASSERT_EQ(Device::Install(nullptr), nullptr);

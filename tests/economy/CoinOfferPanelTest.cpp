@@ -17,7 +17,8 @@ TEST(CoinOfferPanel, TheAdGivesTheRemoteAmountInWholeCoinsOrFiftyWhenItIsNoCount
     };
     for (const Case c :
          {Case{"75", 75, false}, Case{"75.9", 75, false}, Case{"0", 0, false}, Case{"", 50, false},
-          Case{"lots", 50, true}, Case{"-5", 50, true}, Case{"1e12", 50, true}, Case{"20 coins", 50, true}}) {
+          Case{"lots", 50, true}, Case{"-5", 50, true}, Case{"1e12", 50, true}, Case{"20 coins", 50, true},
+          Case{"100000", 100000, false}, Case{"100001", 50, true}, Case{"2147483647", 50, true}}) {
         SCOPED_TRACE(c.text);
         store::testing::LogCapture log;
         services::testing::FakeRemoteConfig remote;

@@ -1,6 +1,9 @@
 #include "economy/CoinsBehuvior.h"
+#include "economy/WalletRange.h"
 
 #include <gtest/gtest.h>
+
+#include "../store/StoreTestSupport.h"
 
 #include <algorithm>
 #include <string>
@@ -75,6 +78,44 @@ TEST_F(CoinsBehuviorTest, AddCoinsKeepsTheOldBalanceAsTheCountStart) {
     EXPECT_EQ(Prefs::GetInt(keys::last_coins, 0), 40);
     wallet->AddCoins(-5);  // no sign check
     EXPECT_EQ(Prefs::GetInt(keys::Coins, 0), 45);
+}
+
+// Every add and spend stays inside 0 ... kCoinsMax, whatever the amount: no 32-bit overflow.
+TEST_F(CoinsBehuviorTest, AddsAndSpendsSaturateInsideTheRange) {
+    struct Case {
+        const char* name;
+        int balance;
+        int add;
+        int after;
+    };
+    for (const Case& c : {Case{"huge remote amount", 100, 2147483647, kCoinsMax},
+                          Case{"win on a full wallet", kCoinsMax, 10, kCoinsMax},
+                          Case{"win on the largest int", 2147483647, 10, kCoinsMax},
+                          Case{"below zero", 5, -2147483647 - 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        Prefs::SetInt(keys::Coins, c.balance);
+        wallet->AddCoins(c.add);
+        EXPECT_EQ(Prefs::GetInt(keys::Coins, -1), c.after);
+    }
+    Prefs::SetInt(keys::Coins, 10);
+    wallet->SpendCoins(-2147483647 - 1);
+    EXPECT_EQ(Prefs::GetInt(keys::Coins, -1), kCoinsMax) << "a negative price cannot overflow either";
+}
+
+// A stored value outside the range is held at its nearest end with a log line, never reset.
+TEST_F(CoinsBehuviorTest, StoredValuesOutsideTheRangeAreClampedNotReset) {
+    Prefs::SetInt(keys::Coins, 2147483647);
+    Prefs::SetInt(keys::Bonus_2, -4);
+    Prefs::SetInt(keys::Bonus_3, 50000);
+    Prefs::SetInt(keys::Bonus_0, 3);
+    store::testing::LogCapture log;
+    ClampStoredWallet();
+    EXPECT_EQ(Prefs::GetInt(keys::Coins), kCoinsMax);
+    EXPECT_EQ(Prefs::GetInt(keys::Bonus_2), 0);
+    EXPECT_EQ(Prefs::GetInt(keys::Bonus_3), kBonusCountMax);
+    EXPECT_EQ(Prefs::GetInt(keys::Bonus_0), 3);
+    EXPECT_EQ(log.Warnings(), 3u) << log.All();
+    EXPECT_FALSE(Prefs::HasKey(keys::Bonus_1)) << "a missing key stays missing";
 }
 
 TEST_F(CoinsBehuviorTest, AfterASpendThePlayCounterCountsDownInHalfASecond) {

@@ -39,14 +39,14 @@ TEST(Event, SubscriptionRemovesItselfWhenGone) {
     EXPECT_EQ(event.size(), 0u);
 }
 
-// A scene's teardown may destroy the event's owner first: the subscription then has nothing to remove.
-TEST(Event, SubscriptionOutlivingItsEventIsHarmless) {
-    auto event = std::make_unique<Event<>>();
-    Subscription<> sub(*event, [] {});
-    EXPECT_TRUE(sub.active());
-    event.reset();
-    EXPECT_FALSE(sub.active());
-    sub.Reset();
+TEST(Event, ASubscriptionOutlivingItsEventLeavesItAlone) {
+    auto sub = std::make_unique<Subscription<>>();
+    {
+        auto event = std::make_unique<Event<>>();
+        *sub = Subscription<>(*event, [] {});
+    }
+    sub.reset();  // the event's memory is gone: nothing may be written there
+    SUCCEED();
 }
 
 TEST(Color, HexRoundTripQuantisesToBytes) {

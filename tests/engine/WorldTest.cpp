@@ -94,6 +94,37 @@ TEST(World, WaitFollowsTimeScaleAndEndsOnTheExpectedFrame) {
     }
 }
 
+// A wait started inside a frame (from Update) counts from that frame's time: it never ends in the frame that
+// started it, and a wait of n steps ends n frames later.
+TEST(World, WaitStartedInsideAFrameEndsInALaterFrame) {
+    struct StartsInUpdate : Stepper {
+        double seconds = 0;
+        int startFrame = 3;
+        long long frame = 0;
+        long long doneFrame = -1;
+        void Update() override {
+            if (++frame == startFrame) StartSequence(Run());
+        }
+        Sequence Run() {
+            co_await Wait(seconds);
+            doneFrame = frame;
+        }
+    };
+    struct Case {
+        double wait;
+        int framesLater;
+    };
+    for (Case c : {Case{0.001, 1}, Case{kStep, 1}, Case{0.5, 30}, Case{0.0, 1}}) {
+        SCOPED_TRACE(c.wait);
+        World world;
+        auto* s = world.CreateObject("s")->AddComponent<StartsInUpdate>();
+        s->seconds = c.wait;
+        for (int i = 0; i < 60; ++i)
+            world.Frame(kStep);
+        EXPECT_EQ(s->doneFrame, s->startFrame + c.framesLater);
+    }
+}
+
 TEST(World, TimeScaleZeroHoldsScaledWaits) {
     World world;
     world.time().timeScale = 0;
@@ -307,6 +338,32 @@ TEST(UI, OverlaySwallowsPressesAndPointerOverUiSeesIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+// While held, an interactable button shows pressed (the drawer reads it); one that is not interactable never
+// does, and is never clicked.
+TEST(UI, OnlyAnInteractableButtonIsHeldPressed) {
+    for (bool interactable : {true, false}) {
+        SCOPED_TRACE(interactable);
+        World world;
+        GameObject* canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* buttonObj = world.CreateObject("Claim", &canvas->transform());
+        buttonObj->transform().setLocalPosition({360, 640, 0});
+        buttonObj->AddComponent<UIRect>()->size = {200, 100};
+        buttonObj->AddComponent<Image>();
+        auto* button = buttonObj->AddComponent<Button>();
+        button->interactable = interactable;
+        int clicks = 0;
+        button->onClick.Add([&] { ++clicks; });
+        world.QueuePress({360, 640});
+        world.Frame(kStep);
+        EXPECT_EQ(button->pressed(), interactable);
+        world.QueueRelease({360, 640});
+        world.Frame(kStep);
+        EXPECT_FALSE(button->pressed());
+        EXPECT_EQ(clicks, interactable ? 1 : 0);
+    }
+}
+
 TEST(Physics2D, CameraAndOverlapPointFindTheColliderUnderATap) {
     World world;
     GameObject* cam = world.CreateObject("Main Camera");
@@ -321,6 +378,25 @@ TEST(Physics2D, CameraAndOverlapPointFindTheColliderUnderATap) {
     EXPECT_NEAR(back.y, 1, 1e-4);
     EXPECT_NE(Physics2D::OverlapPoint(world, {back.x, back.y + 1.4f}), nullptr);
     EXPECT_EQ(Physics2D::OverlapPoint(world, {back.x, back.y + 1.6f}), nullptr);
+}
+
+// A disabled collider takes no tap (a full bottle, a pouring one); what lies under it answers instead.
+TEST(Physics2D, DisabledCollidersTakeNoTaps) {
+    World world;
+    GameObject* top = world.CreateObject("top");
+    auto* topCollider = top->AddComponent<BoxCollider2D>();
+    topCollider->size = {2, 2};
+    GameObject* under = world.CreateObject("under");
+    auto* underCollider = under->AddComponent<BoxCollider2D>();
+    underCollider->size = {4, 4};
+    EXPECT_EQ(Physics2D::OverlapPoint(world, {0, 0}), topCollider);
+    topCollider->setEnabled(false);
+    EXPECT_EQ(Physics2D::OverlapPoint(world, {0, 0}), underCollider);
+    underCollider->setEnabled(false);
+    EXPECT_EQ(Physics2D::OverlapPoint(world, {0, 0}), nullptr);
+    underCollider->setEnabled(true);
+    under->SetActive(false);
+    EXPECT_EQ(Physics2D::OverlapPoint(world, {0, 0}), nullptr);
 }
 
 }  // namespace

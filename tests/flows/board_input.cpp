@@ -2,6 +2,7 @@
 
 #include "../board/BoardTestSupport.h"
 #include "../reliability/BoardInvariants.h"
+#include "platform/engine/Physics2D.h"
 
 namespace decant::board {
 namespace {
@@ -42,6 +43,27 @@ TEST(GameController, AMovingOrReceivingBottleTappedFirstDoesNothing) {
     EXPECT_EQ(board.game->FirstBottle, nullptr);
     board.Tap(2);  // a new pour can start while the first is still running
     EXPECT_EQ(board.game->FirstBottle, board.bottle(2));
+}
+
+// A full bottle and a pouring one take no taps at all: their tap areas are off, so a press there finds no
+// bottle (whatever the controller would make of it).
+TEST(GameController, FullAndPouringBottlesTakeNoTaps) {
+    Board board(MakeLevel({"RRRR", "BBB", "B", "G"}, 2));
+    board.Frames(2);
+    auto bottleUnder = [&](int i) {
+        const engine::Vector3 centre = board.bottle(i)->transform().position();
+        return engine::Physics2D::OverlapPoint(board.world, {centre.x, centre.y});
+    };
+    EXPECT_EQ(bottleUnder(1), board.bottle(1)->collider);
+    board.Tap(2);
+    board.Tap(1);
+    board.Frames(20);
+    ASSERT_TRUE(board.bottle(2)->Active);
+    EXPECT_NE(bottleUnder(2), board.bottle(2)->collider) << "the pouring bottle";
+    board.Settle();
+    ASSERT_TRUE(board.bottle(1)->Full);
+    EXPECT_EQ(bottleUnder(1), nullptr) << "the full bottle";
+    EXPECT_EQ(bottleUnder(3), board.bottle(3)->collider);
 }
 
 TEST(GameController, IgnoredTapsKeepTheLiftedBottleLifted) {

@@ -83,6 +83,36 @@ TEST(BottleController, HiddenBottleRevealsItsNewTopWithAFade) {
     EXPECT_EQ(m.GetColor("_C2"), b->HideColor);
 }
 
+// With the colour symbols on, each shown layer names its palette entry; hidden layers name none until their
+// fade has ended; with them off nothing is asked for.
+TEST(BottleController, ColourSymbolsFollowTheShownLayers) {
+    Board board(MakeLevel({"RGYB", ""}, 1), 12);
+    store::Prefs::SetInt(shell::keys::Symbols_set, 1);
+    board.Frames(1);
+    BottleController* b = board.bottle(0);
+    const engine::Material& m = *b->ShaderMat;
+    const auto& palette = board.data.settings.TopBaseColor;
+    auto entry = [&](char c) {
+        return static_cast<int>(std::find(palette.begin(), palette.end(), Paint(c)) - palette.begin()) + 1;
+    };
+    EXPECT_EQ(m.GetInt("_symbols"), 1);
+    EXPECT_EQ(m.GetInt("_S4"), entry('B'));
+    for (const char* p : {"_S1", "_S2", "_S3"})
+        EXPECT_EQ(m.GetInt(p), 0) << p << " is hidden";
+    board.Tap(0);
+    board.Tap(1);
+    ASSERT_TRUE(board.RunUntil([&] { return !b->Active; }));
+    board.Seconds(0.5);
+    EXPECT_EQ(m.GetInt("_S3"), 0) << "half revealed";
+    EXPECT_EQ(board.bottle(1)->ShaderMat->GetInt("_S1"), entry('B')) << "the poured layer carries its symbol";
+    board.Seconds(0.6);
+    EXPECT_EQ(m.GetInt("_S3"), entry('Y'));
+    store::Prefs::SetInt(shell::keys::Symbols_set, 0);
+    board.Frames(1);
+    EXPECT_EQ(m.GetInt("_symbols"), 0);
+    EXPECT_EQ(m.GetInt("_S3"), 0);
+}
+
 TEST(BottleController, HiddenBottlePouredEmptyShowsNoQuestionMarks) {
     Board board(MakeLevel({"RR", "", ""}, 1), 12);
     BottleController* b = board.bottle(0);

@@ -2,6 +2,7 @@
 // offers and the coin offer's close control.
 
 #include "../economy/EconomyTestSupport.h"
+#include "economy/WalletRange.h"
 
 namespace decant::economy {
 namespace {
@@ -71,6 +72,18 @@ TEST(BonusBehuvior, AddBonusStoresOnlyWhereTheCodeHasACount) {
             EXPECT_EQ(Prefs::GetInt(k.c_str(), -1), c.key && k == c.key ? 3 : -1) << k;
         if (c.key) Prefs::DeleteKey(c.key);
     }
+}
+
+// A grant never overflows a count: it saturates at kBonusCountMax.
+TEST(BonusBehuvior, GrantsSaturateAtTheCountRange) {
+    EconomyScene s(AtLevel(2, [] { Prefs::SetInt(keys::Bonus_3, 2147483647 - 1); }));
+    EXPECT_EQ(Prefs::GetInt(keys::Bonus_3), 2147483647 - 1) << "clamped only at start-up";
+    s.bonus->AddBonus(kBackStep, 5);
+    EXPECT_EQ(Prefs::GetInt(keys::Bonus_3), kBonusCountMax);
+    s.bonus->AddBonus(kBackStep, 2147483647);
+    EXPECT_EQ(Prefs::GetInt(keys::Bonus_3), kBonusCountMax);
+    s.bonus->AddBonus(4, 2147483647);
+    EXPECT_EQ(Prefs::GetInt(keys::openTubes), kBonusCountMax);
 }
 
 TEST(BonusBehuvior, MixPressedTwiceTakesTwoAndDisarmsWithoutMixing) {

@@ -54,8 +54,9 @@ TEST(RewardedManager, AFailedOfferAdLeavesThePanelOpenWithItsButtons) {
     EXPECT_TRUE(s.bonusPanel->activeSelf());
     EXPECT_NE(s.world.Find("NoInternetPopUp"), nullptr);  // the ad manager's failure notice
     auto* panel = s.bonusPanel->GetComponent<BonusPanel>();
-    EXPECT_EQ(panel->Rew->onClick.size(), 1u);
-    EXPECT_EQ(panel->Coin->onClick.size(), 1u);
+    // Its own handler and the click behaviour's, each once.
+    EXPECT_EQ(panel->Rew->onClick.size(), 2u);
+    EXPECT_EQ(panel->Coin->onClick.size(), 2u);
 }
 
 TEST(RewardedManager, TheAdControlsOfTheSceneAddToTheCountsDirectly) {

@@ -78,6 +78,9 @@ TEST(NoStep, SkipWinsTheLevelOnTheRewardAndAlsoWhenTheAdFails) {
             s.Run(0.3);
         }
         EXPECT_EQ(t.wins, 1);
+        const auto passed = s.Events("pass_reward");
+        ASSERT_EQ(passed.size(), 1u);
+        EXPECT_EQ(passed[0].params, (sim::TextPairs{{"level", "3"}}));
         EXPECT_FALSE(t.panel->activeSelf());
         EXPECT_EQ(s.Stored(keys::DataIsSave), 0);
         EXPECT_EQ(s.rewarded->status_reward, 0);

@@ -80,7 +80,8 @@ TEST(WinFlow, RatingLevelsWaitForThePromptsAnswer) {
     };
     for (const Case& c : {Case{4, -1, "RatePanel"}, Case{4, 0, "RatePanel"}, Case{21, -1, "RatePanelSecond"},
                           Case{101, 0, "RatePanel"}, Case{131, -1, "RatePanelSecond"}, Case{4, 1, nullptr},
-                          Case{5, -1, nullptr}}) {
+                          Case{5, -1, nullptr}, Case{31, -1, "RatePanel"}, Case{71, 0, "RatePanelSecond"},
+                          Case{30, -1, nullptr}, Case{70, -1, nullptr}}) {
         SCOPED_TRACE(c.level);
         SCOPED_TRACE(c.rate);
         WinFlow flow(c.level, [&] {

@@ -1,7 +1,10 @@
 #include "levels/DataLoader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <unistd.h>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -314,6 +317,39 @@ TEST(DataLoader, ContentRulesRefuseLevelsThatCannotBeWon) {
         if (std::string(c.wantFile) == "levels.json") {
             EXPECT_FALSE(CheckConsistency(data, kLevelsFile, false).has_value()) << c.name;
         }
+    }
+}
+
+// A pipe, a device or a folder in place of a data file: start-up says which file and what it is, and never
+// waits on it or reads it until memory runs out.
+TEST(DataLoader, OnlyRegularFilesAreRead) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "named pipe"},
+        {"zeros", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "device"},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); }, "folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("decant-levels-odd-" + std::to_string(::getpid()) + "-" + c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        for (auto name : {kSettingsFile, kLevelsFile, kTutorialFile})
+            std::filesystem::copy_file(kData / name, dir / name);
+        c.make(dir / kLayoutsFile);
+        auto r = LoadGameData(dir);
+        ASSERT_TRUE(std::holds_alternative<LoadError>(r));
+        EXPECT_EQ(std::get<LoadError>(r).file, "layouts.json");
+        EXPECT_NE(std::get<LoadError>(r).ToString().find(c.reason), std::string::npos)
+            << std::get<LoadError>(r).ToString();
+        std::filesystem::remove_all(dir);
     }
 }
 

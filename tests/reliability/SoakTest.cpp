@@ -198,10 +198,7 @@ TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrow
         }
     }
     engine::Log::SetSink(previousSink);
-    if (bot.levelsWon() <= 1)
-        GTEST_SKIP() << "the bot won " << bot.levelsWon() << " level(s) in " << frame * kStep
-                     << " s of game time and made no progress past level 1: the game does not go on to the "
-                        "next level yet";
+    // A win screen that never goes on leaves the bot at one level: that is a failure, never a skip.
     ASSERT_EQ(bot.levelsWon(), levels) << "stuck on level " << shownLevel << " after " << frame * kStep
                                        << " s; the buttons a tap reaches:" << ReachableButtons(game->world());
     ExpectNoGrowth(objects, 8, "the live objects");
@@ -279,9 +276,6 @@ TEST_P(Soak, TheBinaryExitsCleanlyAfterWinningTheLevels) {
         if (!std::regex_match(line, m, wonLine)) continue;
         if (won++ == 0) firstWon = std::stoi(m[1]);
     }
-    if (won <= 1)
-        GTEST_SKIP() << "the bot won " << won << " level(s) and made no progress past level 1: the game does "
-                     << "not go on to the next level yet";
     EXPECT_EQ(won, levels);
     EXPECT_EQ(firstWon, part.first);
 

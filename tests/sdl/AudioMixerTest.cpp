@@ -67,10 +67,17 @@ Capture RunAndListen(Act act) {
                 if (act == Act::PausedMusic) source->Pause();
                 break;
         }
-        // The disk driver writes at the pace of a real device.
-        for (int i = 0; i < 25; ++i) {
+        // The disk driver writes at the pace of a real device: frames run until it has taken enough
+        // samples (a generous cap for a loaded machine), not for a fixed time.
+        constexpr std::uintmax_t kEnoughBytes = 8000 * sizeof(float);
+        const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::error_code ec;
+        int frames = 0;
+        while ((frames < 25 || std::filesystem::file_size(file, ec) < kEnoughBytes || ec) &&
+               std::chrono::steady_clock::now() < cap) {
             world.Frame(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
     }
     unsetenv("SDL_DISKAUDIOFILE");

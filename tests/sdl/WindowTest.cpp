@@ -13,12 +13,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/store/AtomicFile.h"
 
 namespace {
 
@@ -156,11 +159,33 @@ TEST_F(WindowTest, TwoClicksOnTwoBottlesPour) {
         int sx = wx + static_cast<int>(ox + dx * scale), sy = wy + static_cast<int>(oy + dy * scale);
         Xdotool("mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy) + " click 1");
     };
-    std::this_thread::sleep_for(1500ms);  // the scene has started
+    // Waits on a condition, with a generous cap for a loaded machine, rather than for a fixed time.
+    auto waitFor = [](const std::function<bool()>& done, std::chrono::milliseconds cap) {
+        for (auto end = std::chrono::steady_clock::now() + cap; std::chrono::steady_clock::now() < end;) {
+            if (done()) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return done();
+    };
+    // The game scene has started once its first frame flushed the preference store.
+    ASSERT_TRUE(waitFor([&] { return fs::exists(dir / "data" / "prefs.json"); }, 30s))
+        << "the scene never started";
+    const fs::path saved = dir / "data" / "SaveLine.json";
     click(0);
-    std::this_thread::sleep_for(500ms);
+    // The lift shows in the board the game saves before the pour; the second click waits for nothing more
+    // than the first one's frame.
+    std::this_thread::sleep_for(100ms);
     click(2);
-    std::this_thread::sleep_for(3000ms);  // the pour plays in real time
+    // The pour has ended once the board after it is saved: the target holds one layer.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            auto text = decant::store::ReadFile(saved);
+            auto save = nlohmann::json::parse(text.value_or(""), nullptr, false);
+            return save.is_object() && save["colorBackArr"].size() == 3 &&
+                   save["colorBackArr"][2]["numberColors"] == 1;
+        },
+        30s))
+        << "the pour never ended";
     // Quitting as the desktop asks a program to: SDL turns the signal into a quit event.
     kill(game, SIGTERM);
     int status = 0;

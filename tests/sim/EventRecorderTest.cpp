@@ -1,6 +1,7 @@
 #include "platform/sim/EventRecorder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -63,6 +64,32 @@ TEST(EventRecorder, ALargeRecordStartsOverAndTheCountGoesOn) {
     ASSERT_EQ(all.events.size(), 1u);
     EXPECT_EQ(all.events[0].index, 20u);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "analytics" / "secondary.jsonl.old"));
+}
+
+// A long run does not fill the disk: the cap holds during the run too, not only at start.
+TEST(EventRecorder, TheCapHoldsDuringTheRun) {
+    services::testing::TempFolder folder;
+    const std::filesystem::path records = folder.path() / "analytics";
+    EventRecorder r(folder.path(), 1000);
+    for (int i = 0; i < 500; ++i)
+        r.Record("primary", "level_start", {{"level", std::to_string(i)}});
+    EXPECT_LE(std::filesystem::file_size(records / "primary.jsonl"), 1000u);
+    EXPECT_LE(std::filesystem::file_size(records / "primary.jsonl.old"), 1000u);
+    RecordedEvents all = ReadRecordedEvents(folder.path(), 0);
+    ASSERT_FALSE(all.events.empty());
+    EXPECT_EQ(all.events.back().index, 499u);
+    EXPECT_EQ(all.next, 500u);
+}
+
+// A named pipe in place of a record file is never waited on, reading or writing.
+TEST(EventRecorder, APipeInPlaceOfARecordNeverHangs) {
+    services::testing::TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "analytics");
+    ASSERT_EQ(::mkfifo((folder.path() / "analytics" / "social.jsonl").c_str(), 0600), 0);
+    EventRecorder r(folder.path());
+    r.Record("social", "x", {});
+    r.Record("primary", "y", {});
+    EXPECT_EQ(ReadRecordedEvents(folder.path(), 0).events.size(), 1u);
 }
 
 }  // namespace

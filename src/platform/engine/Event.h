@@ -23,7 +23,15 @@ class Event {
         return token;
     }
 
-    void Remove(Token token) { RemoveFrom(*handlers_, token); }
+    void Remove(Token token) {
+        for (auto it = handlers_->begin(); it != handlers_->end(); ++it) {
+            if (it->token == token) {
+                *it->handler = nullptr;  // a raise in progress skips it
+                handlers_->erase(it);
+                return;
+            }
+        }
+    }
 
     void Clear() {
         for (auto& entry : *handlers_)
@@ -39,57 +47,50 @@ class Event {
     }
 
     std::size_t size() const { return handlers_->size(); }
+    // Expires when the event goes away, so a subscription that outlives it does not touch it.
+    std::weak_ptr<const void> lifetime() const { return handlers_; }
 
   private:
-    template <typename...>
-    friend class Subscription;
     struct Entry {
         Token token;
         std::shared_ptr<Handler> handler;
     };
-    using List = std::vector<Entry>;
-    static void RemoveFrom(List& list, Token token) {
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->token == token) {
-                *it->handler = nullptr;  // a raise in progress skips it
-                list.erase(it);
-                return;
-            }
-        }
-    }
-    std::shared_ptr<List> handlers_ = std::make_shared<List>();
+    std::shared_ptr<std::vector<Entry>> handlers_ = std::make_shared<std::vector<Entry>>();
     Token lastToken_ = 0;
 };
 
 // Removes its handler when it goes away: the usual way for a component to subscribe for its own lifetime.
-// The event may go first (its owner destroyed earlier in the same teardown): then there is nothing to remove.
 template <typename... Args>
 class Subscription {
   public:
     Subscription() = default;
     Subscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
-        : token_(event.Add(std::move(handler))), list_(event.handlers_) {}
-    Subscription(Subscription&& o) noexcept : token_(o.token_), list_(std::exchange(o.list_, {})) {}
+        : event_(&event), alive_(event.lifetime()), token_(event.Add(std::move(handler))) {}
+    Subscription(Subscription&& o) noexcept
+        : event_(std::exchange(o.event_, nullptr)), alive_(std::move(o.alive_)), token_(o.token_) {}
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {
             Reset();
+            event_ = std::exchange(o.event_, nullptr);
+            alive_ = std::move(o.alive_);
             token_ = o.token_;
-            list_ = std::exchange(o.list_, {});
         }
         return *this;
     }
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
     ~Subscription() { Reset(); }
+    // The event may have gone first (its owner destroyed before the subscriber's): then nothing to remove.
     void Reset() {
-        if (auto list = list_.lock()) Event<Args...>::RemoveFrom(*list, token_);
-        list_.reset();
+        if (event_ && !alive_.expired()) event_->Remove(token_);
+        event_ = nullptr;
     }
-    bool active() const { return !list_.expired(); }
+    bool active() const { return event_ != nullptr; }
 
   private:
+    Event<Args...>* event_ = nullptr;
+    std::weak_ptr<const void> alive_;
     typename Event<Args...>::Token token_ = 0;
-    std::weak_ptr<typename Event<Args...>::List> list_;
 };
 
 }  // namespace decant::engine

@@ -59,7 +59,9 @@ void AudioSource::Record(const std::string& what, float vol) {
         played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(drop));
         taken_ = taken_ > drop ? taken_ - drop : 0;
     }
-    played_.push_back({what, vol, World::Current().time().unscaledTime});
+    World& world = this->world();
+    played_.push_back({what, vol, world.time().unscaledTime});
+    world.sounds().Record(what, channel, world.time().frameCount);
 }
 
 void AudioSource::Play() {

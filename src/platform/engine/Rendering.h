@@ -130,6 +130,7 @@ class Animator : public Component {
 class AudioSource : public Component {
   public:
     std::string clip;
+    std::string channel;  // what the World's sound log calls this source
     float volume = 1;
     bool loop = false;
     bool mute = false;

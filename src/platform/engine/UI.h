@@ -73,6 +73,7 @@ class Button : public Component {
   public:
     Event<> onClick;
     bool interactable = true;
+    bool playsClick = true;  // the game's click sound plays on its clicks (false: not the game's button)
     bool pressed() const { return pressed_; }
     void Click() {
         if (interactable) onClick.Raise();

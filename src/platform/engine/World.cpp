@@ -125,6 +125,8 @@ GameObject* World::Find(std::string_view name) const {
 void World::AttachComponent(Component* component) {
     components_.push_back(component);
     if (auto* rect = dynamic_cast<UIRect*>(component)) UI::RegisterRect(*this, rect);
+    if (onButtonAdded)
+        if (auto* button = dynamic_cast<Button*>(component)) onButtonAdded(*button);
     if (buildDepth_ > 0) {
         pendingWake_.push_back(component);
         return;

@@ -14,8 +14,11 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/SoundLog.h"
 
 namespace decant::engine {
+
+class Button;
 
 // The game clock. All game timing reads this; nothing in the game reads the wall clock.
 struct TimeState {
@@ -130,9 +133,13 @@ class World {
     void Post(std::function<void()> action);
 
     Random& random() { return random_; }
+    SoundLog& sounds() { return sounds_; }  // every sound started, for testers
 
     std::function<void()> onRender;    // step 7, set by the front end
     std::function<void()> onFrameEnd;  // step 10, flushes the preference store
+    // Called for every button as it is added to an object, before its maker sets it up: the game gives
+    // its buttons their shared behaviours here (the click sound), once, instead of in every panel.
+    std::function<void(Button&)> onButtonAdded;
 
     // [SECTION] Application life
     void Quit();  // tells every component (OnApplicationQuit) once
@@ -207,6 +214,7 @@ class World {
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     Random random_;
+    SoundLog sounds_;
     bool quitting_ = false;
     Event<bool> onPause_;
     Event<> onQuit_;

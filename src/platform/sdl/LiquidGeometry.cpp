@@ -66,6 +66,11 @@ LiquidParams ReadLiquid(const engine::Material& m) {
     if (m.HasFloat("_elipse_height")) p.ellipseHeight = m.GetFloat("_elipse_height");
     p.flowing = m.HasInt("_Mover") && m.GetInt("_Mover") == 1;
     if (m.HasFloat("_SARM") && m.GetFloat("_SARM") > 0) p.tiltScale = m.GetFloat("_SARM");
+    if (m.HasInt("_symbols") && m.GetInt("_symbols") == 1) {
+        const char* symbols[4] = {"_S1", "_S2", "_S3", "_S4"};
+        for (int i = 0; i < 4; ++i)
+            p.symbol[i] = m.HasInt(symbols[i]) ? std::clamp(m.GetInt(symbols[i]), 0, 16) : 0;
+    }
     return p;
 }
 
@@ -139,7 +144,7 @@ std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& piece
                 auto poly = ClipY(piece, upper >= fill ? yTop : yTop - 1.0f, true);
                 if (yBottom < 1e29f) poly = ClipY(poly, yBottom, false);
                 if (poly.size() >= 3 && PolygonArea(poly) > 0.01f)
-                    out.push_back({std::move(poly), lp.layer[i]});
+                    out.push_back({std::move(poly), lp.layer[i], false, i});
             }
         }
         lower = std::max(lower, upper);

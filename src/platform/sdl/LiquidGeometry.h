@@ -24,6 +24,7 @@ struct LiquidParams {
     // "_SARM": while the bottle tilts, the liquid is drawn this many times its amount (the style's curve
     // grows with the angle), so a pouring bottle shows liquid up to its lip; 1 at rest.
     float tiltScale = 1;
+    int symbol[4] = {0, 0, 0, 0};  // "_S1".."_S4" while "_symbols" is 1: the colour symbol of each layer
 };
 LiquidParams ReadLiquid(const engine::Material& material);
 
@@ -31,6 +32,7 @@ struct LiquidPolygon {
     std::vector<Pt> points;  // convex
     Rgba colour;
     bool surface = false;  // the surface ellipse (curved edges); layers have straight, level boundaries
+    int layer = -1;        // the layer (0..3, bottom to top) a layer polygon shows
 };
 
 // The liquid as convex polygons in screen pixels (y down), bottom layer first, surface last. The surface

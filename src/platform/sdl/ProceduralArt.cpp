@@ -283,17 +283,74 @@ void DrawWheel(Raster& r) {
 
 void DrawIcon(Raster& r, const std::string& name) {
     float W = static_cast<float>(r.width()), H = static_cast<float>(r.height());
+    if (Has(name, "spin")) {
+        // The wheel's spin control: a pill as wide as its caption, grey once spent.
+        Rgba c = Has(name, "spent") ? Hex(0x78808C) : Hex(0x43A047);
+        Sdf pill = RoundBox(W / 2, H / 2, W / 2 - 1, H / 2 - 2, H / 2 - 2);
+        r.Fill(RoundBox(W / 2, H / 2 + 2, W / 2 - 1, H / 2 - 2, H / 2 - 2), Shade(c, 0.55f));
+        r.Fill(pill, paint::Linear({0, 0}, Shade(c, 1.3f), {0, H}, c));
+        r.Fill(Intersect(RoundBox(W / 2, H * 0.3f, W / 2 - 8, H * 0.16f, H * 0.16f), pill), {1, 1, 1, 0.25f});
+        return;
+    }
     float cx = W / 2, cy = H / 2, R = std::min(W, H) * 0.46f;
     Rgba white{1, 1, 1, 1};
-    Rgba base = Has(name, "back")      ? Hex(0x42A5F5)
-                : Has(name, "mix")     ? Hex(0xAB47BC)
-                : Has(name, "restart") ? Hex(0xFFA726)
-                : Has(name, "extra")   ? Hex(0x66BB6A)
-                                       : NamedColour(name);
+    const bool off = Has(name, "_off");
+    Rgba base = off                      ? Hex(0x78808C)
+                : Has(name, "effects")   ? Hex(0xFF8A3D)
+                : Has(name, "music")     ? Hex(0x7E57C2)
+                : Has(name, "vibration") ? Hex(0x26A69A)
+                : Has(name, "symbols")   ? Hex(0x1E88E5)
+                : Has(name, "warning")   ? Hex(0xE53935)
+                : Has(name, "locked")    ? Hex(0x78808C)
+                : Has(name, "close")     ? Hex(0xE53935)
+                : Has(name, "back")      ? Hex(0x42A5F5)
+                : Has(name, "mix")       ? Hex(0xAB47BC)
+                : Has(name, "restart")   ? Hex(0xFFA726)
+                : Has(name, "extra")     ? Hex(0x66BB6A)
+                                         : NamedColour(name);
     r.Fill(Circle(cx, cy + R * 0.05f, R), Shade(base, 0.55f));
     r.Fill(Circle(cx, cy, R), paint::Linear({cx, cy - R}, Shade(base, 1.25f), {cx, cy + R}, base));
     float t = R * 0.16f;
-    if (Has(name, "back")) {
+    if (Has(name, "effects")) {
+        // A loudspeaker with two sound waves.
+        r.Fill(RoundBox(cx - R * 0.42f, cy, R * 0.14f, R * 0.18f, R * 0.03f), white);
+        r.Fill(Polygon({{cx - R * 0.34f, cy - R * 0.18f},
+                        {cx - R * 0.02f, cy - R * 0.46f},
+                        {cx - R * 0.02f, cy + R * 0.46f},
+                        {cx - R * 0.34f, cy + R * 0.18f}}),
+               white);
+        r.Fill(Arc(cx, cy, R * 0.3f, t * 0.5f, -0.8f, 0.8f), white);
+        r.Fill(Arc(cx, cy, R * 0.55f, t * 0.5f, -0.8f, 0.8f), white);
+    } else if (Has(name, "music")) {
+        // A pair of quavers under one beam.
+        r.Fill(Ellipse(cx - R * 0.34f, cy + R * 0.36f, R * 0.18f, R * 0.13f), white);
+        r.Fill(Ellipse(cx + R * 0.3f, cy + R * 0.26f, R * 0.18f, R * 0.13f), white);
+        r.Fill(Capsule({cx - R * 0.18f, cy + R * 0.34f}, {cx - R * 0.18f, cy - R * 0.4f}, t * 0.35f), white);
+        r.Fill(Capsule({cx + R * 0.46f, cy + R * 0.24f}, {cx + R * 0.46f, cy - R * 0.5f}, t * 0.35f), white);
+        r.Fill(Capsule({cx - R * 0.18f, cy - R * 0.4f}, {cx + R * 0.46f, cy - R * 0.5f}, t * 0.55f), white);
+    } else if (Has(name, "vibration")) {
+        // A phone between shaking lines.
+        r.Fill(RoundBox(cx, cy, R * 0.22f, R * 0.42f, R * 0.07f), white);
+        r.Fill(RoundBox(cx, cy - R * 0.02f, R * 0.14f, R * 0.3f, R * 0.02f), base);
+        for (float side : {-1.0f, 1.0f}) {
+            r.Fill(Capsule({cx + side * R * 0.38f, cy - R * 0.22f}, {cx + side * R * 0.38f, cy + R * 0.22f},
+                           t * 0.3f),
+                   white);
+            r.Fill(Capsule({cx + side * R * 0.56f, cy - R * 0.12f}, {cx + side * R * 0.56f, cy + R * 0.12f},
+                           t * 0.3f),
+                   white);
+        }
+    } else if (Has(name, "symbols")) {
+        // Three of the layer symbols: a circle, a triangle and a square.
+        r.Fill(Circle(cx - R * 0.3f, cy - R * 0.24f, R * 0.2f), white);
+        r.Fill(Triangle({cx + R * 0.3f, cy - R * 0.48f}, {cx + R * 0.08f, cy - R * 0.04f},
+                        {cx + R * 0.52f, cy - R * 0.04f}),
+               white);
+        r.Fill(RoundBox(cx, cy + R * 0.32f, R * 0.19f, R * 0.19f, R * 0.03f), white);
+    } else if (Has(name, "warning")) {
+        r.Fill(Capsule({cx, cy - R * 0.45f}, {cx, cy + R * 0.1f}, t * 0.6f), white);
+        r.Fill(Circle(cx, cy + R * 0.38f, t * 0.7f), white);
+    } else if (Has(name, "back")) {
         r.Fill(Arc(cx, cy + R * 0.1f, R * 0.42f, t, -kPi * 0.95f, kPi * 0.25f), white);
         r.Fill(Triangle({cx - R * 0.72f, cy + R * 0.05f}, {cx - R * 0.12f, cy + R * 0.05f},
                         {cx - R * 0.42f, cy - R * 0.38f}),
@@ -344,7 +401,83 @@ void DrawIcon(Raster& r, const std::string& name) {
     } else {
         r.Fill(Star(cx, cy, R * 0.55f, 0.45f), white);
     }
+    // Off: the pictogram struck through, so the state does not rest on colour alone.
+    if (off)
+        r.Fill(Capsule({cx - R * 0.62f, cy + R * 0.62f}, {cx + R * 0.62f, cy - R * 0.62f}, t * 0.45f),
+               Hex(0xF5F5F5));
     r.Fill(Arc(cx, cy, R * 0.86f, R * 0.06f, -2.6f, -1.7f), {1, 1, 1, 0.6f});
+}
+
+// The colour symbol of palette entry n (1..16): sixteen shapes told apart by outline alone, white with a dark
+// rim so they read on light and dark liquids alike.
+void DrawSymbol(Raster& r, int n) {
+    float W = static_cast<float>(r.width()), H = static_cast<float>(r.height());
+    float cx = W / 2, cy = H / 2, R = std::min(W, H) * 0.36f, t = R * 0.28f;
+    Sdf s;
+    switch ((n - 1) % 16) {
+        case 0:
+            s = Circle(cx, cy, R);
+            break;
+        case 1:
+            s = Triangle({cx, cy - R}, {cx + R, cy + R * 0.8f}, {cx - R, cy + R * 0.8f});
+            break;
+        case 2:
+            s = RoundBox(cx, cy, R * 0.85f, R * 0.85f, R * 0.1f);
+            break;
+        case 3:
+            s = Polygon({{cx, cy - R * 1.1f}, {cx + R, cy}, {cx, cy + R * 1.1f}, {cx - R, cy}});
+            break;
+        case 4:
+            s = Star(cx, cy, R * 1.1f, 0.45f);
+            break;
+        case 5:
+            s = Ring(cx, cy, R * 0.8f, t);
+            break;
+        case 6:
+            s = Union(RoundBox(cx, cy, R, t * 0.7f, 0), RoundBox(cx, cy, t * 0.7f, R, 0));
+            break;
+        case 7:
+            s = Union(Capsule({cx - R * 0.8f, cy - R * 0.8f}, {cx + R * 0.8f, cy + R * 0.8f}, t * 0.7f),
+                      Capsule({cx - R * 0.8f, cy + R * 0.8f}, {cx + R * 0.8f, cy - R * 0.8f}, t * 0.7f));
+            break;
+        case 8: {
+            std::vector<Pt> p;
+            for (int i = 0; i < 6; ++i)
+                p.push_back({cx + R * std::cos(kPi / 3 * static_cast<float>(i)),
+                             cy + R * std::sin(kPi / 3 * static_cast<float>(i))});
+            s = Polygon(p);
+            break;
+        }
+        case 9:
+            s = Triangle({cx - R, cy - R * 0.8f}, {cx + R, cy - R * 0.8f}, {cx, cy + R});
+            break;
+        case 10:
+            s = Union(RoundBox(cx, cy - R * 0.45f, R, t * 0.6f, t * 0.3f),
+                      RoundBox(cx, cy + R * 0.45f, R, t * 0.6f, t * 0.3f));
+            break;
+        case 11:
+            s = RoundBox(cx, cy, t * 0.8f, R, t * 0.4f);
+            break;
+        case 12:
+            s = Union(Circle(cx - R * 0.5f, cy, R * 0.42f), Circle(cx + R * 0.5f, cy, R * 0.42f));
+            break;
+        case 13:
+            s = Subtract(Circle(cx, cy, R), Circle(cx + R * 0.45f, cy - R * 0.2f, R * 0.8f));
+            break;
+        case 14:
+            s = Polygon({{cx - R, cy - R * 0.2f},
+                         {cx, cy - R},
+                         {cx + R, cy - R * 0.2f},
+                         {cx + R, cy + R * 0.5f},
+                         {cx, cy - R * 0.3f},
+                         {cx - R, cy + R * 0.5f}});
+            break;
+        default:
+            s = Subtract(RoundBox(cx, cy, R * 0.9f, R * 0.9f, 0), RoundBox(cx, cy, R * 0.45f, R * 0.45f, 0));
+            break;
+    }
+    r.Fill(Inflate(s, std::max(1.5f, R * 0.14f)), {0.08f, 0.08f, 0.12f, 0.85f});
+    r.Fill(s, {1, 1, 1, 1});
 }
 
 void DrawQuestion(Raster& r) {
@@ -458,6 +591,25 @@ Raster DrawPicture(const std::string& name, int width, int height) {
         DrawIcon(r, rest);
     else if (kind == "question")
         DrawQuestion(r);
+    else if (kind == "slot") {
+        // A bonus button's tile: dark glass with a light rim; dimmer once used.
+        float rad = std::min(width, height) * 0.22f;
+        bool used = rest == "used";
+        Sdf tile = RoundBox(width / 2.0f, height / 2.0f, width / 2.0f - 1, height / 2.0f - 1, rad);
+        r.Fill(tile, paint::Linear({0, 0}, Rgba{0.26f, 0.3f, 0.46f, used ? 0.45f : 0.85f}, {0, height * 1.0f},
+                                   Rgba{0.12f, 0.14f, 0.24f, used ? 0.45f : 0.85f}));
+        r.Fill(Subtract(tile, Inflate(tile, -2.5f)), Rgba{1, 1, 1, used ? 0.2f : 0.45f});
+    } else if (kind == "pointer") {
+        // The wheel's pointer: a red wedge pointing down at the prize, with a white rim and a hub.
+        float w = width, h = height;
+        Sdf wedge = Union(Triangle({w * 0.1f, h * 0.3f}, {w * 0.9f, h * 0.3f}, {w * 0.5f, h * 0.97f}),
+                          Circle(w * 0.5f, h * 0.3f, w * 0.4f));
+        r.Fill(wedge, {1, 1, 1, 1});
+        r.Fill(Inflate(wedge, -std::max(2.0f, w * 0.08f)),
+               paint::Linear({0, 0}, Hex(0xFF7043), {0, h}, Hex(0xC62828)));
+        r.Fill(Circle(w * 0.5f, h * 0.3f, w * 0.12f), {1, 1, 1, 0.9f});
+    } else if (kind == "symbol")
+        DrawSymbol(r, std::max(1, std::atoi(rest.c_str())));
     else if (kind == "hand")
         DrawHand(r);
     else if (kind == "check")
@@ -472,6 +624,12 @@ Raster DrawPicture(const std::string& name, int width, int height) {
         float rad = static_cast<float>(std::atof(rest.c_str()));
         r.Fill(RoundBox(width / 2.0f, height / 2.0f, width / 2.0f + 0.5f, height / 2.0f + 0.5f, rad),
                {1, 1, 1, 1});
+    } else if (name == "circle:on" || name == "circle:off") {
+        // A switch's ring: bright green when on, a dim grey one when off.
+        float cx = width / 2.0f, cy = height / 2.0f, R = std::min(width, height) / 2.0f - 0.5f;
+        bool on = name == "circle:on";
+        r.Fill(Circle(cx, cy, R), on ? Hex(0x43D35E) : Hex(0x4A4F5C));
+        r.Fill(Circle(cx, cy, R * 0.86f), on ? Hex(0x1B5E20) : Hex(0x2A2D36));
     } else if (kind == "circle" || kind == "dot")
         r.Fill(Circle(width / 2.0f, height / 2.0f, std::min(width, height) / 2.0f - 0.5f), {1, 1, 1, 1});
     else

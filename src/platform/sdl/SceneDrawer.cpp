@@ -251,13 +251,15 @@ void SceneDrawer::DrawWorld(engine::World& world) {
                     for (auto& p : shape.interior.back())
                         if (p.y >= top - 1e-4f) lipY = std::max(lipY, ToOut(F.Apply(p.x, p.y)).y);
                 }
-                for (auto& poly : BuildLiquid(pieces, lp, heightPx, lipY)) {
+                std::vector<LiquidPolygon> liquid = BuildLiquid(pieces, lp, heightPx, lipY);
+                for (auto& poly : liquid) {
                     Rgba c = poly.colour;
                     c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
                     // Layer boundaries are level (no stair steps to smooth) and the glass wall covers the
                     // outer edge; only the curved surface needs a soft rim.
                     painter_.Polygon(poly.points, c, poly.surface);
                 }
+                DrawSymbols(liquid, lp, frame.size.x * std::hypot(F.a, F.b) * pixelsPerUnit_);
                 continue;
             }
             float l = sr->flipX ? hw : -hw, r = sr->flipX ? -hw : hw;
@@ -313,6 +315,28 @@ void SceneDrawer::DrawWorld(engine::World& world) {
             painter_.Text(text, out(0, 0), 0, 0, tl->fontSize * axisY, false, Painter::Align::Center, colour,
                           angle);
         }
+    }
+}
+
+// The colour symbols on the layers: each upright at the middle of its layer's band, as large as the band
+// allows (up to most of the bottle's width), so they read during a pour too.
+void SceneDrawer::DrawSymbols(const std::vector<LiquidPolygon>& liquid, const LiquidParams& lp,
+                              float bottleWidthPx) {
+    for (int i = 0; i < 4; ++i) {
+        if (lp.symbol[i] <= 0) continue;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const auto& poly : liquid) {
+            if (poly.layer != i) continue;
+            for (const Pt& p : poly.points) {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+        }
+        float side = std::min({y1 - y0, x1 - x0, bottleWidthPx * 0.62f}) * 0.85f;
+        if (!(side >= 9)) continue;  // no band, or too thin to read
+        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, h = side / 2;
+        Pt corners[4] = {{cx - h, cy - h}, {cx + h, cy - h}, {cx + h, cy + h}, {cx - h, cy + h}};
+        painter_.Picture("symbol:" + std::to_string(lp.symbol[i]), corners, side, side, {1, 1, 1, 1});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/sdl/LiquidGeometry.h"
 #include "platform/sdl/Painter.h"
 
 namespace decant::engine {
@@ -53,6 +54,7 @@ class SceneDrawer {
     void DrawCanvases(engine::World& world, bool below);
     Pt ToOut(engine::Vector2 worldPoint) const;
     void CoverOutput(Pt (&corners)[4]) const;
+    void DrawSymbols(const std::vector<LiquidPolygon>& liquid, const LiquidParams& lp, float bottleWidthPx);
     Pt DesignToOut(engine::Vector2 d) const {
         return {d.x * vp_.scale + vp_.offsetX, d.y * vp_.scale + vp_.offsetY};
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -100,9 +101,9 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(engine::World& world, const Fro
         if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
         impl->subsystems |= SDL_INIT_VIDEO;
-        Uint32 flags = options.headless
-                           ? SDL_WINDOW_HIDDEN
-                           : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+        Uint32 flags = options.headless ? SDL_WINDOW_HIDDEN
+                                        : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN |
+                                           (options.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
         impl->window =
             SDL_CreateWindow("Decant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!impl->window) return fail(std::string("SDL window: ") + SDL_GetError());
@@ -147,10 +148,10 @@ bool SdlFrontEnd::PumpEvents() {
                 switch (e.window.event) {
                     // Resume only after a pause: the focus the window gets when it opens is not a return.
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        if (!m.paused) m.world.Pause(m.paused = true);
+                        SetPaused(true);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        if (m.paused) m.world.Pause(m.paused = false);
+                        SetPaused(false);
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         m.UpdateViewport();
@@ -239,6 +240,28 @@ bool SdlFrontEnd::SaveScreenshot(const std::filesystem::path& path) {
         return false;
     }
     return true;
+}
+
+void SdlFrontEnd::SetPaused(bool paused) {
+    Impl& m = *impl_;
+    if (m.paused != paused) m.world.Pause(m.paused = paused);
+}
+
+void SdlFrontEnd::SetWindowSize(int width, int height) {
+    if (!impl_->window) return;
+    SDL_SetWindowSize(impl_->window, std::max(16, width), std::max(16, height));
+    impl_->UpdateViewport();
+}
+
+engine::Vector2 SdlFrontEnd::DesignToWindow(engine::Vector2 design) const {
+    const Impl& m = *impl_;
+    const Viewport& v = m.viewport;
+    float x = design.x * v.scale + v.offsetX, y = design.y * v.scale + v.offsetY;
+    int ww = v.outputW, wh = v.outputH;
+    if (m.window) SDL_GetWindowSize(m.window, &ww, &wh);
+    float kx = v.outputW > 0 ? static_cast<float>(ww) / static_cast<float>(v.outputW) : 1;
+    float ky = v.outputH > 0 ? static_cast<float>(wh) / static_cast<float>(v.outputH) : 1;
+    return {x * kx, y * ky};
 }
 
 std::string SdlFrontEnd::rendererName() const {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Math.h"
+
 namespace decant::engine {
 class World;
 }
@@ -15,6 +17,9 @@ struct FrontEndOptions {
     int width = 450,
         height = 800;  // window size in pixels; the 720x1280 design space is fitted, letter-boxed
     bool vsync = true;
+    // The window asks for the display's full pixel density. The browser build sizes its canvas in device
+    // pixels itself (SetWindowSize), which the software renderer fills too.
+    bool highDpi = true;
     bool audio = true;
     std::string audioDriver;  // empty: SDL's default (headless: "dummy"); "disk" for tests
     std::string
@@ -42,6 +47,14 @@ class SdlFrontEnd {
     void Present();
     // PNG of the last drawn frame.
     bool SaveScreenshot(const std::filesystem::path& path);
+
+    // The page or the system hid (true) or showed the game: the world is paused once, however many of the
+    // window's focus events and these calls come.
+    void SetPaused(bool paused);
+    // Resizes the window (the browser's canvas) to that many pixels; the design space is fitted again.
+    void SetWindowSize(int width, int height);
+    // Where a point of the design space is in window coordinates (those of mouse events).
+    engine::Vector2 DesignToWindow(engine::Vector2 design) const;
 
     // The SDL renderer in use ("software", "opengl", ...), for logs and benchmarks.
     std::string rendererName() const;

@@ -1,10 +1,15 @@
 #include "platform/sim/EventRecorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
 #include <functional>
+#include <string_view>
 
 #include "platform/engine/Log.h"
+#include "platform/store/AtomicFile.h"
 
 namespace decant::sim {
 
@@ -14,9 +19,14 @@ namespace {
 
 // Calls `line` with each readable record of one receiver's file.
 void ForEachRecord(const std::filesystem::path& file, const std::function<void(RecordedEvent)>& line) {
-    std::ifstream in(file);
-    std::string text;
-    while (std::getline(in, text)) {
+    // A regular file only, up to a size: a pipe or a device in its place is never waited on.
+    const std::optional<std::string> all = store::ReadFile(file);
+    if (!all) return;
+    std::string_view rest = *all;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view text = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         ordered_json record = ordered_json::parse(text, nullptr, false);
         if (record.is_discarded() || !record.is_object()) continue;
         auto seq = record.find("seq");
@@ -38,19 +48,25 @@ void ForEachRecord(const std::filesystem::path& file, const std::function<void(R
 }  // namespace
 
 EventRecorder::EventRecorder(std::filesystem::path dataDir, std::uintmax_t maxFileBytes)
-    : folder_(std::move(dataDir) / "analytics") {
+    : folder_(std::move(dataDir) / "analytics"), maxFileBytes_(maxFileBytes) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     for (const char* receiver : kReceivers) {
         std::filesystem::path file = folder_ / (std::string(receiver) + ".jsonl");
         ForEachRecord(file, [&](RecordedEvent e) { next_ = std::max(next_, e.index + 1); });
-        // A long-lived data folder does not grow without end: a large record starts over (the count goes
-        // on), the previous one kept as "<receiver>.jsonl.old".
-        if (std::filesystem::file_size(file, ec) > maxFileBytes && !ec) {
-            std::filesystem::rename(file, folder_ / (std::string(receiver) + ".jsonl.old"), ec);
-        }
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        sizes_[receiver] = ec ? 0 : size;
+        if (sizes_[receiver] > maxFileBytes_) Rotate(receiver);
         ec.clear();
     }
+}
+
+// A long-lived data folder, or a long run, does not grow without end: a record at its size starts over (the
+// count goes on), the previous one kept as "<receiver>.jsonl.old" (replacing an older one).
+void EventRecorder::Rotate(const std::string& receiver) {
+    std::error_code ec;
+    std::filesystem::rename(folder_ / (receiver + ".jsonl"), folder_ / (receiver + ".jsonl.old"), ec);
+    sizes_[receiver] = 0;
 }
 
 void EventRecorder::Record(const std::string& receiver, const std::string& name, const TextPairs& params) {
@@ -61,12 +77,24 @@ void EventRecorder::Record(const std::string& receiver, const std::string& name,
     for (const auto& [k, v] : params)
         p[k] = v;
     record["params"] = std::move(p);
-    std::ofstream out(folder_ / (receiver + ".jsonl"), std::ios::app);
     // Invalid UTF-8 in a name or value is replaced rather than refused.
-    out << record.dump(-1, ' ', false, ordered_json::error_handler_t::replace) << '\n';
-    if (!out && !warned_) {
+    const std::string line = record.dump(-1, ' ', false, ordered_json::error_handler_t::replace) + '\n';
+    if (sizes_[receiver] + line.size() > maxFileBytes_) Rotate(receiver);
+    const std::filesystem::path file = folder_ / (receiver + ".jsonl");
+    // Not blocking, and only into a regular file: a pipe in its place never stalls the game.
+    bool written = false;
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+            written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        ::close(fd);
+    }
+    if (written) sizes_[receiver] += line.size();
+    if (!written && !warned_) {
         warned_ = true;
-        engine::Log::Warning("sim analytics: cannot write " + (folder_ / (receiver + ".jsonl")).string());
+        engine::Log::Warning("sim analytics: cannot write " + file.string());
     }
 }
 

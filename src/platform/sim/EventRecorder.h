@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,8 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // a reader can merge them back into call order.
 class EventRecorder {
   public:
-    // A receiver's file larger than `maxFileBytes` at start starts over.
+    // A receiver's file that would grow past `maxFileBytes`, at start or during the run, starts over (the one
+    // before kept as "<receiver>.jsonl.old"): the records never take more than twice that per receiver.
     explicit EventRecorder(std::filesystem::path dataDir, std::uintmax_t maxFileBytes = kMaxFileBytes);
     void Record(const std::string& receiver, const std::string& name, const TextPairs& params);
     std::uint64_t next() const { return next_; }
@@ -27,7 +29,11 @@ class EventRecorder {
     static constexpr std::uintmax_t kMaxFileBytes = 8u * 1024 * 1024;
 
   private:
+    void Rotate(const std::string& receiver);
+
     std::filesystem::path folder_;
+    std::uintmax_t maxFileBytes_;
+    std::map<std::string, std::uintmax_t> sizes_;  // bytes in each receiver's current file
     std::uint64_t next_ = 0;
     bool warned_ = false;
 };

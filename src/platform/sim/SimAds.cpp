@@ -12,6 +12,13 @@ using engine::World;
 
 namespace {
 
+// The ad network's own controls make no sound of the game's.
+engine::Button* AdButton(GameObject& o) {
+    auto* button = o.AddComponent<engine::Button>();
+    button->playsClick = false;
+    return button;
+}
+
 GameObject* UiChild(World& w, const std::string& name, engine::Transform* parent, engine::Vector2 centre,
                     engine::Vector2 size) {
     GameObject* o = w.CreateObject(name, parent);
@@ -104,7 +111,7 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
         back->raycastTarget = true;
         std::weak_ptr<SimFullScreenAd> weak = this->shared_from_this();
         // A press on the ad itself is a click on it.
-        root->AddComponent<engine::Button>()->onClick.Add([weak] {
+        AdButton(*root)->onClick.Add([weak] {
             if (auto ad = weak.lock()) ad->Clicked.Raise();
         });
         Label(w, "AdTitle", &root->transform(), {360, 560}, {640, 120},
@@ -125,7 +132,7 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
         engine::Weak<GameObject> overlayObject(root);
         // The close button holds the ad, so a showing ad lives as long as its overlay.
         auto self = this->shared_from_this();
-        close->AddComponent<engine::Button>()->onClick.Add([self, overlayObject] {
+        AdButton(*close)->onClick.Add([self, overlayObject] {
             GameObject* o = overlayObject.get();
             if (!o || o->destroyed()) return;
             o->world().Destroy(o);
@@ -225,7 +232,7 @@ void SimBanner::ShowStrip() {
     auto* image = root->AddComponent<engine::Image>();
     image->color = {0.95f, 0.95f, 0.9f, 1};
     std::weak_ptr<SimBanner> weak = shared_from_this();
-    root->AddComponent<engine::Button>()->onClick.Add([weak] {
+    AdButton(*root)->onClick.Add([weak] {
         if (auto self = weak.lock()) self->Clicked.Raise();
     });
     Label(w, "AdBannerText", &root->transform(), {360, 1280 - 56}, {700, 100}, "Ad  " + id_, 26)->color = {

@@ -53,8 +53,8 @@ void SimMessaging::RequestPushToken(
     });
 }
 
-bool SimMessaging::Deliver(const nlohmann::json& data, std::string* error) {
-    auto message = PushMessageFromJson(ordered_json(data), error);
+bool SimMessaging::Deliver(const ordered_json& data, std::string* error) {
+    auto message = PushMessageFromJson(data, error);
     if (!message) return false;
     sdk::PushNotice event{std::move(*message)};
     MessageReceived.Raise(&event);

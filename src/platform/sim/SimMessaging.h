@@ -21,7 +21,7 @@ class SimMessaging : public sdk::IMessagingSdk {
         std::function<void(const sdk::TaskResult&, const std::string& token)> onDone) override;
 
     // Delivers one message now. Answers false (with the reason) when `data` is not an object of texts.
-    bool Deliver(const nlohmann::json& data, std::string* error);
+    bool Deliver(const nlohmann::ordered_json& data, std::string* error);
     // Reads the inbox once (the poll does this on its own every few tenths of a second).
     void PollInbox();
 

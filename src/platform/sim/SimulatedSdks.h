@@ -26,8 +26,8 @@ class SimulatedSdks {
     SimulatedSdks(const SimulatedSdks&) = delete;
     SimulatedSdks& operator=(const SimulatedSdks&) = delete;
 
-    // The driver's `push`: delivers `data` (an object of texts) as one message.
-    bool DeliverPush(const nlohmann::json& data, std::string* error) {
+    // The driver's `push`: delivers `data` (an object of texts, pairs in their written order) as one message.
+    bool DeliverPush(const nlohmann::ordered_json& data, std::string* error) {
         return messaging.Deliver(data, error);
     }
     // The driver's `events`.

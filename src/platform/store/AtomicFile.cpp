@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <charconv>
 #include <system_error>
 #include <vector>
@@ -31,6 +32,15 @@ FileCalls& CurrentFileCalls() {
 }
 
 namespace {
+
+std::function<void()>& FileChangedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void NotifyFileChanged() {
+    if (auto& hook = FileChangedHook()) hook();
+}
 
 std::string ErrnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
@@ -145,10 +155,15 @@ bool WriteAtomic(const fs::path& path, const fs::path* previous, std::string_vie
     }
     // The folder entry is not fsynced: after a power cut the reader finds the old file or the new one, both
     // whole.
+    NotifyFileChanged();
     return true;
 }
 
 }  // namespace
+
+void SetFileChangedHook(std::function<void()> hook) {
+    FileChangedHook() = std::move(hook);
+}
 
 bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error) {
     return WriteAtomic(path, nullptr, contents, error);
@@ -275,6 +290,7 @@ bool KeepAside(const fs::path& path, std::string_view suffix, std::string* error
     }
     Touch(*aside);
     if (keptAs) *keptAs = *aside;
+    NotifyFileChanged();
     return true;
 }
 

@@ -85,4 +85,8 @@ class ScopedFileCalls {
     FileCalls saved_;
 };
 
+// Called after every file WriteFileAtomic replaced and every file KeepAside moved, on the writing thread; the
+// browser build starts saving its data folder to the browser's storage there. Empty by default.
+void SetFileChangedHook(std::function<void()> hook);
+
 }  // namespace decant::store

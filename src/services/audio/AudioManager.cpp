@@ -13,6 +13,10 @@ engine::AudioSource* Channel(engine::GameObject& owner, const char* name) {
     engine::GameObject* o = owner.world().CreateObject(name, &owner.transform());
     return o->AddComponent<engine::AudioSource>();
 }
+
+void Name(engine::AudioSource* source, const char* channel) {
+    if (source && source->channel.empty()) source->channel = channel;
+}
 }  // namespace
 
 void AudioManager::OnAwake() {
@@ -23,9 +27,19 @@ void AudioManager::OnAwake() {
     if (BG_AS->clip.empty()) BG_AS->clip = musicClip;
     if (!DefSource) DefSource = Channel(*gameObject(), "DefSource");
     if (!BonusSource) BonusSource = Channel(*gameObject(), "BonusSource");
+    Name(BG_AS, kMusicChannel);
+    Name(DefSource, "def");
+    Name(BonusSource, "bonus");
+    // Already here, not only at Start: the scene that first asks for the service plays its music in its
+    // own Start, which may run before this one's.
+    StoreFirstSwitches();
 }
 
 void AudioManager::Start() {
+    StoreFirstSwitches();
+}
+
+void AudioManager::StoreFirstSwitches() {
     if (Prefs::HasKey(keys::StartAppAudio)) return;
     Prefs::SetInt(keys::StartAppAudio, 1);
     Prefs::SetInt(keys::Audio_set, 1);
@@ -95,7 +109,29 @@ void AudioManager::PlaySound(SoundType type, Source source) {
             break;
     }
     engine::AudioSource* channel = source == Source::def ? DefSource : BonusSource;
-    if (channel) channel->Play();
+    if (!channel) return;
+    // The click channel restarted with the same clip within one frame is heard once: a button whose own
+    // handler plays the click also carries the click behaviour, and one press makes one click.
+    if (source == Source::def) {
+        const std::uint64_t frame = world().time().frameCount;
+        if (lastClick_.frame == frame && lastClick_.clip == channel->clip) return;
+        lastClick_ = {frame, channel->clip};
+    }
+    channel->Play();
+}
+
+std::string AudioManager::EffectName(const std::string& clip) const {
+    const std::pair<const std::string*, const char*> kinds[] = {
+        {&Click_sound, "click_sound"}, {&winSound, "win_sound"},          {&full_bottle_sound, "full_bottle"},
+        {&Rew_sound, "rew_sound"},     {&add_bottle_sound, "add_bottle"}, {&switch_sound, "switch_sound"}};
+    for (const auto& [name, kind] : kinds)
+        if (*name == clip) return kind;
+    return {};
+}
+
+void AudioManager::PlayEffect(SoundType type) {
+    if (AudioManager* audio = GetInstance())
+        audio->PlaySound(type, type == SoundType::click_sound ? Source::def : Source::bonus);
 }
 
 void AudioManager::palyClickSound() {

@@ -24,6 +24,7 @@ class AudioManager : public Singleton<AudioManager> {
     };
     enum class Source : std::int32_t { bonus = 0, def = 1 };
 
+    static constexpr const char* kMusicChannel = "music";  // BG_AS in the sound log
     static constexpr float kMusicVolume = 0.17f;
     static constexpr float kLoweredMusicVolume = 0.1f;
 
@@ -50,8 +51,24 @@ class AudioManager : public Singleton<AudioManager> {
     void SwitchVibration();
     void SwitchEffects();
 
+    // The effect of `type` on the channel every caller pairs it with (def for the click, bonus for the
+    // others), through the scene's audio service; nothing when there is none.
+    static void PlayEffect(SoundType type);
+    // The kind's name ("click_sound", "win_sound", ...) of one of the six effect clips; empty for any other.
+    std::string EffectName(const std::string& clip) const;
+
   protected:
     void OnAwake() override;
+
+  private:
+    // On the first run ever: the three switches on, and "StartAppAudio" set.
+    void StoreFirstSwitches();
+
+    struct LastPlay {
+        std::uint64_t frame = UINT64_MAX;
+        std::string clip;
+    };
+    LastPlay lastClick_;  // on DefSource
 };
 
 }  // namespace decant::services::audio

@@ -60,7 +60,9 @@ engine::Button* TesterButton(const std::string& name, const std::string& label, 
     auto* t = text->AddComponent<engine::Text>();
     t->text = label;
     t->fontSize = 20;
-    return o->AddComponent<engine::Button>();
+    auto* button = o->AddComponent<engine::Button>();
+    button->playsClick = false;  // a tester's tool, not part of the game
+    return button;
 }
 
 }  // namespace

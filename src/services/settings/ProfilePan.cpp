@@ -43,6 +43,10 @@ void ProfilePan::SoundPanel(int button, bool switchSettings) {
     if (switchSettings && button == kWarnings) {
         // Not a sound: the switch is the stored value itself (on unless turned off).
         store::Prefs::SetInt(shell::keys::Warnings_Set, WarningsOn() ? 0 : 1);
+    } else if (switchSettings && button == kSymbols) {
+        // Not a sound: stored here, read by the bottles when they draw their layers.
+        const char* key = PrefsSounds[kSymbols];
+        store::Prefs::SetInt(key, store::Prefs::GetInt(key, 0) == 1 ? 0 : 1);
     } else if (switchSettings) {
         if (auto* sound = audio::AudioManager::GetInstance()) {
             switch (button) {
@@ -76,6 +80,18 @@ void ProfilePan::ImageSwitcher(int ImageType, bool status) {
         if (auto* icon = circle->transform().GetChild(0)->gameObject().GetComponent<engine::Image>())
             icon->sprite = status ? FirstPanelIconOn[index] : FirstPanelIconOff[index];
     }
+    // The row's state word says it in text too, not only in colour.
+    if (engine::Transform* row = circle->transform().parent()) {
+        for (engine::Transform* c : row->children()) {
+            if (c->gameObject().name() != "State") continue;
+            if (auto* pill = c->gameObject().GetComponent<engine::Image>())
+                pill->color =
+                    status ? engine::Color{0.18f, 0.56f, 0.26f, 1} : engine::Color{0.33f, 0.35f, 0.42f, 1};
+            if (c->childCount() > 0)
+                if (auto* word = c->GetChild(0)->gameObject().GetComponent<engine::Text>())
+                    word->text = status ? "ON" : "OFF";
+        }
+    }
 }
 
 void ProfilePan::Terms() {
@@ -105,16 +121,23 @@ engine::GameObject* MakeUi(engine::World& world, engine::Transform* parent, cons
     return object;
 }
 
+// The card's rows, local design pixels from its centre.
+constexpr float kFirstRowY = -215;
+constexpr float kRowPitch = 100;
+
 engine::Button* MakeLinkButton(engine::World& world, engine::Transform* parent, const std::string& name,
-                               float y, const std::string& caption, std::function<void()> onClick) {
-    engine::GameObject* object = MakeUi(world, parent, name, {0, y}, {420, 90});
+                               engine::Vector2 at, engine::Vector2 size, const std::string& caption,
+                               std::function<void()> onClick) {
+    engine::GameObject* object = MakeUi(world, parent, name, at, size);
     auto* face = object->AddComponent<engine::Image>();
-    face->color = {0.25f, 0.55f, 0.95f, 1};
+    face->color = {0.13f, 0.4f, 0.8f, 1};  // white text on it: 6.6:1
     face->cornerRadius = 24;
     auto* button = object->AddComponent<engine::Button>();
     button->onClick.Add(std::move(onClick));
-    MakeUi(world, &object->transform(), "Text", {0, 0}, {420, 90})->AddComponent<engine::Text>()->text =
-        caption;
+    auto* text = MakeUi(world, &object->transform(), "Text", {0, 0}, size)->AddComponent<engine::Text>();
+    text->text = caption;
+    text->fontSize = 32;
+    text->bold = true;
     return button;
 }
 }  // namespace
@@ -144,30 +167,45 @@ ProfilePanPanel BuildProfilePanPanel(engine::World& world, engine::Transform* ca
     pan->CoinText = MakeUi(world, card, "CoinText", {40, -300}, {200, 70})->AddComponent<engine::Text>();
     pan->CoinText->fontSize = 44;
 
+    // One row per switch, laid out for five: the row takes the press, its circle shows the state.
+    static const char* kNames[ProfilePan::kSwitchCount] = {"Sound effects", "Music", "Vibration",
+                                                           "No-win warnings", "Colour symbols"};
     for (int i = 0; i < ProfilePan::kSwitchCount; ++i) {
-        engine::GameObject* circle = MakeUi(world, card, "SoundSwitcher_" + std::to_string(i),
-                                            {(static_cast<float>(i) - 1.5f) * 150, -120}, {130, 130});
-        circle->AddComponent<engine::Image>();
-        circle->AddComponent<engine::Button>()->onClick.Add([pan, i] { pan->SoundSwitcher(i); });
+        const float y = kFirstRowY + kRowPitch * static_cast<float>(i);
+        engine::GameObject* row =
+            MakeUi(world, card, "SoundSwitcher_" + std::to_string(i), {0, y}, {560, 90});
+        auto* rowFace = row->AddComponent<engine::Image>();
+        rowFace->color = {0.1f, 0.11f, 0.2f, 0.85f};
+        rowFace->cornerRadius = 45;
+        row->AddComponent<engine::Button>()->onClick.Add([pan, i] { pan->SoundSwitcher(i); });
+        engine::GameObject* circle = MakeUi(world, &row->transform(), "Circle", {-235, 0}, {80, 80});
+        circle->AddComponent<engine::Image>()->raycastTarget = false;
         auto* icon =
-            MakeUi(world, &circle->transform(), "Icon", {0, 0}, {80, 80})->AddComponent<engine::Image>();
+            MakeUi(world, &circle->transform(), "Icon", {0, 0}, {60, 60})->AddComponent<engine::Image>();
         icon->raycastTarget = false;
+        auto* name =
+            MakeUi(world, &row->transform(), "Name", {-20, 0}, {330, 70})->AddComponent<engine::Text>();
+        name->text = kNames[i];
+        name->fontSize = 34;
+        name->bold = true;
+        name->alignment = engine::Text::Align::Left;
+        engine::GameObject* state = MakeUi(world, &row->transform(), "State", {215, 0}, {110, 56});
+        auto* pill = state->AddComponent<engine::Image>();
+        pill->cornerRadius = 28;
+        pill->raycastTarget = false;
+        auto* word =
+            MakeUi(world, &state->transform(), "StateText", {0, 0}, {110, 56})->AddComponent<engine::Text>();
+        word->fontSize = 28;
+        word->bold = true;
         pan->FirstPanelCircle[static_cast<std::size_t>(i)] = circle;
     }
-    static const char* kSwitchNames[ProfilePan::kSwitchCount] = {"Effects", "Music", "Vibration", "Warnings"};
-    for (int i = 0; i < ProfilePan::kSwitchCount; ++i) {
-        auto* caption = MakeUi(world, card, std::string("SwitchLabel_") + std::to_string(i),
-                               {(static_cast<float>(i) - 1.5f) * 150, -30}, {150, 40})
-                            ->AddComponent<engine::Text>();
-        caption->text = kSwitchNames[i];
-        caption->fontSize = 24;
-    }
 
-    MakeLinkButton(world, card, "Terms", 60, "Terms of use", [pan] { pan->Terms(); });
-    MakeLinkButton(world, card, "Policy", 170, "Privacy policy", [pan] { pan->Policy(); });
-    MakeLinkButton(world, card, "Mail", 280, "Contact support", [pan] { pan->Mail(); });
+    const float linksY = kFirstRowY + kRowPitch * ProfilePan::kRowSlots + 10;
+    MakeLinkButton(world, card, "Terms", {-200, linksY}, {180, 80}, "Terms", [pan] { pan->Terms(); });
+    MakeLinkButton(world, card, "Policy", {0, linksY}, {180, 80}, "Privacy", [pan] { pan->Policy(); });
+    MakeLinkButton(world, card, "Mail", {200, linksY}, {180, 80}, "Support", [pan] { pan->Mail(); });
     engine::GameObject* panel = out.panel;
-    MakeLinkButton(world, card, "Close", 420, "Close", [pan, panel] {
+    MakeLinkButton(world, card, "Close", {0, linksY + 115}, {420, 90}, "Close", [pan, panel] {
         pan->Close();
         panel->SetActive(false);
     });

@@ -13,9 +13,10 @@
 
 namespace decant::services::settings {
 
-// The settings panel: the coin balance over the chosen background, four circular switches (effects,
-// music and vibration flipped through the audio service; the no-win warnings, stored here), and the terms,
-// privacy and support links. While it
+// The settings panel: the coin balance over the chosen background, circular switches (effects, music and
+// vibration flipped through the audio service; the no-win warnings and the colour symbols, stored here), and
+// the terms, privacy and support links. Each switch is a row: its circle and pictogram, its name, and an
+// ON/OFF state. While it
 // is open the prize wheel's icon is hidden.
 class ProfilePan : public engine::Component {
   public:
@@ -31,8 +32,10 @@ class ProfilePan : public engine::Component {
         std::function<void()> ShowSpinIcon;
     };
 
-    static constexpr int kSwitchCount = 4;
+    static constexpr int kSwitchCount = 5;
     static constexpr int kWarnings = 3;  // the "Warnings" switch
+    static constexpr int kSymbols = 4;   // the colour-symbol switch
+    static constexpr int kRowSlots = 5;  // rows the panel is laid out for
 
     CoinsBehuviorLink coinsBehuvior;
     GameScMangerLink gameScManger;
@@ -41,17 +44,17 @@ class ProfilePan : public engine::Component {
     std::array<engine::GameObject*, kSwitchCount> FirstPanelCircle{};
     std::string ActiveButtonCircle = "circle:on";
     std::string DeativeButtonSircle = "circle:off";
-    std::array<std::string, kSwitchCount> FirstPanelIconOn{"icon:effects_on", "icon:music_on",
-                                                           "icon:vibration_on", "icon:warnings_on"};
-    std::array<std::string, kSwitchCount> FirstPanelIconOff{"icon:effects_off", "icon:music_off",
-                                                            "icon:vibration_off", "icon:warnings_off"};
+    std::array<std::string, kSwitchCount> FirstPanelIconOn{
+        "icon:effects_on", "icon:music_on", "icon:vibration_on", "icon:warnings_on", "icon:symbols_on"};
+    std::array<std::string, kSwitchCount> FirstPanelIconOff{
+        "icon:effects_off", "icon:music_off", "icon:vibration_off", "icon:warnings_off", "icon:symbols_off"};
     engine::Image* BG = nullptr;
     engine::Text* CoinText = nullptr;
     std::vector<engine::Image*> Header;  // not driven here
-    // The key of each switch: 0 effects, 1 music, 2 vibration, 3 warnings.
-    const std::array<const char*, kSwitchCount> PrefsSounds{shell::keys::Volume_Effects_set,
-                                                            shell::keys::Audio_set, shell::keys::Vibr_Set,
-                                                            shell::keys::Warnings_Set};
+    // The key of each switch: 0 effects, 1 music, 2 vibration, 3 warnings, 4 symbols.
+    const std::array<const char*, kSwitchCount> PrefsSounds{
+        shell::keys::Volume_Effects_set, shell::keys::Audio_set, shell::keys::Vibr_Set,
+        shell::keys::Warnings_Set, shell::keys::Symbols_set};
 
     void OnEnable() override;
 
@@ -71,7 +74,7 @@ struct ProfilePanPanel {
     ProfilePan* profilePan = nullptr;
 };
 
-// Builds the hidden settings panel under `canvas`: switches "SoundSwitcher_0" … "SoundSwitcher_3", link
+// Builds the hidden settings panel under `canvas`: switches "SoundSwitcher_0" … "SoundSwitcher_4", link
 // buttons "Terms", "Policy", "Mail", and "Close" (which also hides the panel). The scene builder binds
 // coinsBehuvior, gameScManger and spinningWheel. Call inside the build.
 ProfilePanPanel BuildProfilePanPanel(engine::World& world, engine::Transform* canvas);

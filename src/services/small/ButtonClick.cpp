@@ -17,6 +17,7 @@ void ButtonClick::Start() {
 
 void ButtonClick::Clicks() {
     using audio::AudioManager;
+    if (ThisButton && !ThisButton->playsClick) return;
     if (auto* sound = AudioManager::GetInstance())
         sound->PlaySound(AudioManager::SoundType::click_sound, AudioManager::Source::def);
 }

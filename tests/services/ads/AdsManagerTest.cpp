@@ -278,7 +278,10 @@ TEST_P(AdsManagerPaid, APaidImpressionGivesOneRevenuePairInSinglePrecision) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdsManagerPaid,
                          // 1 micro: the float quotient widened, not the decimal 1e-06.
-                         ::testing::Values(PaidCase{250000, "0.25"}, PaidCase{1, "9.999999974752427e-07"}));
+                         ::testing::Values(PaidCase{250000, "0.25"}, PaidCase{1, "9.999999974752427e-07"}),
+                         [](const ::testing::TestParamInfo<PaidCase>& info) {
+                             return "Micros" + std::to_string(info.param.micros);
+                         });
 
 TEST_F(AdsManagerTest, InitGrantsConsentAndLoadsTheLaunchInterstitialOnlyWhileItsKeyIsAbsent) {
     for (bool keyPresent : {false, true}) {

@@ -40,6 +40,14 @@ class ProfilePanTest : public testing::ServiceWorldTest {
         return circleOn;
     }
 
+    std::string StateWord(int i) const {
+        engine::Transform* row = pan->FirstPanelCircle[static_cast<std::size_t>(i)]->transform().parent();
+        for (engine::Transform* c : row->children())
+            if (c->gameObject().name() == "State")
+                return c->GetChild(0)->gameObject().GetComponent<engine::Text>()->text;
+        return "";
+    }
+
     audio::AudioManager* sound = nullptr;
     std::vector<levels::TubeBack> backgrounds;
     ProfilePanPanel built;
@@ -58,13 +66,16 @@ TEST_F(ProfilePanTest, OpeningShowsBalanceBackgroundAndStoredSwitchesAndHidesThe
     EXPECT_TRUE(ShowsOn(0));
     EXPECT_FALSE(ShowsOn(1));
     EXPECT_TRUE(ShowsOn(2));
+    EXPECT_TRUE(ShowsOn(3)) << "the no-win warnings are on until turned off";
+    EXPECT_FALSE(ShowsOn(4)) << "the colour symbols are off until chosen";
     Tap("Close");
     EXPECT_TRUE(spinIconShown);
     EXPECT_FALSE(built.panel->activeSelf());
 }
 
 TEST_F(ProfilePanTest, AStoredTwoShowsOffAndOnePressStoresOneAndShowsOn) {
-    const char* keyOf[] = {keys::Volume_Effects_set, keys::Audio_set, keys::Vibr_Set, keys::Warnings_Set};
+    const char* keyOf[] = {keys::Volume_Effects_set, keys::Audio_set, keys::Vibr_Set, keys::Warnings_Set,
+                           keys::Symbols_set};
     for (int i = 0; i < ProfilePan::kSwitchCount; ++i) {
         SCOPED_TRACE(i);
         store::Prefs::SetInt(keyOf[i], 2);
@@ -74,9 +85,11 @@ TEST_F(ProfilePanTest, AStoredTwoShowsOffAndOnePressStoresOneAndShowsOn) {
         Tap("SoundSwitcher_" + std::to_string(i));
         EXPECT_EQ(store::Prefs::GetInt(keyOf[i]), 1);
         EXPECT_TRUE(ShowsOn(i));
+        EXPECT_EQ(StateWord(i), "ON");
         Tap("SoundSwitcher_" + std::to_string(i));
         EXPECT_EQ(store::Prefs::GetInt(keyOf[i]), 0);
         EXPECT_FALSE(ShowsOn(i));
+        EXPECT_EQ(StateWord(i), "OFF");
     }
 }
 
@@ -114,7 +127,7 @@ TEST_F(ProfilePanTest, LinksOpenTheConfiguredAddresses) {
     EXPECT_EQ(device->mails[0].address, SupportMail());
 }
 
-TEST_F(ProfilePanTest, ASwitchNumberOutsideTheFourIsIgnored) {
+TEST_F(ProfilePanTest, ASwitchNumberOutsideTheFiveIsIgnored) {
     Open();
     auto before = store::Prefs::Store().ints();
     pan->SoundSwitcher(ProfilePan::kSwitchCount);
