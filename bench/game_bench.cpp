@@ -17,7 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/BackgroundWriter.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace {
 
@@ -55,14 +55,11 @@ const levels::Level& LargestLevel() {
 }
 
 // The largest level as set up, with its extra slot turned into an empty bottle.
-std::vector<levels::SolverBottleView> LargestBoard() {
-    std::vector<levels::SolverBottleView> board;
-    for (const levels::Bottle& b : LargestLevel().numberOfBottlesOnlevel)
-        board.push_back({b.bottleColors, b.numberOfColorsInBottle, false});
-    board.push_back(
-        {{levels::kEmptySlotColor, levels::kEmptySlotColor, levels::kEmptySlotColor, levels::kEmptySlotColor},
-         0,
-         false});
+decant::core::Board LargestBoard() {
+    decant::core::Board board = levels::BoardOf(LargestLevel());
+    decant::core::Bottle extra = decant::core::ExtraSlot();
+    extra.placeholder = false;
+    board.bottles.push_back(extra);
     return board;
 }
 
@@ -75,7 +72,7 @@ void BM_SolverLargestLevel(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(levels::SolveBoard(board, palette, index, solver));
     }
-    state.counters["bottles"] = static_cast<double>(board.size());
+    state.counters["bottles"] = static_cast<double>(board.bottles.size());
     state.counters["iterations"] = solver.TotalIteration;
     state.counters["moves"] = static_cast<double>(solver.moves.size() / 2);
 }
@@ -87,13 +84,12 @@ void BM_SolverFullUnsorted(benchmark::State& state) {
     const auto& palette = ShippedData().settings.TopBaseColor;
     const int bottles = ShippedData().layouts.LargestBottleCount();
     const int colours = static_cast<int>(palette.size()) - 1;  // entry 0 matches no liquid
-    std::vector<levels::SolverBottleView> board;
+    decant::core::Board board;
     for (int i = 0; i < bottles; ++i) {
-        levels::SolverBottleView b;
+        decant::core::Bottle b;
         for (int j = 0; j < 4; ++j)
-            b.bottleColors[j] = palette[1 + (i + j) % colours];
-        b.numberOfColorsInBottle = 4;
-        board.push_back(b);
+            b.layers[static_cast<std::size_t>(j)] = palette[static_cast<std::size_t>(1 + (i + j) % colours)];
+        board.bottles.push_back(b);
     }
     levels::TintoraSolver solver;
     levels::SolverRows index;
@@ -111,12 +107,11 @@ BENCHMARK(BM_SolverFullUnsorted)->Unit(benchmark::kMicrosecond);
 
 std::vector<levels::SaveLoadData::BottleState> LargestSaveBoard() {
     std::vector<levels::SaveLoadData::BottleState> board;
-    for (const auto& view : LargestBoard()) {
+    for (const decant::core::Bottle& bottle : LargestBoard().bottles) {
         levels::SaveLoadData::BottleState s;
-        s.bottleColors = view.bottleColors;
-        s.numberOfColorsInBottle = view.numberOfColorsInBottle;
-        s.topColor = view.bottleColors[std::max(0, view.numberOfColorsInBottle - 1)];
-        s.fillAmount = 0.25f * static_cast<float>(view.numberOfColorsInBottle) + 0.01f;
+        s.bottle = bottle;
+        s.topColor = bottle.layers[static_cast<std::size_t>(std::max(0, bottle.count - 1))];
+        s.fillAmount = 0.25f * static_cast<float>(bottle.count) + 0.01f;
         board.push_back(s);
     }
     return board;

@@ -9,7 +9,7 @@
 
 #include "platform/store/BackgroundWriter.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/Scenes.h"
 #include "levels/SaveLoadData.h"
 #include "platform/device/Device.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 using namespace decant;
 using nlohmann::json;

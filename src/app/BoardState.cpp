@@ -8,7 +8,7 @@
 #include "levels/LevleGeneartor.h"
 #include "levels/OutlookWatcher.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialLevelInstance.h"
 
@@ -78,6 +78,17 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
     answer["hint"] = nullptr;
     if (auto* hint = world.FindObjectOfType<economy::HintGiver>())
         if (auto move = hint->shown()) answer["hint"] = {{"from", move->from}, {"to", move->to}};
+}
+
+std::optional<core::Board> CoreBoard(engine::World& world) {
+    std::optional<Board> found = FindBoard(world);
+    if (!found) return std::nullopt;
+    core::Board board;
+    board.filledToWin = found->filledToWin;
+    board.bottlesCounted = found->bottle_fulled;
+    for (const board::BottleController* b : found->bottles)
+        board.bottles.push_back(b->state);
+    return board;
 }
 
 bool BottleCentre(engine::World& world, int index, engine::Vector3& centre) {

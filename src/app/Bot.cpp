@@ -28,33 +28,27 @@ bool Flag(const json& bottle, const char* name) {
 }
 }  // namespace
 
-levels::SolverBoard SolverBoardFromState(const json& bottles, std::vector<int>& boardIndex,
-                                         std::map<std::string, levels::ColorCode>& codes) {
-    levels::SolverBoard board;
-    boardIndex.clear();
-    for (size_t i = 0; i < bottles.size(); ++i) {
-        const json& b = bottles[i];
-        if (Flag(b, "ItsGhostBonus")) continue;
-        levels::SolverBottle sb{};
-        int n = b.value("numberOfColorsInBottle", 0);
-        for (int k = 0; k < n && k < levels::kBottleCapacity; ++k) {
-            std::string hex = b["bottleColors"][static_cast<size_t>(k)].get<std::string>();
-            auto [it, fresh] = codes.emplace(hex, static_cast<levels::ColorCode>(codes.size() + 1));
-            sb[static_cast<size_t>(k)] = it->second;
-        }
-        board.bottles.push_back(sb);
-        boardIndex.push_back(static_cast<int>(i));
-    }
-    return board;
-}
-
 bool Bot::BoardIdle(const json& bottles) const {
     for (const json& b : bottles)
         if (Flag(b, "Active") || Flag(b, "Set")) return false;
     return true;
 }
 
-bool Bot::Replan(const levels::SolverBoard& board) {
+// The same liquid in every bottle (flags of the pour phases aside).
+static bool SameLiquid(const core::Board& a, const core::Board& b) {
+    if (a.bottles.size() != b.bottles.size()) return false;
+    for (size_t i = 0; i < a.bottles.size(); ++i) {
+        const core::Bottle &x = a.bottles[i], &y = b.bottles[i];
+        if (x.count != y.count || x.placeholder != y.placeholder) return false;
+        for (int k = 0; k < x.count; ++k)
+            if (levels::LiquidKey(x.layers[static_cast<size_t>(k)]) !=
+                levels::LiquidKey(y.layers[static_cast<size_t>(k)]))
+                return false;
+    }
+    return true;
+}
+
+bool Bot::Replan(const core::Board& board) {
     levels::SolveResult result = levels::Solve(board);
     plan_ = result.solution;
     next_ = 0;
@@ -124,7 +118,6 @@ void Bot::Tick() {
     if (level != level_) {
         level_ = level;
         plan_.clear();
-        codes_.clear();
         next_ = 0;
         moves_ = 0;
         levelStart_ = now;
@@ -154,23 +147,23 @@ void Bot::Tick() {
     // Follow the plan while the board is the one it expects. A fresh plan at every pour could undo the
     // last pour (the solver finds a solution, not the shortest), and a hidden layer never joins the top
     // run in the game, so a pour may move fewer layers than the plan expected: then plan afresh.
-    std::vector<int> index;
-    levels::SolverBoard board = SolverBoardFromState(state["bottles"], index, codes_);
-    board.filledToWin = target;
-    bool planHolds = next_ < plan_.size() && index == solverToBoard_ && board.bottles == expected_.bottles;
+    std::optional<core::Board> board = CoreBoard(app_.world());
+    if (!board) return;
+    const bool planHolds = next_ < plan_.size() && SameLiquid(*board, expected_) &&
+                           core::PlanPour(*board, plan_[next_].from, plan_[next_].to);
     if (!planHolds) {
-        solverToBoard_ = index;
-        if (!Replan(board) || plan_.empty()) {
+        if (!Replan(*board) || plan_.empty()) {
             // No way on from here: take the stalemate panel's way out, or wait for the level to change.
             if (ClickFirstShown({"Restart", "Skip"})) quietUntil_ = now + kSettleSeconds;
             return;
         }
     }
-    expected_ = board;
-    levels::Pour(expected_, plan_[next_].from, plan_[next_].to);
+    // The board the plan expects next: the pour as the core makes it, settled.
+    expected_ = *board;
     const levels::Move& m = plan_[next_++];
-    TapBottle(solverToBoard_[static_cast<size_t>(m.from)]);
-    pendingTarget_ = solverToBoard_[static_cast<size_t>(m.to)];
+    core::MakePour(expected_, m.from, m.to);
+    TapBottle(m.from);
+    pendingTarget_ = m.to;
     ++moves_;
 }
 

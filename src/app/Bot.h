@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
+#include "core/Board.h"
 #include "levels/ExactSolver.h"
 
 namespace decant::app {
@@ -29,15 +30,13 @@ class Bot {
     bool BoardIdle(const nlohmann::json& bottles) const;
     // Some bottle lies under a UI element, so a tap on it would not reach the board.
     bool BoardCovered(const nlohmann::json& bottles) const;
-    bool Replan(const levels::SolverBoard& board);
+    bool Replan(const core::Board& board);
     void TapBottle(int index);
     bool ClickFirstShown(const std::vector<std::string>& names);
 
     GameApp& app_;
     std::vector<levels::Move> plan_;
-    std::map<std::string, levels::ColorCode> codes_;  // colour numbers of this level
-    levels::SolverBoard expected_;                    // the board the plan expects next
-    std::vector<int> solverToBoard_;                  // solver bottle index -> board bottle index
+    core::Board expected_;  // the board the plan expects next
     size_t next_ = 0;
     int pendingTarget_ = -1;  // the second tap of a pour, due next frame
     double quietUntil_ = 0;   // game time before which the bot waits
@@ -47,11 +46,5 @@ class Bot {
     int levelsWon_ = 0;
     bool wonReported_ = false;
 };
-
-// The solver's board for the bottles of a `state` answer; bottles it cannot use (the extra slot's
-// placeholder) are left out, and `boardIndex` maps the solver's bottles back.
-// Colours are numbered through `codes`, which keeps its numbers from one call to the next.
-levels::SolverBoard SolverBoardFromState(const nlohmann::json& bottles, std::vector<int>& boardIndex,
-                                         std::map<std::string, levels::ColorCode>& codes);
 
 }  // namespace decant::app

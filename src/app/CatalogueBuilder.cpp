@@ -87,19 +87,18 @@ LevelPlan PlanFor(int n) {
 }
 
 bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates) {
-    const levels::SolverBoard start = levels::BoardFromLevel(level);
+    // Played hidden, a first pour moves the top layer alone.
+    const core::Board start = levels::BoardOf(level, true);
     levels::SolveOptions options;
     options.maxStates = maxStates;
     const int n = static_cast<int>(start.bottles.size());
     for (int from = 0; from < n; ++from) {
-        const int layers = levels::LayerCount(start.bottles[static_cast<std::size_t>(from)]);
-        if (layers == 0 || levels::IsComplete(start.bottles[static_cast<std::size_t>(from)])) continue;
+        if (levels::IsComplete(levels::BoardFromCore(start).bottles[static_cast<std::size_t>(from)]))
+            continue;
         for (int to = 0; to < n; ++to) {
-            if (to == from || levels::LayerCount(start.bottles[static_cast<std::size_t>(to)]) != 0) continue;
-            levels::SolverBoard board = start;
-            auto& s = board.bottles[static_cast<std::size_t>(from)];
-            board.bottles[static_cast<std::size_t>(to)][0] = s[static_cast<std::size_t>(layers - 1)];
-            s[static_cast<std::size_t>(layers - 1)] = 0;
+            if (start.bottles[static_cast<std::size_t>(to)].count != 0) continue;
+            core::Board board = start;
+            if (!core::MakePour(board, from, to)) continue;
             if (levels::Solve(board, options).status != levels::SolveStatus::Solvable) return false;
             break;  // the empty bottles are interchangeable
         }

@@ -15,7 +15,7 @@
 
 #include "app/AuthoringSession.h"
 #include "levels/DataLoader.h"
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 
 namespace decant::app {
 

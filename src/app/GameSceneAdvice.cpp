@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "app/GameSceneParts.h"
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/BonusOfferHolder.h"
 #include "economy/BonusPanel.h"
@@ -17,7 +18,6 @@
 #include "platform/engine/UiBuild.h"
 #include "platform/store/PrefStore.h"
 #include "shell/MainLevelListManager.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::app {
 

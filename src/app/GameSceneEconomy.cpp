@@ -250,7 +250,12 @@ void BuildGameSceneEconomy(GameSceneParts& parts) {
 
     bonus->levleGeneartor = levle;
     bonus->bonusOfferHolder = holder;
-    bonus->sceanLoader = parts.sceanLoader;
+    if (shell::SceanLoader* loader = parts.sceanLoader) {
+        bonus->sceanLoader.LoadScene = [loader](int scene, bool withInterstitial) {
+            loader->LoadScene(scene, withInterstitial ? shell::SceanLoader::LoadMode::FadeWithInterstitial
+                                                      : shell::SceanLoader::LoadMode::Fade);
+        };
+    }
     bonus->gameScManger.Blocked = parts.blocked;
     bonus->BonusRewImg = RewardPopUp();
     bonus->BonusRewParent = parts.panels;

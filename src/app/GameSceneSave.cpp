@@ -28,16 +28,10 @@ constexpr float kTrailWidth = 0.16f;
 
 SaveLoadData::BottleState StateOf(const BottleController& b) {
     SaveLoadData::BottleState s;
-    std::copy(b.bottleColors.begin(), b.bottleColors.end(), s.bottleColors.begin());
+    s.bottle = b.state;
     s.topColor = b.topColor;
-    s.Full = b.Full;
-    s.HidenMode = b.HidenMode;
-    s.ItsGhostBonus = b.ItsGhostBonus;
-    s.unlockedColor = b.unlockedColor;
-    s.numberOfColorsInBottle = b.numberOfColorsInBottle;
     s.fillAmount = b.FillAmount();
     s.numberOfTopColorLayers = b.numberOfTopColorLayers;
-    s.midPour = b.Active || b.Set;
     return s;
 }
 
@@ -64,15 +58,15 @@ void LoadBoard(LevleGeneartor& lg, SaveLoadData& save) {
         if (!loaded->applied[i]) continue;
         BottleController& b = *lg.bottles[i];
         const SaveLoadData::BottleState& s = states[i];
-        std::copy(s.bottleColors.begin(), s.bottleColors.end(), b.bottleColors.begin());
+        b.state.layers = s.bottle.layers;
+        b.state.count = s.bottle.count;
+        b.state.hidden = s.bottle.hidden;
+        b.state.placeholder = s.bottle.placeholder;
+        b.state.revealed = s.bottle.revealed;
         b.topColor = s.topColor;
-        b.HidenMode = s.HidenMode;
-        b.ItsGhostBonus = s.ItsGhostBonus;
-        b.numberOfColorsInBottle = s.numberOfColorsInBottle;
-        b.unlockedColor = s.unlockedColor;
         if (b.ShaderMat) b.ShaderMat->SetFloat("_FillAmount", s.fillAmount);
         b.numberOfTopColorLayers = s.numberOfTopColorLayers;
-        b.MarkFull(s.Full);
+        b.MarkFull(s.bottle.full);
         b.Load(b.unlockedColor);
     }
     if (lg.bonusBehuvior) lg.bonusBehuvior->BonusEncounter();

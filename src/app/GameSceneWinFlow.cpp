@@ -412,18 +412,18 @@ void BuildGameSceneWinFlow(GameSceneParts& parts) {
     logic->coinsBehuvior = coins;
     logic->bonusBehuvior = bonus;
     logic->levleGeneartor = levle;
-    logic->gameScManger = hub;
+    logic->gameScManger = {hub->generalGameSettings, hub->Blocked};
     logic->filledBar = screen.bars;
     logic->multiplHolder = screen.needle;
     logic->RatePanel = parts.ratePanel;
     logic->RatePanelSecond = parts.ratePanelSecond;
     logic->win_all_panel = BuildCompletePanel(world, parts.panels, hub);
-    screen.bars->gameScManger = hub;
+    screen.bars->gameScManger = {hub->generalGameSettings, hub->Blocked};
     screen.bars->winningLogic = logic;
     screen.gift->coinsBehuvior = coins;
     screen.gift->winningLogic = logic;
     screen.gift->rewardedManager = rewarded;
-    screen.gift->gameScManger = hub;
+    screen.gift->gameScManger = {hub->generalGameSettings, hub->Blocked};
 
     levle->gameScManger = hub;
     levle->hooks.winLevel = [hub] { hub->win_level(); };

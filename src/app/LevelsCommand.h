@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "levels/ExactSolver.h"
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 
 namespace decant::app {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "common/FloatChars.h"
+#include "platform/port/FloatChars.h"
 
 namespace decant::app {
 

@@ -4,22 +4,19 @@
 
 #include "board/GameController.h"
 #include "board/GhostBottle.h"
-#include "economy/BonusBehuvior.h"
-#include "levels/LevleGeneartor.h"
+#include "common/PrefKeys.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::board {
 
 using core::kBlankSlot;
-using core::kLayerAlpha;
 
-void BottleController::Init(levels::LevleGeneartor* levle, GameController* game,
-                            economy::BonusBehuvior* bonus, shell::GameScManger* manager) {
+void BottleController::Init(LevelLink* levle, GameController* game, BonusLink* bonus,
+                            shell::GameScManger* manager) {
     levleGeneartor = levle;
     gameController = game;
     bonusBehuvior = bonus;
@@ -265,13 +262,7 @@ void BottleController::Start() {
         ShaderMat->SetFloat("_down_size", downSize);
         ShaderMat->SetInt("_splash", ShaderMat->GetFloat("_FillAmount") == 0 ? 1 : 0);
     }
-    if (numberOfColorsInBottle != 0) {
-        for (auto& c : bottleColors)
-            c.a = kLayerAlpha;
-    } else {
-        for (auto& c : bottleColors)
-            c = Color{0, 0, 0, 0};
-    }
+    core::StartPlay(state);
     UpdateColorsOnShader();
     UpadateTopColorValues();
     UpdateTop();

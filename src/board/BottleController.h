@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardLinks.h"
 #include "core/Board.h"
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Color.h"
@@ -23,12 +24,6 @@
 
 namespace decant::engine {
 class Collider2D;
-}
-namespace decant::levels {
-class LevleGeneartor;
-}
-namespace decant::economy {
-class BonusBehuvior;
 }
 namespace decant::shell {
 class GameScManger;
@@ -73,9 +68,9 @@ class BottleController : public engine::Component {
     float timeToTotate = 1;                 // length of the tilt, seconds of the tilt clock
     float directionMultiplier = 1;
 
-    levels::LevleGeneartor* levleGeneartor = nullptr;
+    LevelLink* levleGeneartor = nullptr;  // the level controller
     GameController* gameController = nullptr;
-    economy::BonusBehuvior* bonusBehuvior = nullptr;
+    BonusLink* bonusBehuvior = nullptr;           // the bonus inventory
     shell::GameScManger* gameScManger = nullptr;  // kept, not used
     // Called when is_ref_full completes the bottle, after the level controller's count: a board without
     // a level controller (the tutorial's) counts its completions through it.
@@ -123,8 +118,7 @@ class BottleController : public engine::Component {
     engine::Collider2D* collider = nullptr;     // the tap area
 
     // [SECTION] Operations of the colour model
-    void Init(levels::LevleGeneartor* levle, GameController* game, economy::BonusBehuvior* bonus,
-              shell::GameScManger* manager);
+    void Init(LevelLink* levle, GameController* game, BonusLink* bonus, shell::GameScManger* manager);
     // The layers and the layer count a level sets the bottle up with.
     void SetUp(const std::array<Color, kCapacity>& layers, int count);
     void UpdateTop();

@@ -6,13 +6,12 @@
 
 #include "board/BottleController.h"
 #include "board/GameController.h"
-#include "levels/LevleGeneartor.h"
+#include "common/PrefKeys.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
 #include "services/audio/AudioManager.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::board {
 

@@ -5,10 +5,9 @@
 
 #include "board/BottleController.h"
 #include "core/Colors.h"
-#include "levels/LevleGeneartor.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::board {
 

@@ -1,7 +1,7 @@
 #include "board/GameController.h"
 
+#include "board/BoardLinks.h"
 #include "board/BottleController.h"
-#include "economy/BonusBehuvior.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/UI.h"
@@ -14,7 +14,7 @@ bool GameController::IsPointerOverUIObject() const {
 }
 
 bool GameController::MixArmed() const {
-    return bonusBehuvior && bonusBehuvior->BonusActivated;
+    return bonusBehuvior && bonusBehuvior->MixArmed();
 }
 
 engine::Collider2D* GameController::PressedCollider() const {

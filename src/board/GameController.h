@@ -1,13 +1,11 @@
 #pragma once
 
+#include "board/BoardLinks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Rendering.h"
 
 namespace decant::engine {
 class Collider2D;
-}
-namespace decant::economy {
-class BonusBehuvior;
 }
 
 namespace decant::board {
@@ -18,7 +16,7 @@ class BottleController;
 // a pour from the lifted bottle into the tapped one, or (with the mix armed) a mix.
 class GameController : public engine::Component {
   public:
-    economy::BonusBehuvior* bonusBehuvior = nullptr;
+    BonusLink* bonusBehuvior = nullptr;
     BottleController* FirstBottle = nullptr;   // the lifted source, from the first tap to the second
     BottleController* SecondBottle = nullptr;  // the target, only while the second tap is handled
     engine::LineRenderer* lineRenderer = nullptr;

@@ -1,13 +1,11 @@
 #include "board/GhostBottle.h"
 
+#include "board/BoardLinks.h"
 #include "board/BottleController.h"
-#include "economy/BonusBehuvior.h"
-#include "economy/BonusOfferHolder.h"
-#include "levels/LevleGeneartor.h"
+#include "common/PrefKeys.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::board {
 
@@ -21,13 +19,11 @@ engine::SpriteRenderer* ChildSprite(engine::GameObject& badge, const char* name)
 }
 }  // namespace
 
-void GhostBottle::Init(levels::LevleGeneartor* levle, BottleController* bottle, economy::BonusBehuvior* bonus,
+void GhostBottle::Init(LevelLink* levle, BottleController* bottle, BonusLink* bonus,
                        const std::vector<engine::SpriteRenderer*>& sr) {
     levleGeneartor = levle;
     bottleController = bottle;
     bonusBehuvior = bonus;
-    bonusOfferHolder = economy::BonusOfferHolder::instance.get();
-    if (!bonusOfferHolder) bonusOfferHolder = world().FindObjectOfType<economy::BonusOfferHolder>();
     if (!Value) Value = ChildSprite(*gameObject(), "Value");
     if (!Plus) Plus = ChildSprite(*gameObject(), "Plus");
     SortingSprites = sr;
@@ -37,7 +33,7 @@ void GhostBottle::Init(levels::LevleGeneartor* levle, BottleController* bottle, 
 }
 
 bool GhostBottle::Spent() const {
-    return levleGeneartor && levleGeneartor->Add_bottle_used;
+    return levleGeneartor && levleGeneartor->ExtraBottleUsed();
 }
 
 void GhostBottle::UpdateData() {
@@ -57,15 +53,14 @@ void GhostBottle::UpdateData() {
 
 void GhostBottle::Press() {
     if (store::Prefs::GetInt(shell::keys::Bonus_0, 0) <= 0) {
-        if (bonusOfferHolder) bonusOfferHolder->Check(economy::kExtraBottle);
+        if (bonusBehuvior) bonusBehuvior->OfferExtraBottle();
         return;
     }
     if (Spent()) return;
     for (auto* r : SortingSprites)
         r->color = defcolor;
     if (bonusBehuvior) {
-        bonusBehuvior->bs = true;
-        bonusBehuvior->DelAndUseBonus(economy::kExtraBottle);
+        bonusBehuvior->UseExtraBottle();
     }
     if (bottleController) {
         bottleController->ItsGhostBonus = false;

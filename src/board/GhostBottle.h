@@ -4,17 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardLinks.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Rendering.h"
-
-namespace decant::levels {
-class LevleGeneartor;
-}
-namespace decant::economy {
-class BonusBehuvior;
-class BonusOfferHolder;
-}  // namespace decant::economy
 
 namespace decant::board {
 
@@ -28,11 +21,10 @@ class GhostBottle : public engine::Component {
     static constexpr int kLayerStep = 20;  // sorting orders UpLayer/DownLayer move the badge by
 
     BottleController* bottleController = nullptr;
-    levels::LevleGeneartor* levleGeneartor = nullptr;
-    economy::BonusBehuvior* bonusBehuvior = nullptr;
-    economy::BonusOfferHolder* bonusOfferHolder = nullptr;  // found when the badge is set up
-    std::vector<engine::SpriteRenderer*> SortingSprites;    // the bottle's own sprites: they carry the tint
-    std::vector<engine::SpriteRenderer*> SortingSprite;     // the badge's own sprites
+    LevelLink* levleGeneartor = nullptr;
+    BonusLink* bonusBehuvior = nullptr;                   // also offers an extra bottle when none is owned
+    std::vector<engine::SpriteRenderer*> SortingSprites;  // the bottle's own sprites: they carry the tint
+    std::vector<engine::SpriteRenderer*> SortingSprite;   // the badge's own sprites
     engine::TextLabel* Text = nullptr;
     engine::GameObject* TextObject = nullptr;
     engine::SpriteRenderer* Value = nullptr;  // the badge's children "Value" and "Plus" when left unset
@@ -43,7 +35,7 @@ class GhostBottle : public engine::Component {
     engine::Color color{1, 1, 1, 0.45f};  // the placeholder tint
     engine::Color defcolor = engine::Color::White();
 
-    void Init(levels::LevleGeneartor* levle, BottleController* bottle, economy::BonusBehuvior* bonus,
+    void Init(LevelLink* levle, BottleController* bottle, BonusLink* bonus,
               const std::vector<engine::SpriteRenderer*>& sr);
     // Refreshes the badge from the owned count "Bonus_0".
     void UpdateData();

@@ -135,6 +135,16 @@ bool IsWon(const Board& board) {
 
 // [SECTION] Mix, reveal, extra slot
 
+void StartPlay(Bottle& bottle) {
+    for (Color& c : bottle.layers) {
+        if (bottle.count != 0) {
+            c.a = kLayerAlpha;
+        } else {
+            c = Color{0, 0, 0, 0};
+        }
+    }
+}
+
 bool CanMix(const Bottle& bottle) {
     const int n = std::clamp(bottle.count, 0, kCapacity);
     if (n < 2 || Busy(bottle)) return false;

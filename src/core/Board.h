@@ -7,7 +7,7 @@
 //   [SECTION] Reading      top run, top colour, hidden slots, completeness, lifting
 //   [SECTION] The pour     plan, begin, end of the tilt, end of the return
 //   [SECTION] Completion   the completion step, the count of a board
-//   [SECTION] Mix, reveal, extra slot
+//   [SECTION] Mix, reveal, extra slot, the start of play
 //   [SECTION] Whole moves  for the solvers, the bot and the hint: every legal pour, one pour made at once
 //
 // The false-win rules hold by construction: a bottle that is Full or waiting for its completion step is
@@ -119,6 +119,9 @@ int CountFull(const Board& board);
 bool IsWon(const Board& board);
 
 // [SECTION] Mix, reveal, extra slot
+
+// A bottle as play starts it: its slots carry kLayerAlpha, or all are clear when it is empty.
+void StartPlay(Bottle& bottle);
 
 // Whether the mix may act: two layers or more, not all equal (exact test), no pour moving or filling it.
 bool CanMix(const Bottle& bottle);

@@ -3,14 +3,13 @@
 
 #include "board/BottleController.h"
 #include "board/GhostBottle.h"
+#include "common/PrefKeys.h"
 #include "economy/BonusOfferHolder.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
-#include "shell/PrefKeys.h"
-#include "shell/SceanLoader.h"
 
 namespace decant::economy {
 
@@ -262,13 +261,24 @@ void BonusBehuvior::Restart(bool withInterstitial) {
     if (auto* analytics = AnalyticsManager::GetInstance()) analytics->level_X_restart(level);
     SetActive(gameScManger.Blocked, true);
     if (spinningWheel.PauseTrigger) spinningWheel.PauseTrigger();
-    if (sceanLoader) {
-        sceanLoader->LoadScene(kGameScene, withInterstitial
-                                               ? shell::SceanLoader::LoadMode::FadeWithInterstitial
-                                               : shell::SceanLoader::LoadMode::Fade);
+    if (sceanLoader.LoadScene) {
+        sceanLoader.LoadScene(kGameScene, withInterstitial);
     } else {
         world().LoadScene(kGameScene);
     }
+}
+
+// [SECTION] The extra slot's taps
+
+void BonusBehuvior::UseExtraBottle() {
+    bs = true;
+    DelAndUseBonus(kExtraBottle);
+}
+
+void BonusBehuvior::OfferExtraBottle() {
+    BonusOfferHolder* holder = bonusOfferHolder ? bonusOfferHolder : BonusOfferHolder::instance.get();
+    if (!holder) holder = world().FindObjectOfType<BonusOfferHolder>();
+    if (holder) holder->Check(kExtraBottle);
 }
 
 // [SECTION] Tutorial hooks

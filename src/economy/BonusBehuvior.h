@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "board/BoardLinks.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/UI.h"
@@ -36,7 +37,7 @@ enum BonusCode : int {
 inline constexpr int kButtonCount = 4;  // codes 0..3 have a stored count and a button
 inline constexpr int kCodeCount = 8;
 
-class BonusBehuvior : public engine::Component {
+class BonusBehuvior : public engine::Component, public board::BonusLink {
   public:
     // What the inventory needs of peers in other parts of the scene, bound by the scene builder; each is
     // skipped while unbound.
@@ -45,6 +46,10 @@ class BonusBehuvior : public engine::Component {
     };
     struct GameScMangerLink {
         engine::GameObject* Blocked = nullptr;  // the input-blocking overlay
+    };
+    struct SceanLoaderLink {
+        // Loads a scene through the transitions, with an interstitial or with the fade only.
+        std::function<void(int scene, bool withInterstitial)> LoadScene;
     };
     struct BackStepLink {
         // Undoes the newest pour of the level controller's history; answers whether one was undone.
@@ -56,7 +61,7 @@ class BonusBehuvior : public engine::Component {
     levels::LevleGeneartor* levleGeneartor = nullptr;
     GameScMangerLink gameScManger;
     BonusOfferHolder* bonusOfferHolder = nullptr;
-    shell::SceanLoader* sceanLoader = nullptr;
+    SceanLoaderLink sceanLoader;
     BackStepLink backStep;
 
     // [SECTION] Scene objects
@@ -94,18 +99,21 @@ class BonusBehuvior : public engine::Component {
     // The reward pop-up: the code's picture and the count. Grants nothing.
     void AddBonusReward(int type, int count);
     // Refreshes the four buttons and the placeholder's badge.
-    void BonusEncounter();
+    void BonusEncounter() override;
     // Carries out a bonus of code 0..3, or opens its offer when none is owned; bound to the four buttons.
     void DelAndUseBonus(int type);
     // Toggles the mix mode (disarms after a successful mix).
-    void BonusButtonSwitch();
+    void BonusButtonSwitch() override;
     // Leaves an armed mix mode and gives the mix back; does nothing while disarmed.
-    void CancelSwitch();
+    void CancelSwitch() override;
     void restartBtnCLikced();
     void restartBtnCLikcedInerstitial();
 
     // Tutorial hooks of levels 7 and 9.
-    void StartTutAdd();
+    void StartTutAdd() override;
+    bool MixArmed() const override { return BonusActivated; }
+    void UseExtraBottle() override;
+    void OfferExtraBottle() override;
     void AddBottleTutorial();
     void TutorialSwitch();
     void TutorialSwitchSetter();

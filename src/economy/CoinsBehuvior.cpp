@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "common/PrefKeys.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::economy {
 

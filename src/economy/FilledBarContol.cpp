@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "common/PrefKeys.h"
 #include "economy/WinningLogic.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "shell/GameScManger.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::economy {
 
@@ -28,7 +27,7 @@ void SetFill(engine::Image* image, float fill) {
 
 std::vector<int> FilledBarContol::BonusLevels() const {
     std::vector<int> levels;
-    const levels::GeneralGameSettings* settings = gameScManger ? gameScManger->generalGameSettings : nullptr;
+    const levels::GeneralGameSettings* settings = gameScManger.generalGameSettings;
     if (!settings) return levels;
     for (const auto& record : settings->Number_count)
         levels.push_back(record.N_LevelToOpen);
@@ -36,7 +35,7 @@ std::vector<int> FilledBarContol::BonusLevels() const {
 }
 
 std::vector<int> FilledBarContol::GiftLevels() const {
-    const levels::GeneralGameSettings* settings = gameScManger ? gameScManger->generalGameSettings : nullptr;
+    const levels::GeneralGameSettings* settings = gameScManger.generalGameSettings;
     return settings ? settings->N_LevelToGetCoins : std::vector<int>{};
 }
 
@@ -143,7 +142,7 @@ void FilledBarContol::HandOver() {
 }
 
 void FilledBarContol::SetBlocked(bool shown) {
-    if (gameScManger) SetShown(gameScManger->Blocked, shown);
+    SetShown(gameScManger.Blocked, shown);
 }
 
 void FilledBarContol::ActivateInvokeBonus() {

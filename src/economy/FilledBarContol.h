@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "economy/HubLink.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/UI.h"
-
-namespace decant::shell {
-class GameScManger;
-}
 
 namespace decant::economy {
 
@@ -28,7 +25,7 @@ class FilledBarContol : public engine::Component {
     static constexpr int kGiftBarAbove = 8;        // the gift bar shows on levels above this
 
     // [SECTION] Scene references, in declaration order
-    shell::GameScManger* gameScManger = nullptr;  // its Blocked overlay and the settings
+    HubLink gameScManger;  // its Blocked overlay and the settings
     WinningLogic* winningLogic = nullptr;
     engine::GameObject* FilledBarCard = nullptr;
     engine::GameObject* FilledBarGift = nullptr;

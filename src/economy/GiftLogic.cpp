@@ -12,7 +12,6 @@
 #include "platform/engine/Log.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/settings/ExternalLinks.h"
-#include "shell/GameScManger.h"
 
 namespace decant::economy {
 
@@ -33,7 +32,7 @@ float GiftLogic::DrawWait() {
 }
 
 void GiftLogic::OnEnable() {
-    const levels::GeneralGameSettings* settings = gameScManger ? gameScManger->generalGameSettings : nullptr;
+    const levels::GeneralGameSettings* settings = gameScManger.generalGameSettings;
     if (Bg && settings) {
         Bg->sprite = levels::LevleGeneartor::Picture(
             "background", services::settings::SelectedBackgroundSprite(&settings->shopBackgrounds));

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "economy/HubLink.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
@@ -14,10 +15,6 @@
 #include "platform/engine/Sequence.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
-
-namespace decant::shell {
-class GameScManger;
-}
 
 namespace decant::economy {
 
@@ -39,7 +36,7 @@ class GiftLogic : public engine::Component {
     CoinsBehuvior* coinsBehuvior = nullptr;
     WinningLogic* winningLogic = nullptr;
     RewardedManager* rewardedManager = nullptr;
-    shell::GameScManger* gameScManger = nullptr;
+    HubLink gameScManger;  // its Blocked overlay and the settings
 
     // [SECTION] Scene objects
     engine::Template CoinMover;  // holds a CoinAnimator, spawned for the burst

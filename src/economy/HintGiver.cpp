@@ -2,6 +2,7 @@
 
 #include "board/BottleController.h"
 #include "board/GameController.h"
+#include "common/PrefKeys.h"
 #include "economy/BonusOfferHolder.h"
 #include "economy/BonusPanel.h"
 #include "economy/NoWinNotice.h"
@@ -10,7 +11,6 @@
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::economy {
 

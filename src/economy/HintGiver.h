@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Sequence.h"

@@ -1,11 +1,11 @@
 #include "economy/NoWinNotice.h"
 
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "levels/LevleGeneartor.h"
 #include "levels/OutlookWatcher.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::economy {
 

@@ -1,6 +1,7 @@
 #include "economy/RewardedManager.h"
 #include "economy/WalletRange.h"
 
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/BonusPanel.h"
 #include "economy/CoinOfferPanel.h"
@@ -10,7 +11,6 @@
 #include "platform/store/PrefStore.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::economy {
 

@@ -1,12 +1,12 @@
 #include "economy/ShopList.h"
 
 #include "board/BottleController.h"
+#include "common/PrefKeys.h"
 #include "economy/SpinningWheel.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::economy {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 #include "platform/engine/World.h"
 
 namespace decant::economy {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/PrefKeys.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Rendering.h"
@@ -13,7 +14,6 @@
 #include "services/audio/AudioManager.h"
 #include "services/remote/Remote_Base.h"
 #include "services/small/DisableThis.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::economy {
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "common/LevelData.h"
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/CoinAnimator.h"
 #include "economy/CoinsBehuvior.h"
 #include "economy/FilledBarContol.h"
 #include "economy/MultiplHolder.h"
 #include "economy/RewardedManager.h"
-#include "levels/LevelData.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
@@ -16,8 +17,6 @@
 #include "services/audio/AudioManager.h"
 #include "services/remote/Remote_Base.h"
 #include "services/settings/ExternalLinks.h"
-#include "shell/GameScManger.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::economy {
 
@@ -55,7 +54,7 @@ int WinningLogic::BonusCodeOf(int bonusType) {
 void WinningLogic::ShowBackground(engine::GameObject* panel) {
     if (!panel || panel->transform().childCount() == 0) return;
     auto* image = panel->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
-    const levels::GeneralGameSettings* settings = gameScManger ? gameScManger->generalGameSettings : nullptr;
+    const levels::GeneralGameSettings* settings = gameScManger.generalGameSettings;
     if (image && settings) {
         image->sprite = levels::LevleGeneartor::Picture(
             "background", services::settings::SelectedBackgroundSprite(&settings->shopBackgrounds));
@@ -126,7 +125,7 @@ void WinningLogic::InitWin() {
 
 void WinningLogic::AddActiveBonus(int level) {
     if (filledBar) filledBar->CheckCounter();
-    const levels::GeneralGameSettings* settings = gameScManger ? gameScManger->generalGameSettings : nullptr;
+    const levels::GeneralGameSettings* settings = gameScManger.generalGameSettings;
     if (settings) {
         for (const levels::NumberBonus& record : settings->Number_count) {
             if (record.N_LevelToOpen != level) continue;

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "economy/HubLink.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Sequence.h"
@@ -17,10 +18,6 @@
 namespace decant::levels {
 class LevleGeneartor;
 }
-namespace decant::shell {
-class GameScManger;
-}
-
 namespace decant::economy {
 
 class BonusBehuvior;
@@ -44,7 +41,7 @@ class WinningLogic : public engine::Component {
     CoinsBehuvior* coinsBehuvior = nullptr;
     BonusBehuvior* bonusBehuvior = nullptr;
     levels::LevleGeneartor* levleGeneartor = nullptr;
-    shell::GameScManger* gameScManger = nullptr;
+    HubLink gameScManger;  // its Blocked overlay and the settings
     FilledBarContol* filledBar = nullptr;
     MultiplHolder* multiplHolder = nullptr;
 

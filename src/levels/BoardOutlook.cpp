@@ -54,8 +54,8 @@ bool OutlookSearch::Advance(std::int64_t states) {
             if (r.status == SolveStatus::Solvable) {
                 answer_.outlook = Outlook::Winnable;
                 answer_.plan = ToScene(r.solution);
-                search_.reset();
-                if (r.solution.size() <= 1) {
+                search_.reset();  // r goes with it
+                if (answer_.plan.size() <= 1) {
                     answer_.shortest = true;
                     phase_ = Phase::Done;
                     return true;

@@ -6,15 +6,14 @@
 #include <array>
 #include <vector>
 
-#include "platform/engine/Color.h"
+#include "core/Board.h"
 
 namespace decant::levels {
 
+// One bottle as it was: the board core's bottle (colorBack, numberColors, Full and ItsGhostBonus are its
+// layers, count, full and placeholder) and the liquid level its material showed.
 struct ColorArr {
-    std::array<engine::Color, 4> colorBack{};  // bottom first
-    bool Full = false;
-    bool ItsGhostBonus = false;
-    int numberColors = 0;  // layers holding liquid
+    core::Bottle bottle{.count = 0};
     float fillAmount = 0;  // the bottle's "_FillAmount"
 };
 

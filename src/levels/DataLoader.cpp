@@ -673,14 +673,11 @@ std::optional<LoadError> CheckLevelList(const std::vector<Level>& levels, const 
 
 // Whether the taps, played through the pour rule, leave at least the level's target of complete bottles.
 bool TapsWin(const Level& level, std::initializer_list<Move> taps) {
-    SolverBoard board = BoardFromLevel(level);
+    core::Board board = BoardOf(level);
     for (const Move& m : taps) {
-        if (Pour(board, m.from, m.to) == 0) return false;
+        if (!core::MakePour(board, m.from, m.to)) return false;
     }
-    int complete = 0;
-    for (const SolverBottle& b : board.bottles)
-        complete += IsComplete(b) ? 1 : 0;
-    return complete >= level.Numberofbottles_FilledToWin;
+    return core::IsWon(board);
 }
 
 std::optional<LoadError> CheckTutorial(const TutorialsLevel& tutorial) {

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 
 namespace decant::levels {
 

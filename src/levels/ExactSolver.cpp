@@ -433,13 +433,21 @@ class Search final : public SearchBase {
 }  // namespace
 
 SolverBoard BoardFromLevel(const Level& level) {
+    return BoardFromCore(BoardOf(level));
+}
+
+SolverBoard BoardFromCore(const core::Board& source, std::vector<int>* boardIndex) {
     SolverBoard board;
-    board.filledToWin = level.Numberofbottles_FilledToWin;
+    board.filledToWin = source.filledToWin;
+    if (boardIndex) boardIndex->clear();
     std::unordered_map<std::uint32_t, ColorCode> codes;
-    for (const Bottle& bottle : level.numberOfBottlesOnlevel) {
+    for (std::size_t b = 0; b < source.bottles.size(); ++b) {
+        const core::Bottle& bottle = source.bottles[b];
+        if (bottle.placeholder) continue;
+        if (boardIndex) boardIndex->push_back(static_cast<int>(b));
         SolverBottle coded{};
-        for (int i = 0; i < LiquidLayers(bottle); ++i) {
-            const std::uint32_t key = LiquidKey(bottle.bottleColors[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < std::clamp(bottle.count, 0, kBottleCapacity); ++i) {
+            const std::uint32_t key = LiquidKey(bottle.layers[static_cast<std::size_t>(i)]);
             auto it = codes.find(key);
             if (it == codes.end()) {
                 const auto next = static_cast<ColorCode>(std::min<std::size_t>(codes.size() + 1, 255));
@@ -537,6 +545,16 @@ bool ExactSearch::done() const {
 }
 const SolveResult& ExactSearch::result() const {
     return impl_->search->result();
+}
+
+SolveResult Solve(const core::Board& board, const SolveOptions& options) {
+    std::vector<int> boardIndex;
+    SolveResult result = Solve(BoardFromCore(board, &boardIndex), options);
+    for (Move& m : result.solution) {
+        m.from = boardIndex[static_cast<std::size_t>(m.from)];
+        m.to = boardIndex[static_cast<std::size_t>(m.to)];
+    }
+    return result;
 }
 
 const char* SolveStatusName(SolveStatus status) {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 
 namespace decant::levels {
 
@@ -21,8 +21,11 @@ struct SolverBoard {
     int filledToWin = 0;  // complete bottles the level needs
 };
 
-// Codes a level's bottles, numbering liquid colours (red, green, blue) from 1 in order of first appearance.
-// A level with more than 255 colours cannot be coded; its extra colours share code 255.
+// Codes a board core's board, numbering liquid colours (red, green, blue) from 1 in order of first
+// appearance; the extra slot's placeholder is left out, and `boardIndex` (when given) maps the coded bottles
+// back to the board's. A board with more than 255 colours cannot be coded; its extra colours share code 255.
+SolverBoard BoardFromCore(const core::Board& board, std::vector<int>* boardIndex = nullptr);
+// The same for a level as authored.
 SolverBoard BoardFromLevel(const Level& level);
 
 int LayerCount(const SolverBottle& bottle);
@@ -59,6 +62,9 @@ struct SolveResult {
 // trying the moves that complete a bottle or pour onto the same colour first. The solution found is a valid
 // one, not necessarily the shortest.
 SolveResult Solve(const SolverBoard& board, const SolveOptions& options = {});
+
+// Solves a board core's board; the solution names the board's own bottle indices.
+SolveResult Solve(const core::Board& board, const SolveOptions& options = {});
 
 // The same search run a slice at a time, so a caller on a frame budget never waits for a whole search: each
 // Advance keeps at most `states` more distinct states (at least one), then returns. The answer, once done(),

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Sequence.h"
 

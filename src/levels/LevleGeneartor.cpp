@@ -5,14 +5,13 @@
 #include "board/BottleController.h"
 #include "board/BottleTemplate.h"
 #include "board/GameController.h"
-#include "economy/BonusBehuvior.h"
+#include "common/PrefKeys.h"
 #include "levels/TintoraSolver.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
-#include "shell/PrefKeys.h"
 
 namespace decant::levels {
 
@@ -215,13 +214,7 @@ void LevleGeneartor::AddBottleGhost() {
 void LevleGeneartor::UpdateTempColorToSwitcBottle() {
     ColorSaver saver;
     for (BottleController* bottle : bottles) {
-        ColorArr entry;
-        entry.Full = bottle->Full;
-        std::copy(bottle->bottleColors.begin(), bottle->bottleColors.end(), entry.colorBack.begin());
-        entry.numberColors = bottle->numberOfColorsInBottle;
-        entry.fillAmount = bottle->FillAmount();
-        entry.ItsGhostBonus = bottle->ItsGhostBonus;
-        saver.colorBackArr.push_back(entry);
+        saver.colorBackArr.push_back({bottle->state, bottle->FillAmount()});
     }
     _colorTempToSwitchBottle = std::move(saver);
 }
@@ -248,13 +241,13 @@ void LevleGeneartor::SwitchBottleInPlay() {
         BottleController* bottle = SpawnBottle(idx);
         bottle->Pos = idx;
         bottle->lineRenderer = pouringEfectLine;
-        bottle->numberOfColorsInBottle = entry.numberColors;
+        bottle->numberOfColorsInBottle = entry.bottle.count;
         if (bottle->ShaderMat) bottle->ShaderMat->SetFloat("_FillAmount", entry.fillAmount);
-        bottle->ItsGhostBonus = entry.ItsGhostBonus;
+        bottle->ItsGhostBonus = entry.bottle.placeholder;
         if (bottle->Cork)
             if (auto* sr = bottle->Cork->GetComponent<engine::SpriteRenderer>()) sr->sprite = cork;
-        bottle->MarkFull(entry.Full);
-        std::copy(entry.colorBack.begin(), entry.colorBack.end(), bottle->bottleColors.begin());
+        bottle->MarkFull(entry.bottle.full);
+        bottle->state.layers = entry.bottle.layers;
         if (bottle->HidenMode) bottle->unlockedColor = unlocked[static_cast<size_t>(idx)];
         bottle->UpdtColor();
         bottles.push_back(bottle);
@@ -346,16 +339,17 @@ void LevleGeneartor::DelSave() {
 
 bool LevleGeneartor::Solver() {
     if (hooks.solver) return hooks.solver();
-    std::vector<SolverBottleView> views;
-    views.reserve(bottles.size());
-    for (const BottleController* bottle : bottles) {
-        SolverBottleView view;
-        std::copy(bottle->bottleColors.begin(), bottle->bottleColors.end(), view.bottleColors.begin());
-        view.numberOfColorsInBottle = bottle->numberOfColorsInBottle;
-        view.ItsGhostBonus = bottle->ItsGhostBonus;
-        views.push_back(view);
-    }
-    return SolveBoard(views, TopBaseColor, index);
+    return SolveBoard(Board(), TopBaseColor, index);
+}
+
+core::Board LevleGeneartor::Board() const {
+    core::Board board;
+    board.filledToWin = m_currentLevel.Numberofbottles_FilledToWin;
+    board.bottlesCounted = bottle_fulled;
+    board.bottles.reserve(bottles.size());
+    for (const BottleController* bottle : bottles)
+        board.bottles.push_back(bottle->state);
+    return board;
 }
 
 // [SECTION] Back-step history
@@ -378,11 +372,7 @@ void LevleGeneartor::AddColor(BottleController* one, BottleController* two) {
     }
     const std::array<BottleController*, 2> pair = {one, two};
     for (size_t s = 0; s < 2; ++s) {
-        ColorArr& arr = entry.colorBackArr[s];
-        arr.Full = pair[s]->Full;
-        std::copy(pair[s]->bottleColors.begin(), pair[s]->bottleColors.end(), arr.colorBack.begin());
-        arr.numberColors = pair[s]->numberOfColorsInBottle;
-        arr.fillAmount = pair[s]->FillAmount();
+        entry.colorBackArr[s] = {pair[s]->state, pair[s]->FillAmount()};
     }
     _TwoColorSaver.push_back(entry);
     ++pours;
@@ -443,11 +433,11 @@ bool LevleGeneartor::BackColor() {
 }
 
 void LevleGeneartor::RestoreBottle(BottleController& bottle, const ColorArr& record) {
-    bottle.numberOfColorsInBottle = record.numberColors;
+    bottle.numberOfColorsInBottle = record.bottle.count;
     checkFilled();
-    bottle.MarkFull(record.Full);
+    bottle.MarkFull(record.bottle.full);
     if (bottle.ShaderMat) bottle.ShaderMat->SetFloat("_FillAmount", record.fillAmount);
-    std::copy(record.colorBack.begin(), record.colorBack.end(), bottle.bottleColors.begin());
+    bottle.state.layers = record.bottle.layers;
     bottle.UpdtColor();
 }
 

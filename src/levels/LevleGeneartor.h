@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardLinks.h"
+#include "common/LevelData.h"
+#include "core/Board.h"
 #include "levels/ColorSaver.h"
-#include "levels/LevelData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"
@@ -51,13 +53,13 @@ struct LevelHooks {
     std::function<void()> pauseWheel;  // the prize wheel's PauseTrigger(), at the winning pour
 };
 
-class LevleGeneartor : public engine::Component {
+class LevleGeneartor : public engine::Component, public board::LevelLink {
   public:
     static constexpr int kGameSceneIndex = 2;
     static constexpr float kWinDelay = 2.2f;  // seconds from the last needed bottle to the win screen
 
     // [SECTION] Peers and authored data, wired by the scene builder
-    economy::BonusBehuvior* bonusBehuvior = nullptr;
+    board::BonusLink* bonusBehuvior = nullptr;  // the bonus inventory
     board::GameController* gameController = nullptr;
     shell::GameScManger* gameScManger = nullptr;
     SaveLoadData* saveLoadData = nullptr;  // the save file, when the scene has a data folder (used via hooks)
@@ -116,9 +118,9 @@ class LevleGeneartor : public engine::Component {
     void addAnotherBottle();
     void SwitchPositionActiveBottles();
     void AddBottleGhost();
-    void UpdateTempColorToSwitcBottle();
+    void UpdateTempColorToSwitcBottle() override;
     void SwitchBottleInPlay();
-    void full_abottle();
+    void full_abottle() override;
     // Starts the win when every bottle the level needs is full (a board restored with its last bottle
     // sorted but not yet corked); answers whether it did.
     bool WinIfComplete();
@@ -126,7 +128,7 @@ class LevleGeneartor : public engine::Component {
     void checkFilled();
     engine::Sequence FilledBar();
     engine::Sequence AwaitWin();
-    void Save();
+    void Save() override;
     void DelSave();
     void loadNextLevel();
     void TempLoad();
@@ -138,7 +140,7 @@ class LevleGeneartor : public engine::Component {
     static constexpr float kGlowRise = 0.5f;      // world units above each bottle's position
 
     // Records the source `one` and the target `two` of the pour about to start, then saves the board.
-    void AddColor(board::BottleController* one, board::BottleController* two);
+    void AddColor(board::BottleController* one, board::BottleController* two) override;
     // The idle test: no bottle is moving, receiving or waiting for its completion step, and the level is not
     // won. Kept in ChekColorBack.
     bool BackColorCheck();
@@ -159,9 +161,12 @@ class LevleGeneartor : public engine::Component {
     // Codes the board into `index` (the extra slot left out while it awaits its bonus) and answers whether
     // a move is left.
     bool Solver();
+    // The board as the board core sees it: every bottle's state, the fill target and the count.
+    core::Board Board() const;
 
     // The cork picture of the stored "Selected_Cork" (index 0, with one log line, when out of range).
-    std::string CorkPicture();
+    std::string CorkPicture() override;
+    bool ExtraBottleUsed() const override { return Add_bottle_used; }
     // The sprite name of a shop picture of the given kind ("cork", "background", "bottle").
     static std::string Picture(const std::string& kind, const std::string& name);
     int catalogueLength() const;

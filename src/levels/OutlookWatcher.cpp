@@ -5,7 +5,7 @@
 #include "board/BottleController.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::levels {
 

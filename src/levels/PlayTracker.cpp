@@ -3,7 +3,7 @@
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::levels {
 

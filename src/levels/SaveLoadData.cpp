@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "common/FloatChars.h"
+#include "platform/port/FloatChars.h"
 #include "levels/SavedBoardCheck.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/BackgroundWriter.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::levels {
 
@@ -259,34 +259,36 @@ ParsedSave ParseSave(std::string_view text) {
 
 SaveLoadData::Bottle SaveLoadData::RecordOf(const BottleState& state) {
     Bottle record;
-    record.colorBack1 = state.bottleColors[0].ToHex();
-    record.colorBack2 = state.bottleColors[1].ToHex();
-    record.colorBack3 = state.bottleColors[2].ToHex();
-    record.colorBack4 = state.bottleColors[3].ToHex();
+    const core::Bottle& b = state.bottle;
+    record.colorBack1 = b.layers[0].ToHex();
+    record.colorBack2 = b.layers[1].ToHex();
+    record.colorBack3 = b.layers[2].ToHex();
+    record.colorBack4 = b.layers[3].ToHex();
     record.topColor = state.topColor.ToHex();
-    record.Full = state.Full;
-    record.isHidden = state.HidenMode;
-    record.ItsGhostBonus = state.ItsGhostBonus;
-    record.unlockedColor = state.unlockedColor;
-    record.numberColors = state.numberOfColorsInBottle;
+    record.Full = b.full;
+    record.isHidden = b.hidden;
+    record.ItsGhostBonus = b.placeholder;
+    record.unlockedColor = b.revealed;
+    record.numberColors = b.count;
     record.fillAmount = state.fillAmount;
     record.numberOfTopColorLayers = state.numberOfTopColorLayers;
     return record;
 }
 
 void SaveLoadData::ApplyRecord(const Bottle& record, BottleState& state) {
-    ApplyColor(record.colorBack1, state.bottleColors[0]);
-    ApplyColor(record.colorBack2, state.bottleColors[1]);
-    ApplyColor(record.colorBack3, state.bottleColors[2]);
-    ApplyColor(record.colorBack4, state.bottleColors[3]);
+    core::Bottle& b = state.bottle;
+    ApplyColor(record.colorBack1, b.layers[0]);
+    ApplyColor(record.colorBack2, b.layers[1]);
+    ApplyColor(record.colorBack3, b.layers[2]);
+    ApplyColor(record.colorBack4, b.layers[3]);
     ApplyColor(record.topColor, state.topColor);
-    state.HidenMode = record.isHidden;
-    state.ItsGhostBonus = record.ItsGhostBonus;
-    state.numberOfColorsInBottle = record.numberColors;
-    state.unlockedColor = record.unlockedColor;
+    b.hidden = record.isHidden;
+    b.placeholder = record.ItsGhostBonus;
+    b.count = record.numberColors;
+    b.revealed = record.unlockedColor;
     state.fillAmount = record.fillAmount;
     state.numberOfTopColorLayers = record.numberOfTopColorLayers;
-    state.Full = record.Full;
+    b.full = record.Full;
 }
 
 void SaveLoadData::Awake() {
@@ -305,7 +307,7 @@ bool SaveLoadData::Save(std::span<const BottleState> bottles, int bottle_fulled,
     const int level = store::Prefs::GetInt(shell::keys::current_Level_Index, 0);
     if (level == 7 || level == 9) return false;
     for (const BottleState& bottle : bottles)
-        if (bottle.midPour) return false;
+        if (bottle.midPour()) return false;
     BottleSaver saver;
     saver.bottle_fulled_temp = bottle_fulled;
     saver.BootleIsUsed = Add_bottle_used;

@@ -14,7 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "core/Board.h"
+#include "common/LevelData.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "shell/PrefKeys.h"
@@ -40,19 +41,15 @@ class SaveLoadData : public engine::Component {
         int numberOfTopColorLayers = 0;
     };
 
-    // One board bottle as the level controller reads it for a save and receives it from a load.
+    // One board bottle as the level controller reads it for a save and receives it from a load: the board
+    // core's bottle and what the file keeps beside it.
     struct BottleState {
-        std::array<engine::Color, kBottleCapacity> bottleColors{};
+        core::Bottle bottle{.count = 0};
         engine::Color topColor{};
-        bool Full = false;
-        bool HidenMode = false;
-        bool ItsGhostBonus = false;
-        int unlockedColor = kBottleCapacity;
-        int numberOfColorsInBottle = 0;
         float fillAmount = 0;  // "_FillAmount"
         int numberOfTopColorLayers = 0;
         // Not saved: a running pour is changing this bottle's layer count (the bottle is Active or Set).
-        bool midPour = false;
+        bool midPour() const { return bottle.moving || bottle.receiving; }
     };
 
     // What a load gives the level controller beyond the bottles it rewrote.

@@ -14,8 +14,8 @@ using LayerCount = std::map<std::uint32_t, int>;  // liquid colour -> layers
 LayerCount Layers(std::span<const State> board) {
     LayerCount count;
     for (const State& b : board)
-        for (int k = 0; k < b.numberOfColorsInBottle && k < kBottleCapacity; ++k)
-            ++count[LiquidKey(b.bottleColors[static_cast<std::size_t>(k)])];
+        for (int k = 0; k < b.bottle.count && k < kBottleCapacity; ++k)
+            ++count[LiquidKey(b.bottle.layers[static_cast<std::size_t>(k)])];
     return count;
 }
 
@@ -31,9 +31,9 @@ std::string Hex(std::uint32_t key) {
 }  // namespace
 
 bool SortedBottle(const State& bottle) {
-    if (bottle.numberOfColorsInBottle != kBottleCapacity) return false;
-    const std::uint32_t first = LiquidKey(bottle.bottleColors[0]);
-    for (const engine::Color& c : bottle.bottleColors)
+    if (bottle.bottle.count != kBottleCapacity) return false;
+    const std::uint32_t first = LiquidKey(bottle.bottle.layers[0]);
+    for (const engine::Color& c : bottle.bottle.layers)
         if (LiquidKey(c) != first) return false;
     return true;
 }
@@ -41,10 +41,10 @@ bool SortedBottle(const State& bottle) {
 std::optional<std::string> CheckSavedBoard(std::span<const State> setUp, std::span<const State> restored) {
     for (std::size_t i = 0; i < restored.size(); ++i) {
         const State& b = restored[i];
-        if (b.numberOfColorsInBottle < 0 || b.numberOfColorsInBottle > kBottleCapacity)
-            return "bottle " + std::to_string(i) + " holds " + std::to_string(b.numberOfColorsInBottle) +
+        if (b.bottle.count < 0 || b.bottle.count > kBottleCapacity)
+            return "bottle " + std::to_string(i) + " holds " + std::to_string(b.bottle.count) +
                    " layers";
-        if (b.Full && !SortedBottle(b))
+        if (b.bottle.full && !SortedBottle(b))
             return "bottle " + std::to_string(i) +
                    " is marked full but does not hold four layers of one colour";
     }
@@ -67,9 +67,9 @@ std::vector<std::size_t> CompleteSortedBottles(std::span<State> board) {
     std::vector<std::size_t> marked;
     for (std::size_t i = 0; i < board.size(); ++i) {
         State& b = board[i];
-        if (b.Full || b.ItsGhostBonus || !SortedBottle(b)) continue;
-        b.Full = true;
-        if (b.HidenMode) b.unlockedColor = 0;
+        if (b.bottle.full || b.bottle.placeholder || !SortedBottle(b)) continue;
+        b.bottle.full = true;
+        if (b.bottle.hidden) b.bottle.revealed = 0;
         marked.push_back(i);
     }
     return marked;

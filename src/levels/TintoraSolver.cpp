@@ -30,20 +30,6 @@ bool InRange(const SolverRows& colors, int row, int col) {
     return row >= 0 && row < static_cast<int>(colors.size()) && col >= 0 && col < kBottleCapacity;
 }
 
-// A channel times 1000, truncated toward zero to a 32-bit integer. A product that is not a number or does
-// not fit converts to the smallest 32-bit integer, as the hardware conversion does.
-std::int32_t Thousandths(float channel) {
-    const float product = channel * 1000.0f;
-    constexpr float kLimit = 2147483648.0f;  // 2^31
-    if (!(product >= -kLimit && product < kLimit)) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(product);
-}
-
-bool SameToThousandths(const engine::Color& a, const engine::Color& b) {
-    return Thousandths(a.r) == Thousandths(b.r) && Thousandths(a.g) == Thousandths(b.g) &&
-           Thousandths(a.b) == Thousandths(b.b);
-}
-
 }  // namespace
 
 RowPosition GetTop::GetTopNonEmptyColorIndex(const SolverRows& colors, int counter) {
@@ -176,27 +162,26 @@ TintoraSolver& TintoraSolver::Shared() {
 
 std::int32_t ColorCode(const engine::Color& color, std::span<const engine::Color> TopBaseColor) {
     for (std::size_t j = 0; j < TopBaseColor.size(); ++j)
-        if (SameToThousandths(TopBaseColor[j], color)) return static_cast<std::int32_t>(j);
+        if (core::SameThousandths(TopBaseColor[j], color)) return static_cast<std::int32_t>(j);
     return 0;
 }
 
-SolverRows CodeBoard(std::span<const SolverBottleView> bottles, std::span<const engine::Color> TopBaseColor) {
+SolverRows CodeBoard(const core::Board& board, std::span<const engine::Color> TopBaseColor) {
     SolverRows index;
-    index.reserve(bottles.size());
-    for (const SolverBottleView& bottle : bottles) {
-        if (bottle.ItsGhostBonus) continue;
+    index.reserve(board.bottles.size());
+    for (const core::Bottle& bottle : board.bottles) {
+        if (bottle.placeholder) continue;
         IndexColor row;
         for (int i = 0; i < kBottleCapacity; ++i)
-            row.idColor[i] =
-                i < bottle.numberOfColorsInBottle ? ColorCode(bottle.bottleColors[i], TopBaseColor) : 0;
+            row.idColor[i] = i < bottle.count ? ColorCode(bottle.layers[i], TopBaseColor) : 0;
         index.push_back(row);
     }
     return index;
 }
 
-bool SolveBoard(std::span<const SolverBottleView> bottles, std::span<const engine::Color> TopBaseColor,
-                SolverRows& index, TintoraSolver& solver) {
-    index = CodeBoard(bottles, TopBaseColor);
+bool SolveBoard(const core::Board& board, std::span<const engine::Color> TopBaseColor, SolverRows& index,
+                TintoraSolver& solver) {
+    index = CodeBoard(board, TopBaseColor);
     TintoraSolver::Result result = solver.Solve(std::move(index));
     index = std::move(result.board);
     return result.found;

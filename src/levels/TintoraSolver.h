@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "core/Board.h"
+#include "common/LevelData.h"
 #include "platform/engine/Color.h"
 
 namespace decant::levels {
@@ -93,24 +94,17 @@ class TintoraSolver {
     static TintoraSolver& Shared();
 };
 
-// What the coding reads from one bottle of the board.
-struct SolverBottleView {
-    std::array<engine::Color, kBottleCapacity> bottleColors{};
-    int numberOfColorsInBottle = 0;
-    bool ItsGhostBonus = false;  // the extra slot awaiting its bonus: left out of the coded board
-};
-
 // The code of one layer colour: the first palette entry equal in red, green and blue to three decimals
 // (alpha ignored), 0 when none is. Palette entry 0 therefore also codes as 0.
 std::int32_t ColorCode(const engine::Color& color, std::span<const engine::Color> TopBaseColor);
 
 // The coded board: one row per bottle that is not the extra slot awaiting its bonus, in order, with 0 at
 // and above each bottle's layer count.
-SolverRows CodeBoard(std::span<const SolverBottleView> bottles, std::span<const engine::Color> TopBaseColor);
+SolverRows CodeBoard(const core::Board& board, std::span<const engine::Color> TopBaseColor);
 
 // The level controller's Solver(): codes the board into `index`, searches, leaves the searched board in
 // `index` and answers whether a move is left.
-bool SolveBoard(std::span<const SolverBottleView> bottles, std::span<const engine::Color> TopBaseColor,
-                SolverRows& index, TintoraSolver& solver = TintoraSolver::Shared());
+bool SolveBoard(const core::Board& board, std::span<const engine::Color> TopBaseColor, SolverRows& index,
+                TintoraSolver& solver = TintoraSolver::Shared());
 
 }  // namespace decant::levels

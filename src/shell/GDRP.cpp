@@ -9,7 +9,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/settings/ExternalLinks.h"
 #include "shell/Loader.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::shell {
 

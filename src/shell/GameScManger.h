@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 

@@ -10,7 +10,7 @@
 #include "services/console/Ad_event_messager.h"
 #include "services/remote/Remote_Base.h"
 #include "shell/GDRP.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::shell {
 

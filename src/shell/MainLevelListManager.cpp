@@ -5,7 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 
 namespace decant::shell {

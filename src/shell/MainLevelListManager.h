@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 #include "platform/engine/World.h"
 
 namespace decant::tutorial {

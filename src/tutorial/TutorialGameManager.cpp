@@ -4,7 +4,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/console/Ad_event_messager.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 #include "tutorial/TutorialLevelInstance.h"
 

@@ -8,7 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/audio/AudioManager.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialGameManager.h"

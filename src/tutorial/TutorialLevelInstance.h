@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"

@@ -23,7 +23,7 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::board::testing {
 

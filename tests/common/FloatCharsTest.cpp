@@ -1,4 +1,4 @@
-#include "common/FloatChars.h"
+#include "platform/port/FloatChars.h"
 
 #include <gtest/gtest.h>
 

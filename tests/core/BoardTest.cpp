@@ -234,6 +234,19 @@ TEST(BoardCore, LegalPoursListEveryAllowedPourInIndexOrder) {
     EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {1, 0}, {1, 2}}));
 }
 
+TEST(BoardCore, PlayStartsWithLayersAtAlpha255AndAnEmptyBottleClear) {
+    Bottle b = B("RG");
+    for (Color& c : b.layers)
+        c.a = 1;  // as authored
+    StartPlay(b);
+    for (const Color& c : b.layers)
+        EXPECT_EQ(c.a, kLayerAlpha);
+    Bottle empty = B("");
+    StartPlay(empty);
+    for (const Color& c : empty.layers)
+        EXPECT_EQ(c, (Color{0, 0, 0, 0}));
+}
+
 TEST(BoardCore, TheThreeColourTestsDisagreeWhereTheyShould) {
     const Color red{0.9f, 0.2f, 0.2f, 255};
     const float inf = std::numeric_limits<float>::infinity();

@@ -12,7 +12,7 @@
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::economy {
 namespace {

@@ -142,8 +142,8 @@ TEST(LevleGeneartor, SavesBeforeAndAfterEveryPourAndAsksForAMoveOnlyWhenTheBoard
     ASSERT_EQ(board.levle->_TwoColorSaver.size(), 1u);
     const TwoColorSaver& entry = board.levle->_TwoColorSaver.back();
     EXPECT_EQ(entry.bottleID, (std::array<int, 2>{0, 1}));
-    EXPECT_EQ(entry.colorBackArr[0].numberColors, 2);
-    EXPECT_EQ(entry.colorBackArr[1].numberColors, 1);
+    EXPECT_EQ(entry.colorBackArr[0].bottle.count, 2);
+    EXPECT_EQ(entry.colorBackArr[1].bottle.count, 1);
     board.Settle();
     EXPECT_EQ(saves, 3);  // the end of the return, then the completion step
     EXPECT_EQ(solverCalls, 1);

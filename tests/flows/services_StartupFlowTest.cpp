@@ -9,7 +9,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/push/Messaging_Base.h"
 #include "services/remote/Remote_Base.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services {
 namespace {

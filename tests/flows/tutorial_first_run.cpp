@@ -15,7 +15,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/UI.h"
 #include "platform/sim/EventRecorder.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "tutorial/StartTutorial.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialGameController.h"

@@ -1,4 +1,4 @@
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 
 #include <gtest/gtest.h>
 

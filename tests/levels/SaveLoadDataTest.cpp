@@ -11,7 +11,7 @@
 #include "platform/engine/World.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::levels {
 namespace {
@@ -27,8 +27,8 @@ constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kEmpty{
 
 State Bottle(std::array<Color, 4> colors, int count, float fill) {
     State s;
-    s.bottleColors = colors;
-    s.numberOfColorsInBottle = count;
+    s.bottle.layers = colors;
+    s.bottle.count = count;
     s.topColor = count > 0 ? colors[count - 1] : Color{};
     s.fillAmount = fill;
     s.numberOfTopColorLayers = 1;
@@ -46,22 +46,22 @@ std::vector<State> PlayedBoard() {
                                 Bottle({kRed, kRed, kRed, kRed}, 4, 1.0f),
                                 Bottle({kGreen, kGreen, kGreen, kEmpty}, 3, 0.75f),
                                 Bottle({kEmpty, kEmpty, kEmpty, kEmpty}, 0, -0.1f)};
-    board[1].Full = true;
-    board[2].HidenMode = true;
-    board[2].unlockedColor = 0;
+    board[1].bottle.full = true;
+    board[2].bottle.hidden = true;
+    board[2].bottle.revealed = 0;
     board[2].numberOfTopColorLayers = 3;
     return board;
 }
 
 void ExpectSameBottle(const State& got, const State& want, const std::string& where) {
     SCOPED_TRACE(where);
-    EXPECT_EQ(got.bottleColors, want.bottleColors);
+    EXPECT_EQ(got.bottle.layers, want.bottle.layers);
     EXPECT_EQ(got.topColor, want.topColor);
-    EXPECT_EQ(got.Full, want.Full);
-    EXPECT_EQ(got.HidenMode, want.HidenMode);
-    EXPECT_EQ(got.ItsGhostBonus, want.ItsGhostBonus);
-    EXPECT_EQ(got.unlockedColor, want.unlockedColor);
-    EXPECT_EQ(got.numberOfColorsInBottle, want.numberOfColorsInBottle);
+    EXPECT_EQ(got.bottle.full, want.bottle.full);
+    EXPECT_EQ(got.bottle.hidden, want.bottle.hidden);
+    EXPECT_EQ(got.bottle.placeholder, want.bottle.placeholder);
+    EXPECT_EQ(got.bottle.revealed, want.bottle.revealed);
+    EXPECT_EQ(got.bottle.count, want.bottle.count);
     EXPECT_EQ(got.fillAmount, want.fillAmount);
     EXPECT_EQ(got.numberOfTopColorLayers, want.numberOfTopColorLayers);
 }
@@ -95,10 +95,10 @@ TEST_F(SaveLoadDataTest, WritesCompactJsonMembersInOrder) {
     auto save = Fresh();
     std::vector<State> board = {Bottle({Color{1, 0.25f, 0, 1}, kGreen, kBlue, Color{0, 0, 0, 0}}, 3, 0.3f),
                                 Bottle({kEmpty, kEmpty, kEmpty, kEmpty}, 0, 0.0f)};
-    board[0].Full = true;
-    board[0].unlockedColor = 2;
+    board[0].bottle.full = true;
+    board[0].bottle.revealed = 2;
     board[0].numberOfTopColorLayers = 1;
-    board[1].ItsGhostBonus = true;
+    board[1].bottle.placeholder = true;
     board[1].topColor = Color{0, 0, 0, 0};
     ASSERT_TRUE(save->Save(board, 1, true));
     EXPECT_EQ(
@@ -131,7 +131,7 @@ TEST_F(SaveLoadDataTest, RoundTripAfterARestart) {
 // Saved between a pour's return and its completion step: the sorted bottle comes back full.
 TEST_F(SaveLoadDataTest, SortedBottleComesBackFull) {
     std::vector<State> played = PlayedBoard();
-    played[1].Full = false;
+    played[1].bottle.full = false;
     ASSERT_TRUE(Fresh()->Save(played, 0, false));
 
     std::vector<State> board = SetUpBoard();
@@ -143,30 +143,30 @@ TEST_F(SaveLoadDataTest, SortedBottleComesBackFull) {
 TEST_F(SaveLoadDataTest, ColoursComeBackAsBytes) {
     const Color odd{0.25f, 0.5f, 1.0f / 3.0f, 1};
     std::vector<State> played = PlayedBoard();
-    played[0].bottleColors[0] = odd;
+    played[0].bottle.layers[0] = odd;
     ASSERT_TRUE(Fresh()->Save(played, 0, false));
     EXPECT_NE(Contents(File()).find(R"("colorBack1":"408055FF")"), std::string::npos);
 
     std::vector<State> board = SetUpBoard();
-    board[1].bottleColors[0] = odd;
+    board[1].bottle.layers[0] = odd;
     ASSERT_TRUE(Fresh()->Load(board));
-    EXPECT_EQ(board[0].bottleColors[0], (Color{64 / 255.0f, 128 / 255.0f, 85 / 255.0f, 1}));
-    EXPECT_EQ(board[1].bottleColors[0], kRed) << "8-bit colours come back exactly";
+    EXPECT_EQ(board[0].bottle.layers[0], (Color{64 / 255.0f, 128 / 255.0f, 85 / 255.0f, 1}));
+    EXPECT_EQ(board[1].bottle.layers[0], kRed) << "8-bit colours come back exactly";
 }
 
 // The used extra slot comes back as a bottle, and the bonus stays spent.
 TEST_F(SaveLoadDataTest, UsedExtraSlot) {
     std::vector<State> played = PlayedBoard();
-    played[2].ItsGhostBonus = false;
+    played[2].bottle.placeholder = false;
     ASSERT_TRUE(Fresh()->Save(played, 0, true));
 
     std::vector<State> board = SetUpBoard();
-    board[2].ItsGhostBonus = true;
+    board[2].bottle.placeholder = true;
     auto loaded = Fresh()->Load(board);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->BootleIsUsed);
-    EXPECT_FALSE(board[2].ItsGhostBonus);
-    EXPECT_EQ(board[2].numberOfColorsInBottle, 3);
+    EXPECT_FALSE(board[2].bottle.placeholder);
+    EXPECT_EQ(board[2].bottle.count, 3);
 }
 
 TEST_F(SaveLoadDataTest, LevelsSevenAndNineAreNeverWritten) {
@@ -188,12 +188,12 @@ TEST_F(SaveLoadDataTest, NoWriteWhileAPourIsRunning) {
     ASSERT_TRUE(Fresh()->Save(PlayedBoard(), 1, false));
     const std::string settled = Contents(File());
     std::vector<State> moving = PlayedBoard();
-    moving[2].numberOfColorsInBottle = 2;
-    moving[0].midPour = true;
+    moving[2].bottle.count = 2;
+    moving[0].bottle.moving = true;
     EXPECT_FALSE(Fresh()->Save(moving, 1, false));
     EXPECT_EQ(Contents(File()), settled);
     EXPECT_EQ(DataIsSave(), 1);
-    moving[0].midPour = false;
+    moving[0].bottle.moving = false;
     EXPECT_TRUE(Fresh()->Save(moving, 1, false));
     EXPECT_NE(Contents(File()), settled);
 }
@@ -253,7 +253,7 @@ TEST_F(SaveLoadDataTest, WriteKilledBeforeTheRename) {
     const std::vector<State> played = PlayedBoard();
     ASSERT_TRUE(Fresh()->Save(played, 1, false));
     std::vector<State> newer = played;
-    newer[0].numberOfColorsInBottle = 2;
+    newer[0].bottle.count = 2;
     BottleSaver saver;
     for (const State& s : newer)
         saver.colorBackArr.push_back(SaveLoadData::RecordOf(s));
@@ -409,7 +409,7 @@ TEST_F(SaveLoadDataTest, BadColourTextKeepsThatColour) {
     board[0].topColor = kBlue;
     ASSERT_TRUE(Fresh()->Load(board));
     State want = PlayedBoard()[0];
-    want.bottleColors[1] = kGreen;
+    want.bottle.layers[1] = kGreen;
     want.topColor = kBlue;
     ExpectSameBottle(board[0], want, "bad colours kept");
     ExpectSameBottle(board[1], PlayedBoard()[1], "applied");
@@ -428,10 +428,10 @@ TEST_F(SaveLoadDataTest, BadLayerColourAppliesNothing) {
 
     LogCapture log;
     std::vector<State> board = SetUpBoard();
-    board[0].bottleColors[0] = kBlue;
+    board[0].bottle.layers[0] = kBlue;
     EXPECT_FALSE(Fresh()->Load(board));
-    EXPECT_EQ(board[1].numberOfColorsInBottle, 4);
-    EXPECT_FALSE(board[1].Full);
+    EXPECT_EQ(board[1].bottle.count, 4);
+    EXPECT_FALSE(board[1].bottle.full);
     ASSERT_EQ(log.Warnings(), 1u) << log.All();
     EXPECT_NE(log.All().find("nothing is applied"), std::string::npos) << log.All();
 }

@@ -144,24 +144,37 @@ TEST(TintoraSolverCoding, LayerCodes) {
     EXPECT_EQ(ColorCode({std::numeric_limits<float>::infinity(), 0, 0, 1}, kPalette), 0);
 }
 
+// Bottles as (layers, count, placeholder).
+core::Board Bottles(std::initializer_list<std::tuple<std::array<Color, 4>, int, bool>> list) {
+    core::Board board;
+    for (const auto& [layers, count, placeholder] : list) {
+        core::Bottle b;
+        b.layers = layers;
+        b.count = count;
+        b.placeholder = placeholder;
+        board.bottles.push_back(b);
+    }
+    return board;
+}
+
 TEST(TintoraSolverCoding, RowsPerBottleWithEmptyAboveTheCount) {
-    const std::vector<SolverBottleView> bottles = {
+    const core::Board bottles = Bottles({
         {{kRed, kGreen, kBlue, kRed}, 4, false},
         {{kRed, kGreen, kBlue, kRed}, 2, false},  // stale slots above the count
         {{kUnknown, kGreen, kRed, kRed}, 4, false},
         {{kRed, kRed, kRed, kRed}, 0, false},
-    };
+    });
     EXPECT_EQ(CodeBoard(bottles, kPalette),
               (SolverRows{Row(1, 2, 4, 1), Row(1, 2, 0, 0), Row(0, 2, 1, 1), Row(0, 0, 0, 0)}));
 }
 
 // The extra slot counts as room only once its bonus has turned it into a bottle.
 TEST(TintoraSolverCoding, ExtraSlotLeftOutWhileItWaits) {
-    std::vector<SolverBottleView> bottles = {
+    core::Board bottles = Bottles({
         {{kRed, kGreen, kRed, kGreen}, 4, false},
         {{kGreen, kRed, kGreen, kRed}, 4, false},
         {{Color{0, 0, 0, 1}, Color{0, 0, 0, 1}, Color{0, 0, 0, 1}, Color{0, 0, 0, 1}}, 0, true},
-    };
+    });
     TintoraSolver solver;
     LogCapture log;
     SolverRows index;
@@ -169,7 +182,7 @@ TEST(TintoraSolverCoding, ExtraSlotLeftOutWhileItWaits) {
     EXPECT_EQ(index.size(), 2u);
     EXPECT_EQ(solver.TotalIteration, TintoraSolver::MaxIterations);
 
-    bottles[2].ItsGhostBonus = false;
+    bottles.bottles[2].placeholder = false;
     EXPECT_TRUE(SolveBoard(bottles, kPalette, index, solver));
     ASSERT_EQ(index.size(), 3u);
     EXPECT_NE(index, CodeBoard(bottles, kPalette)) << "index keeps the searched board";

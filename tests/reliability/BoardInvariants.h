@@ -17,11 +17,11 @@
 
 #include "board/BottleController.h"
 #include "economy/GiftLogic.h"
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::reliability {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ShellTestSupport.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 
 namespace decant::shell {

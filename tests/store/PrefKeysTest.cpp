@@ -1,4 +1,4 @@
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 
 #include "StoreTestSupport.h"
 #include "platform/store/AtomicFile.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::store {
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/store/PrefStore.h"
 #include "services/BuildEnvironment.h"
 #include "services/Singleton.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialGameController.h"
 #include "tutorial/TutorialGameManager.h"

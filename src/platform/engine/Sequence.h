@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "common/Coroutine.h"
+#include "platform/port/Coroutine.h"
 
 namespace decant::engine {
 

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "common/FloatChars.h"
+#include "platform/port/FloatChars.h"
 
 namespace decant::sdk {
 

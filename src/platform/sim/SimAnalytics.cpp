@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "common/FloatChars.h"
+#include "platform/port/FloatChars.h"
 
 namespace decant::sim {
 

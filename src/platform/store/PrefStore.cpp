@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/FloatChars.h"
+#include "platform/port/FloatChars.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/BackgroundWriter.h"

@@ -4,7 +4,7 @@
 #include "platform/engine/UI.h"
 #include "platform/sdk/Sdks.h"
 #include "platform/store/PrefStore.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services::ads {
 

@@ -8,7 +8,7 @@
 #include "services/console/Ad_event_messager.h"
 #include "services/push/Messaging_Base.h"
 #include "services/remote/Remote_Base.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services::analytics {
 

@@ -7,7 +7,7 @@
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/console/Ad_event_messager.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services::push {
 

@@ -10,7 +10,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/settings/ExternalLinks.h"
 #include "services/small/PopUp.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services::rating {
 

@@ -8,7 +8,7 @@
 #include "platform/store/PrefStore.h"
 #include "services/console/Ad_event_messager.h"
 #include "services/keys/KeyCheker.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services::remote {
 

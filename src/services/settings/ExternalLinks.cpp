@@ -3,7 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/BuildEnvironment.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services::settings {
 

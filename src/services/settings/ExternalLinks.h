@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 
 // The external addresses the settings panel and the rating prompt open, and the background picture both
 // paint. Addresses are configuration: the build's environment settings ("terms_url", "privacy_url",

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services::settings {
 

@@ -3,7 +3,7 @@
 #include "../ServiceTestSupport.h"
 #include "services/console/Ad_event_messager.h"
 #include "services/remote/Remote_Base.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services::analytics {
 namespace {

@@ -1,7 +1,7 @@
 #include "services/audio/AudioManager.h"
 
 #include "../ServiceTestSupport.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services::audio {
 namespace {

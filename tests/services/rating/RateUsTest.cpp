@@ -4,7 +4,7 @@
 
 #include "../../shell/ShellTestSupport.h"
 #include "services/settings/ExternalLinks.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services::rating {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "../ServiceTestSupport.h"
 #include "services/ads/AdsManager.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services::remote {
 namespace {

@@ -5,7 +5,7 @@
 #include "../../shell/ShellTestSupport.h"
 #include "services/audio/AudioManager.h"
 #include "services/settings/ExternalLinks.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::services::settings {
 namespace {

@@ -1,4 +1,4 @@
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +72,20 @@ const Level& LevelByNumber(const std::vector<Level>& game_levels, int levelNumbe
 
 bool IsHiddenLevelNumber(int levelNumber) {
     return levelNumber >= 12 && levelNumber <= 996 && levelNumber % 4 == 0;
+}
+
+core::Board BoardOf(const Level& level, bool hidden) {
+    core::Board board;
+    board.filledToWin = level.Numberofbottles_FilledToWin;
+    for (const Bottle& b : level.numberOfBottlesOnlevel) {
+        core::Bottle bottle;
+        bottle.layers = b.bottleColors;
+        bottle.count = LiquidLayers(b);
+        bottle.hidden = hidden;
+        core::StartPlay(bottle);
+        board.bottles.push_back(bottle);
+    }
+    return board;
 }
 
 int LiquidLayers(const Bottle& bottle) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Board.h"
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Math.h"
@@ -20,7 +21,7 @@ namespace decant::levels {
 using engine::AnimationCurve;
 using engine::Color;
 
-inline constexpr int kBottleCapacity = 4;  // layers per bottle, everywhere
+inline constexpr int kBottleCapacity = core::kCapacity;
 
 // The colour of a slot that holds no liquid, as the authoring tool writes it.
 inline constexpr Color kEmptySlotColor{0, 0, 0, 1};
@@ -161,6 +162,10 @@ const Level& LevelByNumber(const std::vector<Level>& game_levels, int levelNumbe
 
 // Whether level number N is played with hidden lower layers: the multiples of 4 from 12 to 996.
 bool IsHiddenLevelNumber(int levelNumber);
+
+// The board core's board for a level as play starts it: its bottles with their layers and counts, played
+// hidden or not, nothing counted yet.
+core::Board BoardOf(const Level& level, bool hidden = false);
 
 // The liquid layers of a bottle: numberOfColorsInBottle clamped to 0..4.
 int LiquidLayers(const Bottle& bottle);

@@ -1,0 +1,69 @@
+# Fails when a file under src/ includes a header of a higher layer. Run by the build before any game code
+# compiles (cmake -DSRC=<src folder> -DSTAMP=<file> -P check-layers.cmake), and by hand the same way.
+#
+# The layers, lowest first; a file sees its own layer and those below it:
+#   platform   the engine layer, store, device, SDK interfaces and simulations, portability (platform/sdl apart)
+#   core       the board core: bottles, boards, pours and their rules
+#   common     the game's shared vocabulary: preference keys, level and settings records
+#   services   the single-instance services
+#   board levels economy shell tutorial   the game, in this order
+#   app        the binary, the scene builders, the driver, the bot
+# platform/sdl (the front end) sees the platform and itself; only app sees it.
+
+set(DECANT_LAYERS platform core common services board levels economy shell tutorial app)
+
+function(layer_of path out)
+    if(path MATCHES "^platform/sdl/")
+        set(${out} sdl PARENT_SCOPE)
+        return()
+    endif()
+    string(REGEX MATCH "^[a-z]+" top "${path}")
+    set(${out} "${top}" PARENT_SCOPE)
+endfunction()
+
+function(rank_of layer out)
+    if(layer STREQUAL "sdl")
+        set(layer platform)
+    endif()
+    list(FIND DECANT_LAYERS "${layer}" r)
+    set(${out} ${r} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
+set(problems "")
+foreach(f IN LISTS files)
+    layer_of("${f}" from)
+    rank_of("${from}" from_rank)
+    if(from_rank EQUAL -1)
+        string(APPEND problems "  ${f}: not in any layer\n")
+        continue()
+    endif()
+    file(STRINGS "${SRC}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" inc "${line}")
+        if(NOT inc MATCHES "/")
+            continue()  # a file beside it
+        endif()
+        layer_of("${inc}" to)
+        rank_of("${to}" to_rank)
+        if(to_rank EQUAL -1)
+            continue()  # not one of ours
+        endif()
+        set(bad FALSE)
+        if(to_rank GREATER from_rank)
+            set(bad TRUE)
+        elseif(to STREQUAL "sdl" AND NOT from STREQUAL "sdl" AND NOT from STREQUAL "app")
+            set(bad TRUE)
+        endif()
+        if(bad)
+            string(APPEND problems "  src/${f} (${from}) includes \"${inc}\" (${to}), a higher layer\n")
+        endif()
+    endforeach()
+endforeach()
+
+if(problems)
+    message(FATAL_ERROR "Includes against the layer order (${DECANT_LAYERS}):\n${problems}")
+endif()
+if(STAMP)
+    file(WRITE "${STAMP}" "layers checked\n")
+endif()
