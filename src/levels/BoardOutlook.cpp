@@ -78,7 +78,7 @@ bool OutlookSearch::Advance(std::int64_t states) {
             return true;
         case Phase::WayOuts: {
             if (!search_->Advance(states)) return false;
-            const SolveResult& r = search_->result();
+            const SolveResult r = search_->result();  // a copy: the search goes below
             answer_.statesExplored += r.statesExplored;
             if (r.status == SolveStatus::Solvable) {
                 const int tried = wayOuts_[static_cast<std::size_t>(trying_ - 1)];
