@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "app/FrontEnd.h"
+#include "platform/sdl/FrontEnd.h"
 
 namespace decant::app {
 

@@ -12,7 +12,7 @@
 #include "platform/engine/UiBuild.h"
 #include "shell/DailyBehuvior.h"
 #include "shell/GameScManger.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 
 namespace decant::app {

@@ -16,7 +16,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
 
-#include "app/FrontEnd.h"
+#include "platform/sdl/FrontEnd.h"
 
 #ifdef DECANT_BROWSER
 #include <emscripten.h>

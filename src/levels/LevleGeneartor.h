@@ -20,7 +20,7 @@
 #include "platform/engine/Sequence.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::board {
 class BottleController;

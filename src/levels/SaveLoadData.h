@@ -18,7 +18,7 @@
 #include "common/LevelData.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::levels {
 

@@ -7,7 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "shell/PrefKeys.h"
+#include "common/PrefKeys.h"
 
 namespace decant::shell {
 

@@ -1,6 +1,6 @@
 // The SDL front end behind the binary's FrontEnd interface: the whole of the window module's surface.
 
-#include "app/FrontEnd.h"
+#include "platform/sdl/FrontEnd.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace {
