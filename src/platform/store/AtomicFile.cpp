@@ -146,7 +146,7 @@ bool WriteAtomic(const fs::path& path, const fs::path* previous, std::string_vie
             // A file system without hard links (the browser's): a whole copy makes the same generation.
             std::string ignored;
             if (std::optional<std::string> old = ReadFile(path))
-                WriteAtomic(*previous, nullptr, *old, &ignored);
+                WriteAtomic(*previous, nullptr, *old, &ignored, durability);
         }
     }
     if (err == 0 && CurrentFileCalls().rename(temp.c_str(), path.c_str()) != 0) {
