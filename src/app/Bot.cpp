@@ -16,23 +16,12 @@ constexpr double kSettleSeconds = 0.25;
 // Between looks at the board: reading it every frame would cost more than the game itself.
 constexpr double kPollSeconds = 0.1;
 // Buttons that lead on from the screens around the board, in the order the bot tries them.
-const std::vector<std::string> kLeadOnButtons = {"AdCloseButton",
-                                                 "NextLevelButton",
-                                                 "Claim",
-                                                 "ClaimReward",
-                                                 "LoseIt",
-                                                 "Collect",
-                                                 "Cancle",
-                                                 "Accept",
-                                                 "StartGame",
-                                                 "CloseSpin",
-                                                 "NoThanks",
-                                                 "Cancle_1",
-                                                 "Later",
-                                                 "GiftSelected_0",
-                                                 "openMainMenu",
-                                                 "CancleBtn",
-                                                 "NextLevelButton2_1"};
+const std::vector<std::string> kLeadOnButtons = {
+    "AdCloseButton", "NextLevelButton", "Claim", "ClaimReward", "LoseIt", "Collect", "Cancle", "Accept",
+    "StartGame", "CloseSpin", "NoThanks", "Cancle_1", "Later", "GiftSelected_0", "openMainMenu", "CancleBtn",
+    "NextLevelButton2_1",
+    // the level-numbered prompts
+    "DisableThisGameObj", "DisableThisGameObj_1", "DisableThisGameObj_4"};
 
 bool Flag(const json& bottle, const char* name) {
     return bottle.contains(name) && bottle[name].get<bool>();

@@ -65,7 +65,7 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
     bar->fillAmount = 0;
     bar->raycastTarget = false;
     engine::Text* winButton = Label(world, "levelNumber_winPanel_button", hudT, {360, 900}, 40);
-    winButton->gameObject()->SetActive(false);  // its panel comes with the win flow
+    winButton->gameObject()->SetActive(false);  // the win flow moves it onto its next-level button
 
     // Shown from the win until the next level: swallows every press.
     engine::GameObject* blockCanvas = world.CreateObject("BlockedCanvas");

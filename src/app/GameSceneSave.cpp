@@ -101,8 +101,8 @@ engine::Template GlowTemplate() {
     return t;
 }
 
-// The stalemate panel, hidden: a plain background and its title. Its message and buttons come with the
-// economy's part.
+// The stalemate panel, hidden: a plain background and its title. The economy's part adds its message and
+// buttons.
 engine::GameObject* BuildStaleMatePanel(engine::World& world, engine::Transform* parent) {
     engine::GameObject* panel = world.CreateObject("StaleMate", parent);
     panel->transform().setPosition({kDesignWidth / 2, kDesignHeight / 2, 0});

@@ -18,6 +18,7 @@ namespace {
 using engine::UiObject;
 constexpr int kHandOrder = 30;                        // above the bottles
 constexpr engine::Vector2 kHandOffset{0.25f, -2.0f};  // from a bottle's centre to the hand, world units
+constexpr std::size_t kPromptCount = 5;               // the hub's level-numbered prompts
 
 engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
                     engine::Vector2 centre, engine::Vector2 size, float fontSize,
@@ -115,8 +116,8 @@ void BuildTutorialShop(GameSceneParts& parts) {
     bg->raycastTarget = false;
     shop->BG = bg;
     shop->Coin = Label(world, "Coin", t, {360, 180}, {300, 60}, 40);
-    // The hint's control previews the second background and chooses it in the shop (the level 3 prompt
-    // comes with one more background unlocked).
+    // The hint's control previews the second background and chooses it in the shop: the level 3 prompt
+    // shows with the grant of one more background.
     TextButton(world, "SwitchBG", t, {360, 960}, {420, 100}, "Try it")->onClick.Add([shop] {
         shop->SwitchBG();
         if (auto* list = shop->world().FindObjectOfType<economy::ShopList>()) list->TutBackSelected(2);
@@ -128,9 +129,40 @@ void BuildTutorialShop(GameSceneParts& parts) {
     panel->SetActive(false);
     // The hub shows it as its level 3 prompt.
     if (shell::GameScManger* hub = parts.gameScManger) {
-        if (hub->TutorialPanel.empty()) hub->TutorialPanel.resize(1, nullptr);
+        if (hub->TutorialPanel.size() < kPromptCount) hub->TutorialPanel.resize(kPromptCount, nullptr);
         if (!hub->TutorialPanel[0]) hub->TutorialPanel[0] = panel;
     }
+}
+
+// A hidden prompt over the board: a dimmed screen, a message, and the controls the caller adds.
+engine::GameObject* Prompt(GameSceneParts& parts, const std::string& name, const std::string& message) {
+    engine::World& world = parts.world;
+    engine::GameObject* panel = UiObject(world, name, parts.panels, {360, 640}, {720, 1280});
+    panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
+    Label(world, name + "Text", &panel->transform(), {360, 420}, {640, 200}, 40, message);
+    panel->SetActive(false);
+    return panel;
+}
+
+// A prompt announcing a style the level has just opened, with a button that closes it.
+engine::GameObject* StylePrompt(GameSceneParts& parts, std::size_t index, const std::string& message) {
+    engine::GameObject* panel = Prompt(parts, "TutorialPanel_" + std::to_string(index), message);
+    auto* close = panel->AddComponent<services::small::DisableThis>();
+    TextButton(parts.world, "DisableThisGameObj_" + std::to_string(index), &panel->transform(), {360, 900},
+               {420, 100}, "Nice!")
+        ->onClick.Add([close] { close->DisableThisGameObj(); });
+    return panel;
+}
+
+// The prompts of levels 10 (a bottle style) and 15 (a cork); the shop hint is the level 3 one.
+void BuildStylePrompts(GameSceneParts& parts) {
+    shell::GameScManger* hub = parts.gameScManger;
+    if (!hub) return;
+    if (hub->TutorialPanel.size() < kPromptCount) hub->TutorialPanel.resize(kPromptCount, nullptr);
+    if (!hub->TutorialPanel[1])
+        hub->TutorialPanel[1] = StylePrompt(parts, 1, "A new bottle style is open in the shop");
+    if (!hub->TutorialPanel[4])
+        hub->TutorialPanel[4] = StylePrompt(parts, 4, "A new cork is open in the shop");
 }
 }  // namespace
 
@@ -139,6 +171,7 @@ void BuildGameSceneTutorial(GameSceneParts& parts) {
     if (!parts.levle || !parts.context.data) return;
     BuildStartTutorial(parts);
     BuildTutorialShop(parts);
+    BuildStylePrompts(parts);
 }
 
 }  // namespace decant::app

@@ -165,7 +165,18 @@ std::vector<LayoutFault> CheckLayout(engine::World& world, const LayoutRules& ru
             auto* image = p->GetComponent<engine::Image>();
             if (!image || !Shows(*p) || IsAncestor(*p, *o) || IsBackdrop(*p, screen)) continue;
             Box pb = BoxOf(*p->GetComponent<engine::UIRect>());
-            bool onPlate = b.x0 >= pb.x0 - 1 && b.y0 >= pb.y0 - 1 && b.x1 <= pb.x1 + 1 && b.y1 <= pb.y1 + 1;
+            auto within = [&b](const Box& o) {
+                return b.x0 >= o.x0 - 1 && b.y0 >= o.y0 - 1 && b.x1 <= o.x1 + 1 && b.y1 <= o.y1 + 1;
+            };
+            bool onPlate = within(pb);
+            // A text on a plate of its own laid over the picture hides nothing it does not mean to.
+            for (engine::Transform* t = o->transform().parent(); t && !onPlate; t = t->parent()) {
+                engine::GameObject& a = t->gameObject();
+                auto* ar = a.GetComponent<engine::UIRect>();
+                if (ar && a.GetComponent<engine::Image>() && Shows(a) && within(BoxOf(*ar)) &&
+                    DrawIndex(ordered, &a) > j)
+                    onPlate = true;
+            }
             // Pictures much larger than the text are plates and backdrops it may lie on.
             bool pictogram = Area(pb) < 4 * Area(b);
             if (!onPlate && pictogram && Area(b.Intersect(pb)) > 0.2f * Area(b))

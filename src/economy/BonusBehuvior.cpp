@@ -98,12 +98,12 @@ void BonusBehuvior::ShowCount(int type, int n) {
 void BonusBehuvior::AddBonus(int type, int count) {
     if (type >= 0 && type < kButtonCount) {
         AddToStored(CountKey(type), count, kBonusCountMax);
-    } else if (type == kNewTube) {
-        AddToStored(keys::openTubes, count, kBonusCountMax);
-    } else if (type == kNewBackground) {
-        AddToStored(keys::openBack, count, kBonusCountMax);
-    } else if (type == kNewCork) {
-        AddToStored(keys::openCork, count, kBonusCountMax);
+    } else if (type == kNewTube || type == kNewBackground || type == kNewCork) {
+        // The counter reads as the shop reads it, so the grant opens the next item the shop shows locked.
+        const char* key = type == kNewTube         ? keys::openTubes
+                          : type == kNewBackground ? keys::openBack
+                                                   : keys::openCork;
+        Prefs::SetInt(key, AddWithin(Prefs::GetInt(key, keys::kOpenedByDefault), count, kBonusCountMax));
     } else if (type < 0 || type >= kCodeCount) {
         engine::Log::Warning("bonus grant of unknown code " + std::to_string(type) + ": nothing stored");
     }

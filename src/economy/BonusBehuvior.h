@@ -38,7 +38,8 @@ inline constexpr int kCodeCount = 8;
 
 class BonusBehuvior : public engine::Component {
   public:
-    // What the inventory needs of peers that come with later work; each is skipped while unbound.
+    // What the inventory needs of peers in other parts of the scene, bound by the scene builder; each is
+    // skipped while unbound.
     struct SpinningWheelLink {
         std::function<void()> PauseTrigger;
     };

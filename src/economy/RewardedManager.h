@@ -37,7 +37,7 @@ class RewardedManager : public engine::Component {
         kHint = 12,  // the hint, after its free ones, for an ad
     };
 
-    // Receivers that come with later work; each is skipped while unbound.
+    // Receivers in other parts of the scene, bound by the scene builder; each is skipped while unbound.
     struct SpinningWheelLink {
         std::function<void()> GetRewardSpin;
     };

@@ -107,14 +107,15 @@ bool ShopList::InRange(Tab tab, int index) const {
 }
 
 std::string UnlockCaption(int prizesAway) {
-    if (prizesAway <= 1) return "Unlocks with the next prize";
+    if (prizesAway <= 1) return "Unlocks with next prize";
     return "Unlocks after " + std::to_string(prizesAway) + " prizes";
 }
 
 bool ShopList::Unlocked(Tab tab, int i) const {
     const ListOf list = List(tab);
     if (!InRange(tab, i)) return false;
-    return (*list.items)[static_cast<std::size_t>(i)].N_LevelToOpen < Prefs::GetInt(list.counterKey, 1);
+    return (*list.items)[static_cast<std::size_t>(i)].N_LevelToOpen <
+           Prefs::GetInt(list.counterKey, keys::kOpenedByDefault);
 }
 
 void ShopList::BuildList(Tab tab) {
@@ -150,7 +151,7 @@ void ShopList::BuildList(Tab tab) {
         }
         made.push_back(button);
     }
-    const int opened = Prefs::GetInt(list.counterKey, 1);
+    const int opened = Prefs::GetInt(list.counterKey, keys::kOpenedByDefault);
     const int selected = Prefs::GetInt(list.selectionKey, 0);
     for (int i = 0; i < count; ++i) {
         const levels::TubeBack& item = (*list.items)[static_cast<std::size_t>(i)];

@@ -32,7 +32,7 @@ class OutlookWatcher : public engine::Component {
     engine::Event<> onChanged;  // the board changed: an earlier answer, or the search under way, is void
     engine::Event<> onAnswer;   // the answer for the current board has arrived
 
-    // Asks about the current board even while warnings are off; the answer comes with onAnswer.
+    // Asks about the current board even while warnings are off; the answer arrives through onAnswer.
     void Ask();
     // The answer for the board as it is now, or null (not asked yet, searching, or the board is moving).
     const OutlookAnswer* answer() const { return answer_ ? &*answer_ : nullptr; }

@@ -75,6 +75,7 @@ void GameScManger::InitScene() {
         ShowTutorialPanel(2);
     }
     if (level == 9) ShowTutorialPanel(3);
+    checkTutorial();
 }
 
 void GameScManger::ShowTutorialPanel(std::size_t index) {
@@ -86,14 +87,17 @@ void GameScManger::checkTutorial() {
         int level;
         std::size_t panel;
         int code;
+        const char* givenKey;  // once per installation, however often the level is played
     };
-    static constexpr Prompt kPrompts[] = {
-        {3, 0, economy::kNewBackground}, {10, 1, economy::kNewTube}, {15, 4, economy::kNewCork}};
+    static constexpr Prompt kPrompts[] = {{3, 0, economy::kNewBackground, keys::StyleGrant_3},
+                                          {10, 1, economy::kNewTube, keys::StyleGrant_10},
+                                          {15, 4, economy::kNewCork, keys::StyleGrant_15}};
     const int level = Prefs::GetInt(keys::current_Level_Index, 0);
     for (const Prompt& p : kPrompts) {
-        if (p.level != level) continue;
+        if (p.level != level || Prefs::GetInt(p.givenKey, 0) == 1 || !bonusBehuvior) continue;
+        Prefs::SetInt(p.givenKey, 1);
+        bonusBehuvior->AddBonus(p.code, 1);
         ShowTutorialPanel(p.panel);
-        if (bonusBehuvior) bonusBehuvior->AddBonus(p.code, 1);
     }
 }
 

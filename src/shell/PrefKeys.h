@@ -55,12 +55,18 @@ inline constexpr const char* Selected_tube = "Selected_tube";
 inline constexpr const char* Selected_Back = "Selected_Back";
 // int; 0
 inline constexpr const char* Selected_Cork = "Selected_Cork";
-// int; 1 in the shop, 0 in the grant that raises it
+// int; 1 (kOpenedByDefault), read so by the shop and the grants alike
 inline constexpr const char* openTubes = "openTubes";
-// int; 1 in the shop, 0 in the grant that raises it
+// int; 1 (kOpenedByDefault)
 inline constexpr const char* openBack = "openBack";
-// int; 1 in the shop, 0 in the grant that raises it
+// int; 1 (kOpenedByDefault)
 inline constexpr const char* openCork = "openCork";
+// What an absent style counter stands for: items whose N_LevelToOpen is below it are open.
+inline constexpr int kOpenedByDefault = 1;
+// int 0/1, set once: the level 3, 10 and 15 style grants (a background, a bottle style, a cork) were given
+inline constexpr const char* StyleGrant_3 = "StyleGrant_3";
+inline constexpr const char* StyleGrant_10 = "StyleGrant_10";
+inline constexpr const char* StyleGrant_15 = "StyleGrant_15";
 
 // ---- Prize wheel
 // float; no default: read only when present (seconds of game clock)
@@ -133,11 +139,12 @@ inline constexpr std::array<const char*, 3> PerRunKeys = {StartSpin, GetKey, Tim
 
 // Every key above, grouped as above.
 // clang-format off
-inline constexpr std::array<const char*, 50> AllKeys = {
+inline constexpr std::array<const char*, 53> AllKeys = {
     current_Level_Index, openLevels, lastlvlnewbutton, DataIsSave, current_tutorial_Index, Tutorial_Complete,
     Coins, last_coins, Bonus_0, Bonus_1, Bonus_2, Bonus_3, Filled, Filled_Gift, Next_Bonus, Next_Bonus_Gift,
     Setter, Setter_gift,
     Selected_tube, Selected_Back, Selected_Cork, openTubes, openBack, openCork,
+    StyleGrant_3, StyleGrant_10, StyleGrant_15,
     Timer, StartSpin, OpenSpinAgain,
     Audio_set, Volume_Effects_set, Vibr_Set, StartAppAudio, Rate, Warnings_Set, Symbols_set,
     Hints_Free, Daily_IsSave, Daily_Last_Won, Daily_Streak, Daily_Won_Mask, Daily_Day,

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -204,6 +206,8 @@ const std::vector<levels::Move>& StoredSolution(int levelNumber) {
 
 // Opens level N of the shipped catalogue afresh, with the given prefs set first.
 void OpenLevel(std::vector<json>& c, int level, const std::vector<std::pair<std::string, int>>& prefs = {}) {
+    const bool firstVisit = std::none_of(
+        c.begin(), c.end(), [&](const json& cmd) { return cmd == SetPref("current_Level_Index", level); });
     c.push_back(SetPref("current_Level_Index", level));
     for (const auto& [key, value] : prefs)
         c.push_back(SetPref(key, value));
@@ -212,6 +216,12 @@ void OpenLevel(std::vector<json>& c, int level, const std::vector<std::pair<std:
     c.push_back(Advance(1));
     // The prize wheel opens by itself on its first level; the player closes it.
     if (level == 11) c.insert(c.end(), {Click("CancleBtn"), Advance(1), Op("state")});
+    // So does the style prompt of levels 3, 10 and 15 on the first visit.
+    const char* prompt = level == 3    ? "DisableThisGameObj"
+                         : level == 10 ? "DisableThisGameObj_1"
+                         : level == 15 ? "DisableThisGameObj_4"
+                                       : nullptr;
+    if (prompt && firstVisit) c.insert(c.end(), {Click(prompt), Advance(1)});
 }
 
 void Pour(std::vector<json>& c, int from, int to) {

@@ -107,6 +107,13 @@ inline std::vector<levels::Level> CatalogueWith(const levels::Level& level, int 
     return catalogue;
 }
 
+// The style grants of levels 3, 10 and 15 as already given, so their prompts do not cover the board.
+inline void MarkStyleGrantsGiven() {
+    for (const char* key :
+         {shell::keys::StyleGrant_3, shell::keys::StyleGrant_10, shell::keys::StyleGrant_15})
+        store::Prefs::SetInt(key, 1);
+}
+
 class Board {
   public:
     // Plays level number `number` of `data`; `before` runs on the fresh preference store before the scene
@@ -118,8 +125,10 @@ class Board {
             if (level != engine::LogLevel::Info) warnings.emplace_back(line);
         });
         if (number != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, number);  // 0: not stored
-        // The prize wheel opens by itself once per launch from level 11 and would cover the board.
+        // The prize wheel opens by itself once per launch from level 11 and would cover the board; so do the
+        // style prompts of levels 3, 10 and 15 (their tests delete these keys).
         store::Prefs::SetInt(shell::keys::StartSpin, 1);
+        MarkStyleGrantsGiven();
         if (before) before();
         context.data = &data;
         world.RegisterScene(app::kGameScene, [this](engine::World& w) { app::BuildGameScene(w, context); });

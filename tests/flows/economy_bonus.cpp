@@ -68,8 +68,10 @@ TEST(BonusBehuvior, AddBonusStoresOnlyWhereTheCodeHasACount) {
         SCOPED_TRACE(c.type);
         s.bonus->AddBonus(c.type, 2);
         s.bonus->AddBonus(c.type, 1);
+        // A style counter starts from 1, as the shop reads it absent; a bonus count from 0.
+        const int expected = 3 + (c.type >= 4 ? 1 : 0);
         for (const std::string& k : every)
-            EXPECT_EQ(Prefs::GetInt(k.c_str(), -1), c.key && k == c.key ? 3 : -1) << k;
+            EXPECT_EQ(Prefs::GetInt(k.c_str(), -1), c.key && k == c.key ? expected : -1) << k;
         if (c.key) Prefs::DeleteKey(c.key);
     }
 }

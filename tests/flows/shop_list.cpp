@@ -67,12 +67,13 @@ TEST(ShopList, LockedItemsSayHowManyPrizesUnlockThem) {
             ->text;
     };
     // The shipped tubes open at 0, 1, 2 ... with the counter at 1: the second needs the next prize.
-    EXPECT_EQ(caption(1), "Unlocks with the next prize");
+    EXPECT_EQ(caption(1), "Unlocks with next prize");
     EXPECT_EQ(caption(2), "Unlocks after 2 prizes");
     EXPECT_EQ(UnlockCaption(5), "Unlocks after 5 prizes");
 }
 
-TEST(ShopList, FirstGrantStoresOneAndUnlocksNothingNewTheSecondUnlocksTheItemsAtOne) {
+// An absent counter reads as 1 in the shop and in the grant alike: every grant opens the next item.
+TEST(ShopList, EachGrantOpensTheNextItem) {
     struct Case {
         int code;
         const char* counter;
@@ -86,16 +87,16 @@ TEST(ShopList, FirstGrantStoresOneAndUnlocksNothingNewTheSecondUnlocksTheItemsAt
         s.Click(TabButton(c.tab));
         s.Click("closeSHopPanel");
         s.bonus->AddBonus(c.code, 1);  // a bonus card of the win screen
-        EXPECT_EQ(Prefs::GetInt(c.counter, -1), 1);
+        EXPECT_EQ(Prefs::GetInt(c.counter, -1), 2);
         s.Click("clickOnShopbtn");
-        EXPECT_EQ(UnlockedButtons(*s.shop, c.tab), std::vector<int>{0});
+        EXPECT_EQ(UnlockedButtons(*s.shop, c.tab), (std::vector<int>{0, 1}));
         s.Click("closeSHopPanel");
         s.bonus->AddBonus(c.code, 1);
-        EXPECT_EQ(Prefs::GetInt(c.counter, -1), 2);
+        EXPECT_EQ(Prefs::GetInt(c.counter, -1), 3);
         // Reopened on the same tab, the list already shows the new item.
         s.Click("clickOnShopbtn");
         EXPECT_EQ(s.shop->selectedTab(), c.tab);
-        EXPECT_EQ(UnlockedButtons(*s.shop, c.tab), (std::vector<int>{0, 1}));
+        EXPECT_EQ(UnlockedButtons(*s.shop, c.tab), (std::vector<int>{0, 1, 2}));
     }
 }
 

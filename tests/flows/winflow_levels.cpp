@@ -282,7 +282,7 @@ TEST(WinFlow, CorkRecordGrantsCode7AndOnlyTheFirstRecordOfALevelCounts) {
     EXPECT_EQ(flow.win->TypeBonus, kNewCork);
     EXPECT_EQ(flow.board().bonus->BonusSprite->sprite, flow.board().bonus->BonusSpriteCollections[kNewCork]);
     ASSERT_TRUE(flow.Tap("Claim"));
-    EXPECT_EQ(Prefs::GetInt(keys::openCork, 0), 1);
+    EXPECT_EQ(Prefs::GetInt(keys::openCork, 0), 2);  // read absent as the shop does (1), then one more
     EXPECT_EQ(Prefs::GetInt(keys::Bonus_3, 0), backSteps);
 }
 

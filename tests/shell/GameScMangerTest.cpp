@@ -134,13 +134,14 @@ TEST(GameScManger, CheckTutorialUnlocksOnItsLevelsOnly) {
     for (const Case& c :
          {Case{3, keys::openBack}, Case{10, keys::openTubes}, Case{15, keys::openCork}, Case{4, nullptr}}) {
         SCOPED_TRACE(c.level);
-        WinFlow flow(c.level);
-        const int back = Prefs::GetInt(keys::openBack, 0), tubes = Prefs::GetInt(keys::openTubes, 0),
-                  corks = Prefs::GetInt(keys::openCork, 0);
+        // A fresh installation: the scene start gives the level's grant, a second call nothing more.
+        WinFlow flow(c.level, [] {
+            for (const char* key : {keys::StyleGrant_3, keys::StyleGrant_10, keys::StyleGrant_15})
+                Prefs::DeleteKey(key);
+        });
         flow.hub->checkTutorial();
-        EXPECT_EQ(Prefs::GetInt(keys::openBack, 0) - back, c.key == keys::openBack ? 1 : 0);
-        EXPECT_EQ(Prefs::GetInt(keys::openTubes, 0) - tubes, c.key == keys::openTubes ? 1 : 0);
-        EXPECT_EQ(Prefs::GetInt(keys::openCork, 0) - corks, c.key == keys::openCork ? 1 : 0);
+        for (const char* key : {keys::openBack, keys::openTubes, keys::openCork})
+            EXPECT_EQ(Prefs::GetInt(key, -1), c.key == key ? 2 : -1) << key;
     }
 }
 
