@@ -76,6 +76,9 @@ for (const [name, group] of groups) {
   const fa = filesOf(dirs.native), fb = filesOf(dirs.web);
   for (const file of new Set([...Object.keys(fa), ...Object.keys(fb)])) {
     if (file === ".lock") continue;  // the folder lock holds the process id
+    // The kept generation is whatever file a later write replaced; natively the writer thread may merge
+    // writes, so whether there is one, and which, depends on timing.
+    if (file.endsWith(".previous")) continue;
     if (!fa[file] || !fb[file] || !fa[file].equals(fb[file])) {
       console.error(`parity: ${name}: the data folder's ${file} differs`);
       failures++;
