@@ -25,7 +25,7 @@ using engine::UiObject;
 namespace keys = shell::keys;
 
 const engine::Color kDark{0.08f, 0.1f, 0.16f, 0.88f};
-const engine::Color kGreen{0.25f, 0.7f, 0.4f, 1};
+const engine::Color kGreen{0.12f, 0.45f, 0.25f, 1};  // white text on it reads at about 5.9:1
 constexpr const char* kDailySaveFile = "DailyLine.json";
 
 // The generator's board for a date and attempt, by the daily recipe, in an authoring scene of its own.
@@ -60,7 +60,7 @@ void BuildDailyPanel(engine::World& world, engine::Transform* panels, shell::Dai
     card->cornerRadius = 28;
     Label(world, "DailyTitle", p, {360, 340}, {560, 80}, "Daily puzzle solved!", 46);
     Picture(world, "DailyCoin", p, {290, 470}, {70, 70}, "coin");
-    daily->CoinsText = Label(world, "DailyCoins", p, {400, 470}, {260, 70}, "+50", 48);
+    daily->CoinsText = Label(world, "DailyCoins", p, {470, 470}, {260, 70}, "+50", 48);
     daily->StreakText = Label(world, "DailyStreak", p, {360, 570}, {560, 60}, "", 38);
     for (int k = 0; k < shell::DailyBehuvior::kStripDays; ++k) {
         const engine::Vector2 at{360 + (static_cast<float>(k) - 3) * 76, 690};

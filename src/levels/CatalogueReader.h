@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 
 namespace decant::levels {
 

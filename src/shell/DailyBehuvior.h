@@ -14,7 +14,7 @@
 #include <string>
 
 #include "levels/DailyRecipe.h"
-#include "levels/LevelData.h"
+#include "common/LevelData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/UI.h"
