@@ -2,6 +2,7 @@
 
 #include "app/AuthoringSession.h"
 #include "app/GameSceneParts.h"
+#include "common/PrefKeys.h"
 #include "economy/CoinsBehuvior.h"
 #include "economy/NoStep.h"
 #include "levels/LevleGeneartor.h"
@@ -12,7 +13,6 @@
 #include "platform/engine/UiBuild.h"
 #include "shell/DailyBehuvior.h"
 #include "shell/GameScManger.h"
-#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 
 namespace decant::app {

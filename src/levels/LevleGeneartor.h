@@ -12,6 +12,7 @@
 
 #include "board/BoardLinks.h"
 #include "common/LevelData.h"
+#include "common/PrefKeys.h"
 #include "core/Board.h"
 #include "levels/ColorSaver.h"
 #include "platform/engine/Component.h"
@@ -20,7 +21,6 @@
 #include "platform/engine/Sequence.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
-#include "common/PrefKeys.h"
 
 namespace decant::board {
 class BottleController;

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Board.h"
 #include "common/LevelData.h"
+#include "common/PrefKeys.h"
+#include "core/Board.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
-#include "common/PrefKeys.h"
 
 namespace decant::levels {
 

@@ -1,5 +1,6 @@
 #include "shell/DailyBehuvior.h"
 
+#include "common/PrefKeys.h"
 #include "economy/CoinsBehuvior.h"
 #include "levels/ExactSolver.h"
 #include "levels/LevleGeneartor.h"
@@ -7,7 +8,6 @@
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
-#include "common/PrefKeys.h"
 
 namespace decant::shell {
 

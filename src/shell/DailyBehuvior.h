@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "levels/DailyRecipe.h"
 #include "common/LevelData.h"
+#include "levels/DailyRecipe.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/UI.h"
