@@ -42,7 +42,7 @@ using core::kCapacity;
 class BottleController : public engine::Component {
   public:
     // [SECTION] Colour model
-    // The bottle as the board core sees it. The fields below that carry the spec's names are views of it:
+    // The bottle as the board core sees it. The named fields below are views of it:
     // every rule that changes them is a core function.
     core::Bottle state;
     std::span<Color, kCapacity> bottleColors{state.layers};  // slot 0 at the bottom

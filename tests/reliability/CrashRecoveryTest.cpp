@@ -233,7 +233,9 @@ TEST(CrashRecovery, KilledAtRandomFramesComesBackWhole) {
         EXPECT_TRUE(bests.Best(level)) << "the win of level " << level << " left no best";
         bestsSoFar = bests.all();
     }
-    EXPECT_GE(static_cast<int>(bestsSoFar.size()), kills / 2);
+    // The bests check at the top of each kill had something to check (how many levels the bot reaches in its
+    // time depends on the machine, so only that it reached one).
+    EXPECT_FALSE(bestsSoFar.empty()) << "no win left a best to check across the kills";
     // The comparison above ran: a guard that never runs checks nothing.
     EXPECT_GT(boardsCompared, 0) << "no kill left a saved board to compare";
     std::printf(
