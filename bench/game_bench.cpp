@@ -10,6 +10,7 @@
 #include "app/GameApp.h"
 #include "app/Scenes.h"
 #include "board/BottleController.h"
+#include "common/PrefKeys.h"
 #include "levels/DataLoader.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/device/Device.h"
@@ -17,7 +18,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <variant>
 #include <vector>
 
+#include "common/PrefKeys.h"
 #include "levels/DataLoader.h"
 #include "levels/SaveLoadData.h"
 #include "levels/TintoraSolver.h"
 #include "platform/engine/Log.h"
 #include "platform/store/BackgroundWriter.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "common/PrefKeys.h"
 #include "platform/store/BackgroundWriter.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace {
 

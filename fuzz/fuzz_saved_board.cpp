@@ -11,9 +11,9 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "app/Scenes.h"
+#include "common/PrefKeys.h"
 #include "levels/SaveLoadData.h"
 #include "platform/device/Device.h"
-#include "common/PrefKeys.h"
 
 using namespace decant;
 using nlohmann::json;

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "board/BottleController.h"
+#include "common/PrefKeys.h"
 #include "economy/HintGiver.h"
 #include "levels/LevleGeneartor.h"
 #include "levels/OutlookWatcher.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialLevelInstance.h"
 

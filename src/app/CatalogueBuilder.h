@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/AuthoringSession.h"
-#include "levels/DataLoader.h"
 #include "common/LevelData.h"
+#include "levels/DataLoader.h"
 
 namespace decant::app {
 

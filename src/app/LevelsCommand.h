@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "levels/ExactSolver.h"
 #include "common/LevelData.h"
+#include "levels/ExactSolver.h"
 
 namespace decant::app {
 

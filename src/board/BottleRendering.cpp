@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "board/BottleController.h"
+#include "common/PrefKeys.h"
 #include "core/Colors.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::board {
 

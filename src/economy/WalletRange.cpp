@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "common/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::economy {
 

@@ -742,8 +742,8 @@ std::string LoadError::ToString() const {
     return file + ": " + path + ": " + message;
 }
 
-std::variant<GameLevelSettings, LoadError> ParseLevelCatalogue(std::string_view text, std::string_view fileName,
-                                                               bool quick) {
+std::variant<GameLevelSettings, LoadError> ParseLevelCatalogue(std::string_view text,
+                                                               std::string_view fileName, bool quick) {
     if (quick) {
         // The catalogue as the game writes it reads in one pass; anything else, faults included, takes the
         // full reader, which says what is wrong.
