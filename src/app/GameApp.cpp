@@ -1,11 +1,7 @@
 #include "app/GameApp.h"
 #include "economy/WalletRange.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <system_error>
 
 #include "app/BoardState.h"
 #include "app/StorageNotice.h"
@@ -51,12 +47,14 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
         }
     }
     SceneContext context;
-    context.dataDir = store::ResolveDataDir(options.dataDir);
+    store::ResolvedDataDir folder = store::ResolveDataDir(options.dataDir);
+    context.dataDir = folder.path;
     context.contentDir = ContentDir(options);
-    // Before anything reads or writes the folder: a second run would undo the first one's progress.
+    // Before anything reads or writes the folder: a second run would undo the first one's progress. A run
+    // that cannot write the folder writes nothing there and needs no lock.
     auto lock = store::MakeNativeFolderLock();
     std::string lockError;
-    switch (lock->Acquire(context.dataDir, &lockError)) {
+    switch (folder.usable() ? lock->Acquire(context.dataDir, &lockError) : store::FolderLock::Result::Taken) {
         case store::FolderLock::Result::Taken:
             break;
         case store::FolderLock::Result::InUse:
@@ -70,7 +68,7 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
             break;
     }
     return std::unique_ptr<GameApp>(new GameApp(options, std::move(std::get<levels::GameData>(loaded)),
-                                                std::move(context), std::move(lock)));
+                                                std::move(context), std::move(folder), std::move(lock)));
 }
 
 namespace {
@@ -82,7 +80,7 @@ constexpr auto kWriterMode = store::BackgroundWriter::Mode::Thread;
 #endif
 }  // namespace
 
-GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
+GameApp::GameApp(Options options, levels::GameData data, SceneContext context, store::ResolvedDataDir folder,
                  std::unique_ptr<store::FolderLock> lock)
     : options_(std::move(options)),
       data_(std::move(data)),
@@ -105,18 +103,19 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
     world_.random().Seed(options_.seed);
     // The design space the scenes lay out in follows the window's shape (constant width).
     world_.setScreenSize(engine::FitScreen(options_.windowWidth, options_.windowHeight).design);
-    const std::filesystem::path prefsFile = context_.dataDir / "prefs.json";
-    if (prefs_.Open(prefsFile) == store::LoadOutcome::Unreadable) {
+    // A folder that cannot be written: what can be read of it is played, in memory, and nothing is written.
+    if (!folder.usable()) {
+        engine::Log::Warning(folder.problem);
+        context_.keepsProgress = false;
+        storageProblem_ = folder.notice;
+    }
+    if (!context_.dataDir.empty() &&
+        prefs_.Open(context_.dataDir / "prefs.json") == store::LoadOutcome::Unreadable) {
         // The file may hold good progress: nothing of this run is written over it.
         context_.keepsProgress = false;
         storageProblem_ = StorageNotice::kNotLoaded;
-    } else if (::access(context_.dataDir.c_str(), W_OK) != 0) {
-        const std::string why = std::error_code(errno, std::generic_category()).message();
-        engine::Log::Warning("data folder: progress would be kept in \"" + context_.dataDir.string() +
-                             "\" but it cannot be written (" + why + "); this game will not be saved");
-        storageProblem_ =
-            "Progress cannot be saved: " + context_.dataDir.string() + " cannot be written (" + why + ").";
     }
+    if (!context_.keepsProgress) prefs_.KeepInMemory();
     prefs_.WriteThrough(&writer_);
     previousPrefs_ = store::Prefs::Install(&prefs_);
     previousWriter_ = store::BackgroundWriter::Install(&writer_);
@@ -126,14 +125,23 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
     services::LoadBuildEnvironment(context_.contentDir);
     std::filesystem::path simFile =
         options_.sim ? std::filesystem::path(*options_.sim) : context_.contentDir / "sim.json";
-    sdks_ = sim::InstallSimulatedSdks(world_, sim::LoadSimConfig(simFile), context_.dataDir);
+    // The simulated services keep their records in the data folder too: not in one this run may not write.
+    sdks_ = sim::InstallSimulatedSdks(world_, sim::LoadSimConfig(simFile),
+                                      folder.usable() ? context_.dataDir : std::filesystem::path());
     // The store is flushed at most once a frame, after everything else the frame did.
+    // A save that failed goes again first, so that it still lands before the preferences that name it.
     world_.onFrameEnd = [this] {
+        writer_.Retry();
         prefs_.Flush();
-        for (const std::string& why : writer_.TakeFailures())
-            engine::Log::Warning(why);
-        if (!notice_ && prefs_.failedFlushes() >= StorageNotice::kFailuresBeforeNotice)
-            notice_ = BuildStorageNotice(world_, prefs_, "");
+        for (const store::BackgroundWriter::Result& news : writer_.TakeNews()) {
+            if (news.ok) {
+                engine::Log::Info(news.why);
+            } else {
+                engine::Log::Warning(news.why);
+            }
+        }
+        if (!notice_ && StorageNotice::SavingKeepsFailing(&prefs_, &writer_))
+            notice_ = BuildStorageNotice(world_, prefs_, &writer_, "");
     };
 }
 
@@ -151,7 +159,7 @@ GameApp::~GameApp() {
 void GameApp::Start() {
     // The notice exists only once there is something to say: a run that keeps its progress has no extra
     // object.
-    if (!storageProblem_.empty()) notice_ = BuildStorageNotice(world_, prefs_, storageProblem_);
+    if (!storageProblem_.empty()) notice_ = BuildStorageNotice(world_, prefs_, &writer_, storageProblem_);
     RegisterScenes(world_, context_);
     world_.LoadSceneNow(options_.scene);
 }

@@ -13,6 +13,7 @@
 #include "platform/engine/World.h"
 #include "platform/sim/SimulatedSdks.h"
 #include "platform/store/BackgroundWriter.h"
+#include "platform/store/DataDir.h"
 #include "platform/store/FolderLock.h"
 #include "platform/store/PrefStore.h"
 
@@ -46,6 +47,7 @@ class GameApp {
     store::BackgroundWriter& writer() { return writer_; }
     const levels::GameData& data() const { return data_; }
     const Options& options() const { return options_; }
+    // Empty when no folder could be chosen (no --data-dir, XDG_DATA_HOME or HOME).
     const std::filesystem::path& dataDir() const { return context_.dataDir; }
     PlaySession& session() { return session_; }
 
@@ -55,11 +57,11 @@ class GameApp {
     sim::SimulatedSdks& sdks() { return *sdks_; }
 
     // Whether this run's progress is written (false when the preference file could not be read or the data
-    // folder cannot be written; the player is told).
+    // folder cannot be chosen, made or written; the player is told and the run plays on in memory).
     bool keepsProgress() const { return context_.keepsProgress; }
 
   private:
-    GameApp(Options options, levels::GameData data, SceneContext context,
+    GameApp(Options options, levels::GameData data, SceneContext context, store::ResolvedDataDir folder,
             std::unique_ptr<store::FolderLock> lock);
     Options options_;
     levels::GameData data_;

@@ -32,7 +32,7 @@ struct SceneContext {
     std::filesystem::path dataDir;     // persistent data folder of this run
     std::filesystem::path contentDir;  // the authored data folder (data/)
     // False when nothing of this run may be written over the data folder's progress (its preference file
-    // could not be read): the game scene then keeps no save file.
+    // could not be read) or the folder cannot be written: the game scene then keeps no save file.
     bool keepsProgress = true;
     // The board's searches on a worker thread (a desktop window); otherwise a fixed number of states a
     // frame, so headless runs, the driver and the tests are the same frame by frame.

@@ -6,9 +6,14 @@
 
 namespace decant::app {
 
+bool StorageNotice::SavingKeepsFailing(const store::PrefStore* prefs, const store::BackgroundWriter* writer) {
+    return (prefs && prefs->failedFlushes() >= kFailuresBeforeNotice) ||
+           (writer && writer->FailuresInARow() >= kFailuresBeforeNotice);
+}
+
 std::string StorageNotice::Message() const {
     if (!permanent.empty()) return permanent;
-    if (prefs && prefs->failedFlushes() >= kFailuresBeforeNotice) return kCannotSave;
+    if (SavingKeepsFailing(prefs, writer)) return kCannotSave;
     return {};
 }
 
@@ -19,12 +24,13 @@ void StorageNotice::Update() {
 }
 
 StorageNotice* BuildStorageNotice(engine::World& world, const store::PrefStore& prefs,
-                                  std::string permanent) {
+                                  const store::BackgroundWriter* writer, std::string permanent) {
     engine::GameObject* root = world.CreateObject(StorageNotice::kObjectName);
     world.DontDestroyOnLoad(root);
     root->AddComponent<engine::Canvas>()->sortingOrder = 30000;  // above every panel and ad
     auto* notice = root->AddComponent<StorageNotice>();
     notice->prefs = &prefs;
+    notice->writer = writer;
     notice->permanent = std::move(permanent);
     notice->strip = engine::UiObject(world, "Strip", &root->transform(), {engine::kDesignWidth / 2, 40},
                                      {engine::kDesignWidth, 80});

@@ -1,22 +1,33 @@
 #include "app/StorageNotice.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <memory>
 
 #include "../store/StoreTestSupport.h"
+#include "app/Driver.h"
+#include "app/GameApp.h"
 #include "platform/engine/World.h"
 #include "platform/store/AtomicFile.h"
 
 namespace decant::app {
 namespace {
 
+namespace fs = std::filesystem;
+using nlohmann::json;
+
 // A full disk: while saving keeps failing the player is told, and the notice goes once a write succeeds.
 TEST(StorageNotice, ShowsWhileSavingKeepsFailing) {
     store::testing::TempDir dir;
     store::PrefStore prefs(dir / "prefs.json");
     engine::World world;
-    StorageNotice* notice = BuildStorageNotice(world, prefs, "");
+    StorageNotice* notice = BuildStorageNotice(world, prefs, nullptr, "");
     world.onFrameEnd = [&] { prefs.Flush(); };
     store::ScopedFileCalls calls;
     const store::FileCalls real = store::CurrentFileCalls();
@@ -35,6 +46,155 @@ TEST(StorageNotice, ShowsWhileSavingKeepsFailing) {
     EXPECT_EQ(notice->Message(), "");
     EXPECT_FALSE(notice->strip->activeSelf());
     EXPECT_EQ(store::PrefStore(dir / "prefs.json").GetInt("Coins"), 1);
+}
+
+// The run's notice, or nullptr when none was built.
+StorageNotice* NoticeOf(GameApp& app) {
+    engine::GameObject* shown = app.world().Find(StorageNotice::kObjectName);
+    return shown ? shown->GetComponent<StorageNotice>() : nullptr;
+}
+
+std::unique_ptr<GameApp> GameOn(const fs::path& dir) {
+    Options o;
+    o.command = "drive";
+    o.scene = kGameScene;
+    o.dataDir = dir.string();
+    std::string error;
+    auto app = GameApp::Create(o, &error);
+    EXPECT_TRUE(app) << error;
+    if (app) app->Start();
+    return app;
+}
+
+// Level 1 starts with two mixed bottles and two empty ones: a first pour into an empty bottle always goes.
+void PourOnce(Driver& driver) {
+    driver.Handle(R"({"op":"advance","seconds":1})");
+    driver.Handle(R"({"op":"tap_bottle","index":0})");
+    driver.Handle(R"({"op":"tap_bottle","index":2})");
+    driver.Handle(R"({"op":"advance","seconds":1.5})");
+}
+
+// A disk that refuses the save file (and only it): the game plays on, says once saving has kept failing that
+// progress cannot be saved, keeps trying, and once a write lands the notice goes and the board is on disk.
+TEST(StorageNotice, ShowsWhileTheSaveFileCannotBeWrittenAndGoesOnceItIs) {
+    store::testing::TempDir dir;
+    std::atomic<bool> full{true};
+    std::atomic<int> refused{0};
+    store::ScopedFileCalls calls;  // outlives the game and its writer thread
+    calls.calls().open = [&, open = store::CurrentFileCalls().open](const char* path, int flags,
+                                                                    mode_t mode) {
+        if (full && (flags & O_CREAT) &&
+            std::string_view(path).find("SaveLine.json") != std::string_view::npos) {
+            ++refused;
+            errno = ENOSPC;
+            return -1;
+        }
+        return open(path, flags, mode);
+    };
+    store::testing::LogCapture log;
+    auto app = GameOn(dir.path());
+    ASSERT_TRUE(app);
+    Driver driver(*app);
+    PourOnce(driver);
+    ASSERT_GT(refused.load(), StorageNotice::kFailuresBeforeNotice) << "the save keeps being tried";
+    StorageNotice* notice = NoticeOf(*app);
+    ASSERT_TRUE(notice) << log.All();
+    EXPECT_EQ(notice->Message(), StorageNotice::kCannotSave);
+    EXPECT_TRUE(notice->strip->activeSelf());
+    EXPECT_FALSE(fs::exists(dir / "SaveLine.json"));
+    int warned = 0;
+    for (const auto& line : log.lines)
+        warned += line.text.find("SaveLine.json") != std::string::npos;
+    EXPECT_EQ(warned, 1) << "a failure that goes on is logged once\n" << log.All();
+
+    full = false;
+    driver.Handle(R"({"op":"frames","n":3})");
+    app->writer().Drain();
+    driver.Handle(R"({"op":"frames","n":1})");
+    EXPECT_EQ(notice->Message(), "");
+    EXPECT_FALSE(notice->strip->activeSelf());
+    EXPECT_NE(store::ReadFile(dir / "SaveLine.json").value_or("").find("colorBackArr"), std::string::npos);
+    EXPECT_NE(log.All().find("written again"), std::string::npos) << log.All();
+}
+
+// A data folder that cannot be written (a read-only mount; refused through the seam, as root may write
+// anywhere): one line at start names it and why, the player is told, and the run plays on what the folder
+// holds without writing to it.
+TEST(StorageNotice, AnUnwritableFolderIsNamedAtStartAndNothingIsWritten) {
+    store::testing::TempDir dir;
+    {
+        store::PrefStore seeded(dir / "prefs.json");
+        seeded.SetInt("Coins", 120);
+        seeded.Flush();
+    }
+    const std::string inside = dir.path().string() + "/";
+    std::atomic<int> refused{0};
+    store::ScopedFileCalls calls;
+    calls.calls().open = [&, open = store::CurrentFileCalls().open](const char* path, int flags,
+                                                                    mode_t mode) {
+        if ((flags & (O_CREAT | O_WRONLY | O_RDWR)) && std::string_view(path).rfind(inside, 0) == 0) {
+            ++refused;
+            errno = EROFS;
+            return -1;
+        }
+        return open(path, flags, mode);
+    };
+    store::testing::LogCapture log;
+    auto app = GameOn(dir.path());
+    ASSERT_TRUE(app);
+    EXPECT_FALSE(app->keepsProgress());
+    Driver driver(*app);
+    PourOnce(driver);
+    EXPECT_EQ(driver.Handle(R"({"op":"state"})")["coins"], 120) << "what the folder holds is played";
+    StorageNotice* notice = NoticeOf(*app);
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->Message().find(dir.path().string()), std::string::npos) << notice->Message();
+    EXPECT_NE(notice->Message().find("Read-only file system"), std::string::npos) << notice->Message();
+    EXPECT_TRUE(notice->strip->activeSelf());
+    int named = 0;
+    for (const auto& line : log.lines)
+        named +=
+            line.text.find("\"" + dir.path().string() + "\" but it cannot be written") != std::string::npos;
+    EXPECT_EQ(named, 1) << log.All();
+    driver.Handle(R"({"op":"set_pref","key":"Coins","int":7})");
+    app->Quit();
+    app.reset();
+    EXPECT_EQ(refused.load(), 1) << "only the check at start tried to write";
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(store::PrefStore(dir / "prefs.json").GetInt("Coins"), 120);
+}
+
+// With no home folder known (no --data-dir, no XDG_DATA_HOME, no HOME), the binary says at start where
+// progress would go and why it cannot, shows the player the notice and plays on writing nothing, not even
+// into the folder it was started in.
+TEST(StorageNotice, NoHomeFolderIsSaidAtStartAndTheRunPlaysOnInMemory) {
+    store::testing::TempDir cwd;
+    const std::string commands = R"({"op":"advance","seconds":1})"
+                                 "\n"
+                                 R"({"op":"tap_bottle","index":0})"
+                                 "\n"
+                                 R"({"op":"tap_bottle","index":2})"
+                                 "\n"
+                                 R"({"op":"advance","seconds":1})"
+                                 "\n"
+                                 R"({"op":"find","name":"StorageNotice"})"
+                                 "\n"
+                                 R"({"op":"quit"})"
+                                 "\n";
+    const std::string cmd = "cd " + cwd.path().string() + " && printf '%s' '" + commands +
+                            "' | env -u HOME -u XDG_DATA_HOME " + DECANT_BINARY + " drive --scene 2 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buf;
+    while (fgets(buf.data(), buf.size(), pipe.get()))
+        out += buf.data();
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe.release())), 0) << out;
+    EXPECT_NE(out.find("progress would be kept in $XDG_DATA_HOME/decant or $HOME/.local/share/decant, but "
+                       "neither XDG_DATA_HOME nor HOME is set"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(R"("found":true)"), std::string::npos) << "the notice is shown\n" << out;
+    EXPECT_TRUE(cwd.Names().empty()) << "nothing written where the game was started";
 }
 
 }  // namespace

@@ -78,15 +78,47 @@ TEST(BackgroundWriter, FailuresGoToTheirOwnerOrToTheLog) {
     writer.Write(other, "y");
     writer.Write(dir / "fine", "z");
     writer.Drain();
-    const std::vector<std::string> failures = writer.TakeFailures();
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_NE(failures[0].find("save.json"), std::string::npos) << failures[0];
+    const std::vector<BackgroundWriter::Result> news = writer.TakeNews();
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_FALSE(news[0].ok);
+    EXPECT_NE(news[0].why.find("save.json"), std::string::npos) << news[0].why;
     const auto result = writer.TakeResult(claimed);
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->ok);
     EXPECT_FALSE(writer.TakeResult(claimed)) << "asking clears it";
-    EXPECT_TRUE(writer.TakeFailures().empty());
+    EXPECT_TRUE(writer.TakeNews().empty());
     EXPECT_EQ(Contents(dir / "fine"), "z");
+}
+
+// A save that could not be written is tried again until it lands (each failure counted, only the first one
+// news), unless a newer record of the same file replaced it.
+TEST(BackgroundWriter, AFailedWriteIsTriedAgainUntilItLands) {
+    TempDir dir;
+    std::ofstream(dir / "blocked") << "a file where the folder should be";
+    const fs::path save = dir / "blocked" / "save.json";
+    BackgroundWriter writer;
+    writer.Write(save, "board 1");
+    for (int round = 0; round < 3; ++round) {
+        writer.Drain();
+        writer.Retry();
+    }
+    writer.Drain();
+    EXPECT_EQ(writer.FailuresInARow(), 4);
+    EXPECT_EQ(writer.TakeNews().size(), 1u) << "the retries of a failing file are not news";
+    writer.Write(save, "board 2");  // the newer board replaces the one waiting to be tried again
+    writer.Drain();
+    fs::remove(dir / "blocked");
+    writer.Retry();
+    writer.Drain();
+    EXPECT_EQ(writer.FailuresInARow(), 0);
+    EXPECT_EQ(Contents(save), "board 2");
+    const std::vector<BackgroundWriter::Result> news = writer.TakeNews();
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_TRUE(news[0].ok);
+    EXPECT_NE(news[0].why.find("written again"), std::string::npos) << news[0].why;
+    writer.Retry();
+    writer.Drain();
+    EXPECT_EQ(writer.written(), 1u) << "nothing left to try again";
 }
 
 TEST(BackgroundWriter, WithoutThreadsTheWriteIsDoneAtOnceAndTheSyncStarted) {

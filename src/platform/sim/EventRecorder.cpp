@@ -48,7 +48,9 @@ void ForEachRecord(const std::filesystem::path& file, const std::function<void(R
 }  // namespace
 
 EventRecorder::EventRecorder(std::filesystem::path dataDir, std::uintmax_t maxFileBytes)
-    : folder_(std::move(dataDir) / "analytics"), maxFileBytes_(maxFileBytes) {
+    : folder_(dataDir.empty() ? std::filesystem::path() : std::move(dataDir) / "analytics"),
+      maxFileBytes_(maxFileBytes) {
+    if (folder_.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     for (const char* receiver : kReceivers) {
@@ -70,8 +72,10 @@ void EventRecorder::Rotate(const std::string& receiver) {
 }
 
 void EventRecorder::Record(const std::string& receiver, const std::string& name, const TextPairs& params) {
+    const std::uint64_t seq = next_++;
+    if (folder_.empty()) return;
     ordered_json record;
-    record["seq"] = next_++;
+    record["seq"] = seq;
     record["name"] = name;
     ordered_json p = ordered_json::object();
     for (const auto& [k, v] : params)
@@ -109,6 +113,7 @@ void EventRecorder::Record(const std::string& receiver, const std::string& name,
 RecordedEvents ReadRecordedEvents(const std::filesystem::path& dataDir, std::uint64_t since) {
     RecordedEvents answer;
     answer.next = since;
+    if (dataDir.empty()) return answer;
     for (const char* receiver : EventRecorder::kReceivers) {
         ForEachRecord(dataDir / "analytics" / (std::string(receiver) + ".jsonl"), [&](RecordedEvent e) {
             answer.next = std::max(answer.next, e.index + 1);

@@ -21,6 +21,7 @@ class EventRecorder {
   public:
     // A receiver's file that would grow past `maxFileBytes`, at start or during the run, starts over (the one
     // before kept as "<receiver>.jsonl.old"): the records never take more than twice that per receiver.
+    // With no data folder (one this run may not write) nothing is recorded; the calls are still counted.
     explicit EventRecorder(std::filesystem::path dataDir, std::uintmax_t maxFileBytes = kMaxFileBytes);
     void Record(const std::string& receiver, const std::string& name, const TextPairs& params);
     std::uint64_t next() const { return next_; }

@@ -63,7 +63,7 @@ bool SimMessaging::Deliver(const ordered_json& data, std::string* error) {
 
 void SimMessaging::PollInbox() {
     // Messages wait in the inbox until someone listens, as they would on the device.
-    if (MessageReceived.size() == 0) return;
+    if (MessageReceived.size() == 0 || context_.dataDir.empty()) return;
     std::error_code ec;
     if (!std::filesystem::is_directory(inbox(), ec)) return;
     std::vector<std::filesystem::path> files;

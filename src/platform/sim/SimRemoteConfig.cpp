@@ -14,6 +14,7 @@ SimRemoteConfig::SimRemoteConfig(SimContext& context) : context_(context) {
 }
 
 void SimRemoteConfig::LoadActivated() {
+    if (context_.dataDir.empty()) return;  // no data folder: nothing was activated before
     store::RemoveStaleTemporaries(file());
     auto text = store::ReadFile(file());
     if (!text) return;  // no earlier activation
@@ -93,7 +94,9 @@ void SimRemoteConfig::Activate(std::function<void(const sdk::TaskResult&, bool c
             for (const auto& [k, v] : activated_)
                 values[k] = v;
             json root = {{"activated", values}};
-            store::WriteFileAtomic(file(), root.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
+            if (!context_.dataDir.empty())
+                store::WriteFileAtomic(file(),
+                                       root.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
         }
         onDone({}, changed);
     });

@@ -1,6 +1,7 @@
 #include "platform/store/BackgroundWriter.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/store/AtomicFile.h"
 
@@ -23,11 +24,16 @@ BackgroundWriter::~BackgroundWriter() {
 void BackgroundWriter::Write(const std::filesystem::path& path, std::string contents,
                              std::optional<std::filesystem::path> previous) {
     if (mode_ == Mode::NoThread) {
+        {
+            std::lock_guard lock(mutex_);
+            toRetry_.erase(path);
+        }
         WriteOne({path, std::move(contents), std::move(previous)});
         return;
     }
     {
         std::lock_guard lock(mutex_);
+        toRetry_.erase(path);  // the newer record replaces the failed one
         std::erase_if(waiting_, [&](const Record& r) { return r.path == path; });
         waiting_.push_back({path, std::move(contents), std::move(previous)});
     }
@@ -58,26 +64,45 @@ void BackgroundWriter::Run() {
         waiting_.pop_front();
         writing_ = record.path;
         lock.unlock();
-        WriteOne(record);
+        WriteOne(std::move(record));
         lock.lock();
         writing_.reset();
         done_.notify_all();
     }
 }
 
-void BackgroundWriter::WriteOne(const Record& record) {
+void BackgroundWriter::WriteOne(Record record) {
     Result result;
     const Durability durability = mode_ == Mode::Thread ? Durability::Flushed : Durability::Unflushed;
     result.ok = record.previous ? WriteFileAtomicKeepingPrevious(record.path, *record.previous,
                                                                  record.contents, &result.why, durability)
                                 : WriteFileAtomic(record.path, record.contents, &result.why, durability);
     const bool ok = result.ok;
+    const std::filesystem::path path = record.path;
     {
         std::lock_guard lock(mutex_);
-        if (ok) ++written_;
-        results_[record.path] = std::move(result);
+        const bool claimed = claimed_.count(path) != 0;
+        auto failing = failing_.find(path);
+        if (ok) {
+            ++written_;
+            if (failing != failing_.end()) {
+                if (!claimed)
+                    news_.push_back({true, "\"" + path.string() + "\" written again after " +
+                                               std::to_string(failing->second) + " failed writes"});
+                failing_.erase(failing);
+            }
+        } else {
+            if (failing == failing_.end() && !claimed)
+                news_.push_back({false, result.why + "; trying again (further failures are not logged)"});
+            ++failing_[path];
+            // A newer record handed over meanwhile replaces this one.
+            const bool replaced = std::any_of(waiting_.begin(), waiting_.end(),
+                                              [&](const Record& r) { return r.path == path; });
+            if (!claimed && !replaced) toRetry_.insert_or_assign(path, std::move(record));
+        }
+        if (claimed) results_[path] = std::move(result);
     }
-    if (ok && syncHook_) syncHook_(record.path);
+    if (ok && syncHook_) syncHook_(path);
 }
 
 void BackgroundWriter::Claim(const std::filesystem::path& path) {
@@ -94,18 +119,29 @@ std::optional<BackgroundWriter::Result> BackgroundWriter::TakeResult(const std::
     return r;
 }
 
-std::vector<std::string> BackgroundWriter::TakeFailures() {
+std::vector<BackgroundWriter::Result> BackgroundWriter::TakeNews() {
     std::lock_guard lock(mutex_);
-    std::vector<std::string> out;
-    for (auto it = results_.begin(); it != results_.end();) {
-        if (claimed_.count(it->first)) {
-            ++it;
-            continue;
-        }
-        if (!it->second.ok) out.push_back(std::move(it->second.why));
-        it = results_.erase(it);
+    return std::exchange(news_, {});
+}
+
+void BackgroundWriter::Retry() {
+    std::vector<Record> again;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [path, record] : toRetry_)
+            again.push_back(std::move(record));
+        toRetry_.clear();
     }
-    return out;
+    for (Record& record : again)
+        Write(record.path, std::move(record.contents), std::move(record.previous));
+}
+
+int BackgroundWriter::FailuresInARow() const {
+    std::lock_guard lock(mutex_);
+    int most = 0;
+    for (const auto& [path, failures] : failing_)
+        most = std::max(most, failures);
+    return most;
 }
 
 std::uint64_t BackgroundWriter::written() const {

@@ -57,11 +57,19 @@ class BackgroundWriter {
         std::string why;  // what failed, for the log
     };
     // The outcome of the last write of `path` since the last time it was asked, if any. A caller that retries
-    // its own failures (the preference store) claims its path, so that TakeFailures() leaves them to it.
+    // its own failures (the preference store) claims its path; the writer leaves them to it.
     void Claim(const std::filesystem::path& path);
     std::optional<Result> TakeResult(const std::filesystem::path& path);
-    // Why writes of unclaimed paths failed since the last call, one text each, for the game's thread to log.
-    std::vector<std::string> TakeFailures();
+    // What changed for unclaimed paths since the last call, for the game's thread to log: a file that began
+    // failing (not ok, why it failed) and a file written again after failures (ok, saying so). The retries
+    // of a file that keeps failing are not news.
+    std::vector<Result> TakeNews();
+    // Hands over again the record of every unclaimed path whose last write failed and that nothing newer
+    // has replaced: a save that could not be written keeps being tried. The game calls it once a frame.
+    void Retry();
+    // The longest run of failed writes of any one file (claimed or not) since its last write that
+    // succeeded; 0 when the last write of every file succeeded.
+    int FailuresInARow() const;
 
     Mode mode() const { return mode_; }
     // Files written so far.
@@ -80,7 +88,7 @@ class BackgroundWriter {
     };
 
     void Run();
-    void WriteOne(const Record& record);
+    void WriteOne(Record record);
     bool Busy(const std::filesystem::path& path) const;  // with the lock held
 
     Mode mode_;
@@ -90,8 +98,11 @@ class BackgroundWriter {
     std::condition_variable done_;  // a record was written
     std::deque<Record> waiting_;
     std::optional<std::filesystem::path> writing_;
-    std::map<std::filesystem::path, Result> results_;  // since last asked
+    std::map<std::filesystem::path, Result> results_;  // claimed paths, since last asked
     std::set<std::filesystem::path> claimed_;
+    std::map<std::filesystem::path, int> failing_;     // failed writes in a row, by path
+    std::map<std::filesystem::path, Record> toRetry_;  // the failed record of an unclaimed path
+    std::vector<Result> news_;
     std::uint64_t written_ = 0;
     bool stopping_ = false;
     std::thread thread_;  // last: it starts once everything above exists

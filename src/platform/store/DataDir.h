@@ -16,10 +16,22 @@ std::optional<std::filesystem::path> ChooseDataDir(const std::optional<std::stri
                                                    const std::optional<std::string>& xdgDataHome,
                                                    const std::optional<std::string>& home);
 
-// The folder for this run: ChooseDataDir with $XDG_DATA_HOME and $HOME (or, when $HOME is unset, the user's
-// home folder from the password database); as a last resort "decant-data" in the working folder. Creates the
-// folder (a failure is logged; the path is answered anyway and the writes that follow will report their own
-// failures).
-std::filesystem::path ResolveDataDir(const std::optional<std::string>& flag);
+// The folder of this run, made when missing, and whether progress can be kept there.
+struct ResolvedDataDir {
+    std::filesystem::path path;  // empty when no folder could be chosen
+    // Empty when the folder is there and can be written. Otherwise one line for the log naming where
+    // progress would go and why it cannot, and the same for the player.
+    std::string problem;
+    std::string notice;
+    bool usable() const { return problem.empty(); }
+};
+
+// ChooseDataDir with $XDG_DATA_HOME and $HOME, then the folder is made and a file is made in it and
+// removed (through CurrentFileCalls().open, so a test can refuse it) to learn whether it can be written.
+// Nothing is logged; the caller says what `problem` holds.
+ResolvedDataDir ResolveDataDir(const std::optional<std::string>& flag);
+ResolvedDataDir ResolveDataDir(const std::optional<std::string>& flag,
+                               const std::optional<std::string>& xdgDataHome,
+                               const std::optional<std::string>& home);
 
 }  // namespace decant::store

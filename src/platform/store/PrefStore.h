@@ -85,6 +85,9 @@ class PrefStore {
     // write is noticed at the next flush, reported as above, and the text handed over again.
     void WriteThrough(BackgroundWriter* writer);
 
+    // From now on flushes write nothing: the run plays on in memory (its data folder cannot be written).
+    void KeepInMemory() { persistent_ = false; }
+
     // Changed since the last flush (or since Open).
     bool dirty() const { return dirty_; }
     // Flushes write the file (false for an in-memory store and after an Unreadable open).
