@@ -96,7 +96,16 @@ TEST(StorageNotice, ShowsWhileTheSaveFileCannotBeWrittenAndGoesOnceItIs) {
     ASSERT_TRUE(app);
     Driver driver(*app);
     PourOnce(driver);
-    ASSERT_GT(refused.load(), StorageNotice::kFailuresBeforeNotice) << "the save keeps being tried";
+    app->writer().Drain();
+    ASSERT_GT(refused.load(), 0) << "the pour was saved";
+    // Frame by frame, each one's write finished before the next: the writer thread keeps pace with frames.
+    auto frame = [&] {
+        driver.Handle(R"({"op":"frames","n":1})");
+        app->writer().Drain();
+    };
+    for (int i = 0; i < 10 * StorageNotice::kFailuresBeforeNotice && !NoticeOf(*app); ++i)
+        frame();
+    EXPECT_GT(refused.load(), StorageNotice::kFailuresBeforeNotice) << "the save keeps being tried";
     StorageNotice* notice = NoticeOf(*app);
     ASSERT_TRUE(notice) << log.All();
     EXPECT_EQ(notice->Message(), StorageNotice::kCannotSave);
@@ -108,9 +117,8 @@ TEST(StorageNotice, ShowsWhileTheSaveFileCannotBeWrittenAndGoesOnceItIs) {
     EXPECT_EQ(warned, 1) << "a failure that goes on is logged once\n" << log.All();
 
     full = false;
-    driver.Handle(R"({"op":"frames","n":3})");
-    app->writer().Drain();
-    driver.Handle(R"({"op":"frames","n":1})");
+    frame();  // tried again, and written
+    frame();  // the notice sees it
     EXPECT_EQ(notice->Message(), "");
     EXPECT_FALSE(notice->strip->activeSelf());
     EXPECT_NE(store::ReadFile(dir / "SaveLine.json").value_or("").find("colorBackArr"), std::string::npos);
