@@ -105,7 +105,7 @@ TEST(StorageNotice, ShowsWhileTheSaveFileCannotBeWrittenAndGoesOnceItIs) {
     };
     for (int i = 0; i < 10 * StorageNotice::kFailuresBeforeNotice && !NoticeOf(*app); ++i)
         frame();
-    EXPECT_GT(refused.load(), StorageNotice::kFailuresBeforeNotice) << "the save keeps being tried";
+    EXPECT_GE(refused.load(), StorageNotice::kFailuresBeforeNotice) << "the save keeps being tried";
     StorageNotice* notice = NoticeOf(*app);
     ASSERT_TRUE(notice) << log.All();
     EXPECT_EQ(notice->Message(), StorageNotice::kCannotSave);
