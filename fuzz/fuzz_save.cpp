@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!parsed.usable[i]) continue;
             levels::SaveLoadData::BottleState state;
             levels::SaveLoadData::ApplyRecord(parsed.saver->colorBackArr[i], state);
-            if (state.numberOfColorsInBottle < 0 || state.numberOfColorsInBottle > levels::kBottleCapacity)
-                __builtin_trap();
+            if (state.bottle.count < 0 || state.bottle.count > levels::kBottleCapacity) __builtin_trap();
             again.colorBackArr.push_back(levels::SaveLoadData::RecordOf(state));
         }
         (void)levels::ToJson(again);
@@ -41,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<levels::SaveLoadData::BottleState> board(12);
     if (auto loaded = save->Load(board)) {
         for (const auto& b : board)
-            if (b.numberOfColorsInBottle < 0 || b.numberOfColorsInBottle > levels::kBottleCapacity ||
-                b.unlockedColor < 0 || b.unlockedColor > levels::kBottleCapacity)
+            if (b.bottle.count < 0 || b.bottle.count > levels::kBottleCapacity || b.bottle.revealed < 0 ||
+                b.bottle.revealed > levels::kBottleCapacity)
                 __builtin_trap();
     }
     return 0;

@@ -3,66 +3,42 @@
 // the extra slot from level 7), the rest is the file.
 
 #include <fstream>
-#include <memory>
 
 #include <nlohmann/json.hpp>
 
-#include "FuzzSupport.h"
-#include "app/Driver.h"
-#include "app/GameApp.h"
-#include "app/Scenes.h"
+#include "FuzzGame.h"
 #include "common/PrefKeys.h"
 #include "levels/SaveLoadData.h"
-#include "platform/device/Device.h"
 
 using namespace decant;
 using nlohmann::json;
 
 namespace {
-
-struct Game {
-    device::ScopedHeadlessDevice device;
-    std::unique_ptr<app::GameApp> app;
-    std::unique_ptr<app::Driver> driver;
-    Game() {
-        app::Options options;
-        options.command = "drive";
-        options.headless = true;
-        options.scene = app::kGameScene;
-        options.dataDir = (fuzz::Scratch() / "saved-board").string();
-        std::string error;
-        app = app::GameApp::Create(options, &error);
-        if (!app) __builtin_trap();
-        app->Start();
-        driver = std::make_unique<app::Driver>(*app);
-    }
-};
-
+// A pour runs about a second from its tap to its corking; the last tap's pour ends within this.
+constexpr int kFramesAfterTheTaps = 66;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
     if (size == 0) return 0;
-    static Game game;
+    static fuzz::Game game("saved-board");
     std::string_view text = fuzz::Text(data + 1, size - 1);
-    {
-        std::ofstream out(game.app->dataDir() / levels::SaveLoadData::kFileName,
+    game.Reset([&](app::GameApp& app) {
+        std::ofstream out(app.dataDir() / levels::SaveLoadData::kFileName,
                           std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    std::filesystem::remove(game.app->dataDir() / "SaveLine.json.corrupt");
-    game.app->prefs().DeleteAll();
-    game.app->prefs().SetInt(shell::keys::current_Level_Index, 1 + data[0] % 16);
-    game.app->prefs().SetInt(shell::keys::DataIsSave, 1);
-    game.driver->Handle(R"({"op":"load_scene","index":2})");
-    json state = game.driver->Handle(R"({"op":"state"})");
+        app.prefs().SetInt(shell::keys::current_Level_Index, 1 + data[0] % 16);
+        app.prefs().SetInt(shell::keys::DataIsSave, 1);
+    });
+    app::Driver& driver = game.driver();
+    json state = driver.Handle(R"({"op":"state"})");
     const int bottles = state.contains("bottles") ? static_cast<int>(state["bottles"].size()) : 0;
     for (int i = 0; i < bottles; ++i) {
-        game.driver->Handle(json{{"op", "tap_bottle"}, {"index", i}}.dump());
-        game.driver->Handle(json{{"op", "tap_bottle"}, {"index", (i + 1 + data[0] / 16) % bottles}}.dump());
+        driver.Handle(json{{"op", "tap_bottle"}, {"index", i}}.dump());
+        driver.Handle(json{{"op", "tap_bottle"}, {"index", (i + 1 + data[0] / 16) % bottles}}.dump());
     }
-    game.driver->Handle(R"({"op":"frames","n":90})");
-    state = game.driver->Handle(R"({"op":"state"})");
+    driver.Handle(json{{"op", "frames"}, {"n", kFramesAfterTheTaps}}.dump());
+    state = driver.Handle(R"({"op":"state"})");
     for (const json& b : state.value("bottles", json::array())) {
         int n = b.value("numberOfColorsInBottle", -1);
         if (n < 0 || n > 4) __builtin_trap();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -93,6 +95,7 @@ class Component {
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyedCalled_ = false;
+    std::uint64_t order_ = 0;  // place in the World's creation order
 };
 
 template <typename T>

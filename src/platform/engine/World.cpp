@@ -123,6 +123,7 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 void World::AttachComponent(Component* component) {
+    component->order_ = nextOrder_++;
     components_.push_back(component);
     if (auto* rect = dynamic_cast<UIRect*>(component)) UI::RegisterRect(*this, rect);
     if (onButtonAdded)
@@ -147,6 +148,8 @@ void World::WakeComponent(Component* c) {
         c->enabledCalled_ = true;
         c->OnEnable();
     }
+    // Every way to become able to start (awoken, enabled, active) passes here.
+    if (!c->started_ && c->enabled_) startDue_.emplace(c->order_, c);
 }
 
 void World::EndBuild() {
@@ -314,22 +317,34 @@ void World::Frame(double unscaledDelta) {
     if (onFrameEnd) onFrameEnd();
 }
 
+// The components due to start, in creation order, as a walk over every component would visit them: one made
+// during the walk waits for the next frame; one made due by an earlier one's Start starts in this walk when
+// it comes later in the order, else in the next frame's. Most of a scene started long ago and is not visited.
 void World::RunStarts() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    const std::uint64_t end = nextOrder_;
+    std::uint64_t from = 0;
+    for (;;) {
+        auto due = startDue_.lower_bound(from);
+        if (due == startDue_.end() || due->first >= end) break;
+        Component* c = due->second;
+        from = due->first + 1;
+        startDue_.erase(due);
         if (c->started_ || !c->awoken_ || !c->enabled_ || c->gameObject_->destroyed()) continue;
         if (!c->gameObject_->activeInHierarchy()) continue;
         c->started_ = true;
+        started_.insert(
+            std::upper_bound(started_.begin(), started_.end(), c->order_,
+                             [](std::uint64_t order, const Component* s) { return order < s->order_; }),
+            c);
         c->Start();
     }
 }
 
+// Nothing starts and nothing is torn down during the updates: the list of started components holds still.
 void World::RunUpdates(bool late) {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c->started_ || !c->enabled_ || c->gameObject_->destroyed()) continue;
+    for (size_t i = 0; i < started_.size(); ++i) {
+        Component* c = started_[i];
+        if (!c->enabled_ || c->gameObject_->destroyed()) continue;
         if (!c->gameObject_->activeInHierarchy()) continue;
         if (late) {
             c->LateUpdate();
@@ -448,6 +463,13 @@ void World::DestroyMarked() {
     }
     for (GameObject* r : roots)
         DestroyNow(r);
+    // The torn-down objects' components leave the lists in one pass: one erase per component would make
+    // unloading a scene quadratic in its size.
+    const auto tornDown = [](const Component* c) { return !c->gameObject_->lifetime_; };
+    std::erase_if(components_, tornDown);
+    std::erase_if(pendingWake_, tornDown);
+    std::erase_if(started_, tornDown);
+    std::erase_if(startDue_, [&](const auto& due) { return tornDown(due.second); });
     std::erase_if(objects_,
                   [](const std::unique_ptr<GameObject>& o) { return o->destroyed_ && !o->lifetime_; });
     if (std::any_of(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; })) DestroyMarked();
@@ -473,10 +495,6 @@ void World::DestroyNow(GameObject* object) {
             c->destroyedCalled_ = true;
             c->OnDestroy();
         }
-    }
-    for (auto& c : object->components_) {
-        std::erase(components_, c.get());
-        std::erase(pendingWake_, c.get());
     }
     if (Transform* p = object->transform().parent()) {
         auto& siblings = p->children_;

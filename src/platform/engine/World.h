@@ -190,6 +190,13 @@ class World {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // every live component, in creation order
     std::vector<Component*> pendingWake_;
+    // Components that may start at the next RunStarts (woken, enabled and active when last woken), by
+    // creation order.
+    std::map<std::uint64_t, Component*> startDue_;
+    std::uint64_t nextOrder_ = 0;
+    // The started components, in creation order: the only ones the updates visit (most of a scene's
+    // components sit in panels that never opened).
+    std::vector<Component*> started_;
     int buildDepth_ = 0;
     std::vector<std::shared_ptr<SequenceState>> sequences_;
     std::vector<InvokeEntry> invokes_;
