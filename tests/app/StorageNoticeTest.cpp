@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "../store/StoreTestSupport.h"
@@ -66,6 +67,20 @@ std::unique_ptr<GameApp> GameOn(const fs::path& dir) {
     return app;
 }
 
+// Every open that `refuse` picks fails with `err`; `refused` counts them.
+void RefuseOpens(store::ScopedFileCalls& calls, int err, std::atomic<int>& refused,
+                 std::function<bool(std::string_view path, int flags)> refuse) {
+    calls.calls().open = [=, &refused, open = store::CurrentFileCalls().open](const char* path, int flags,
+                                                                              mode_t mode) {
+        if (refuse(path, flags)) {
+            ++refused;
+            errno = err;
+            return -1;
+        }
+        return open(path, flags, mode);
+    };
+}
+
 // Level 1 starts with two mixed bottles and two empty ones: a first pour into an empty bottle always goes.
 void PourOnce(Driver& driver) {
     driver.Handle(R"({"op":"advance","seconds":1})");
@@ -81,16 +96,9 @@ TEST(StorageNotice, ShowsWhileTheSaveFileCannotBeWrittenAndGoesOnceItIs) {
     std::atomic<bool> full{true};
     std::atomic<int> refused{0};
     store::ScopedFileCalls calls;  // outlives the game and its writer thread
-    calls.calls().open = [&, open = store::CurrentFileCalls().open](const char* path, int flags,
-                                                                    mode_t mode) {
-        if (full && (flags & O_CREAT) &&
-            std::string_view(path).find("SaveLine.json") != std::string_view::npos) {
-            ++refused;
-            errno = ENOSPC;
-            return -1;
-        }
-        return open(path, flags, mode);
-    };
+    RefuseOpens(calls, ENOSPC, refused, [&](std::string_view path, int flags) {
+        return full && (flags & O_CREAT) && path.find("SaveLine.json") != std::string_view::npos;
+    });
     store::testing::LogCapture log;
     auto app = GameOn(dir.path());
     ASSERT_TRUE(app);
@@ -138,15 +146,9 @@ TEST(StorageNotice, AnUnwritableFolderIsNamedAtStartAndNothingIsWritten) {
     const std::string inside = dir.path().string() + "/";
     std::atomic<int> refused{0};
     store::ScopedFileCalls calls;
-    calls.calls().open = [&, open = store::CurrentFileCalls().open](const char* path, int flags,
-                                                                    mode_t mode) {
-        if ((flags & (O_CREAT | O_WRONLY | O_RDWR)) && std::string_view(path).rfind(inside, 0) == 0) {
-            ++refused;
-            errno = EROFS;
-            return -1;
-        }
-        return open(path, flags, mode);
-    };
+    RefuseOpens(calls, EROFS, refused, [&](std::string_view path, int flags) {
+        return (flags & (O_CREAT | O_WRONLY | O_RDWR)) && path.rfind(inside, 0) == 0;
+    });
     store::testing::LogCapture log;
     auto app = GameOn(dir.path());
     ASSERT_TRUE(app);
