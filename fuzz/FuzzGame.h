@@ -1,9 +1,9 @@
 #pragma once
 
 // One game for every input of a fuzz target that plays: built once, headless on the game scene in a scratch
-// data folder of its own, and put back before each input to what the inputs before it may have changed (the
-// data folder's files, the preferences, the daily puzzle in play, the scene). Building a whole game per
-// input would cost many times the input itself.
+// data folder of its own, and put back after each input from what the input may have changed (the data
+// folder's files, the preferences, the daily puzzle in play, the scene). Building a whole game per input
+// would cost many times the input itself.
 
 #include <filesystem>
 #include <memory>
@@ -35,13 +35,27 @@ class Game {
         if (!app_) __builtin_trap();
         app_->Start();
         driver_ = std::make_unique<app::Driver>(*app_);
+        Reset();
     }
 
-    // Empties the data folder (its lock stays) and the preferences; `prefs` then sets what the input needs
-    // before the game scene loads again.
-    template <typename SetPrefs>
-    void Reset(SetPrefs prefs) {
-        app_->writer().Drain();  // nothing of the last input still lands in the folder
+    // Before each input: `prepare` puts in place what the input needs before the game scene loads
+    // (preferences, a file in the data folder), then the scene loads and starts.
+    template <typename Prepare>
+    void Load(Prepare prepare) {
+        prepare(*app_);
+        app_->world().LoadSceneNow(app::kGameScene);
+        app_->Frame(app_->options().step);
+    }
+    void Load() {
+        Load([](app::GameApp&) {});
+    }
+
+    // After each input: the scene unloaded, the data folder emptied (its lock stays), the preferences and
+    // the daily puzzle cleared. Every input starts from the same game and the memory it takes it gives back,
+    // unless it leaks.
+    void Reset() {
+        app_->world().UnloadScene();
+        app_->writer().Drain();  // nothing of the input still lands in the folder
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(app_->dataDir(), ec)) {
             if (entry.path().filename() != store::kLockFileName)
@@ -49,11 +63,8 @@ class Game {
         }
         app_->session().daily.reset();
         app_->prefs().DeleteAll();
-        prefs(*app_);
-        driver_->Handle(R"({"op":"load_scene","index":2})");
-    }
-    void Reset() {
-        Reset([](app::GameApp&) {});
+        app_->prefs().Flush();
+        app_->writer().Drain();
     }
 
     app::GameApp& app() { return *app_; }

@@ -41,7 +41,7 @@ std::optional<std::string> Bounded(const std::string& line, long long frames, do
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
     static fuzz::Game game("driver");
-    game.Reset();
+    game.Load();
     const std::uint64_t first = game.app().world().time().frameCount;
     std::istringstream in{std::string(fuzz::Text(data, size))};
     std::string line;
@@ -54,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)answer.dump(-1, ' ', false, json::error_handler_t::replace);
         }
     }
+    game.Reset();
     return 0;
 }

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     static fuzz::Game game("saved-board");
     std::string_view text = fuzz::Text(data + 1, size - 1);
-    game.Reset([&](app::GameApp& app) {
+    game.Load([&](app::GameApp& app) {
         std::ofstream out(app.dataDir() / levels::SaveLoadData::kFileName,
                           std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -43,5 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int n = b.value("numberOfColorsInBottle", -1);
         if (n < 0 || n > 4) __builtin_trap();
     }
+    game.Reset();
     return 0;
 }

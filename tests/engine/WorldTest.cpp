@@ -248,6 +248,66 @@ TEST(World, SceneLoadKeepsSurvivorsAndReplacesTheRest) {
     EXPECT_EQ(builtOne, 1);
 }
 
+// Unloading leaves the survivors, drops the load still to come, and builds nothing.
+TEST(World, UnloadSceneKeepsSurvivorsAndDropsAPendingLoad) {
+    World world;
+    int builtOne = 0;
+    world.RegisterScene(0, [](World& w) { w.CreateObject("zero"); });
+    world.RegisterScene(1, [&](World& w) {
+        ++builtOne;
+        w.CreateObject("one");
+    });
+    world.LoadSceneNow(0);
+    world.DontDestroyOnLoad(world.CreateObject("keeper"));
+    world.LoadScene(1);
+    world.UnloadScene();
+    EXPECT_EQ(world.Find("zero"), nullptr);
+    EXPECT_NE(world.Find("keeper"), nullptr);
+    world.Frame(kStep);
+    EXPECT_EQ(builtOne, 0);
+    EXPECT_EQ(world.activeScene(), -1);
+    world.LoadSceneNow(1);
+    EXPECT_NE(world.Find("one"), nullptr);
+}
+
+// Starts come in creation order: a component that an earlier one's Start enables starts in the same frame
+// when it was made later, in the next frame when it was made earlier; a started component that is disabled
+// gets no updates until it is enabled again.
+struct Enabler : Recorder {
+    Component* enables = nullptr;
+    void Start() override {
+        Recorder::Start();
+        if (enables) enables->setEnabled(true);
+    }
+};
+
+TEST(World, StartsFollowCreationOrderWhenOneEnablesAnother) {
+    World world;
+    std::vector<std::string> log;
+    auto make = [&](const char* tag, bool enabled) {
+        auto* c = world.CreateObject(tag)->AddComponent<Enabler>();
+        c->log = &log;
+        c->tag = tag;
+        c->setEnabled(enabled);
+        return c;
+    };
+    Enabler* before = make("before", false);
+    Enabler* middle = make("middle", true);
+    Enabler* after = make("after", false);
+    middle->enables = after;
+    after->enables = before;
+    log.clear();
+    world.Frame(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"middle:Start", "after:OnEnable", "after:Start",
+                                             "before:OnEnable", "middle:Update", "after:Update",
+                                             "middle:LateUpdate", "after:LateUpdate"}));
+    log.clear();
+    middle->setEnabled(false);
+    world.Frame(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"middle:OnDisable", "before:Start", "before:Update",
+                                             "after:Update", "before:LateUpdate", "after:LateUpdate"}));
+}
+
 TEST(World, AsyncLoadIsDoneWithinTwoFrames) {
     World world;
     world.RegisterScene(0, [](World& w) { w.CreateObject("zero"); });

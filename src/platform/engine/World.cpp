@@ -201,11 +201,22 @@ void World::LoadSceneNow(int buildIndex) {
     PerformSceneLoad(buildIndex);
 }
 
-void World::PerformSceneLoad(int buildIndex) {
+void World::DestroySceneObjects() {
     for (auto& o : objects_) {
         if (!o->transform().parent() && o->scene_ != GameObject::kSurvivor) o->destroyed_ = true;
     }
     DestroyMarked();
+}
+
+void World::UnloadScene() {
+    DestroySceneObjects();
+    pendingScene_ = -1;
+    asyncOp_.reset();
+    activeScene_ = -1;
+}
+
+void World::PerformSceneLoad(int buildIndex) {
+    DestroySceneObjects();
     activeScene_ = buildIndex;
     loadingScene_ = buildIndex;
     BeginBuild();

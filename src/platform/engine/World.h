@@ -113,6 +113,9 @@ class World {
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     // Loads at once (outside a frame: start-up and tests).
     void LoadSceneNow(int buildIndex);
+    // Destroys every object not kept across loads at once and drops a load still to come, leaving no scene
+    // until the next load (outside a frame: the fuzz targets put their game back this way between inputs).
+    void UnloadScene();
     int activeScene() const { return activeScene_; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
 
@@ -185,6 +188,7 @@ class World {
     void DestroyMarked();
     void DestroyNow(GameObject* object);
     void PerformSceneLoad(int buildIndex);
+    void DestroySceneObjects();
     void SampleInput();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
