@@ -225,14 +225,19 @@ TEST(World, DestroyHappensAtFrameEndChildrenFirst) {
     EXPECT_EQ(world.Find("child"), nullptr);
 }
 
-TEST(World, SceneLoadKeepsSurvivorsAndReplacesTheRest) {
-    World world;
-    int builtOne = 0;
+// Scene 0 holds "zero", scene 1 "one"; `builtOne` counts the builds of scene 1.
+void RegisterTwoScenes(World& world, int& builtOne) {
     world.RegisterScene(0, [](World& w) { w.CreateObject("zero"); });
-    world.RegisterScene(1, [&](World& w) {
+    world.RegisterScene(1, [&builtOne](World& w) {
         ++builtOne;
         w.CreateObject("one");
     });
+}
+
+TEST(World, SceneLoadKeepsSurvivorsAndReplacesTheRest) {
+    World world;
+    int builtOne = 0;
+    RegisterTwoScenes(world, builtOne);
     world.LoadSceneNow(0);
     GameObject* keeper = world.CreateObject("keeper");
     world.CreateObject("keeperChild", &keeper->transform());
@@ -252,11 +257,7 @@ TEST(World, SceneLoadKeepsSurvivorsAndReplacesTheRest) {
 TEST(World, UnloadSceneKeepsSurvivorsAndDropsAPendingLoad) {
     World world;
     int builtOne = 0;
-    world.RegisterScene(0, [](World& w) { w.CreateObject("zero"); });
-    world.RegisterScene(1, [&](World& w) {
-        ++builtOne;
-        w.CreateObject("one");
-    });
+    RegisterTwoScenes(world, builtOne);
     world.LoadSceneNow(0);
     world.DontDestroyOnLoad(world.CreateObject("keeper"));
     world.LoadScene(1);
