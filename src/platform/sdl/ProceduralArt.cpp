@@ -564,6 +564,12 @@ Rgba NamedColour(const std::string& name) {
 
 Raster DrawPicture(const std::string& name, int width, int height) {
     Raster r(width, height);
+    PaintPicture(r, name);
+    return r;
+}
+
+void PaintPicture(Raster& r, const std::string& name) {
+    const int width = r.width(), height = r.height();
     std::string kind = name.substr(0, name.find(':'));
     std::string rest = StyleOf(name);
     if (name.find(':') == std::string::npos) {
@@ -634,7 +640,6 @@ Raster DrawPicture(const std::string& name, int width, int height) {
         r.Fill(Circle(width / 2.0f, height / 2.0f, std::min(width, height) / 2.0f - 0.5f), {1, 1, 1, 1});
     else
         DrawTile(r, name);
-    return r;
 }
 
 }  // namespace decant::sdl

@@ -16,6 +16,8 @@ namespace decant::sdl {
 //   radius in pixels>, symbol:<1..16> (a colour's symbol)
 // Any other name: a rounded tile coloured from the name, so nothing is ever invisible.
 Raster DrawPicture(const std::string& name, int width, int height);
+// The same picture painted into a raster of its size, or into one band of it (see Raster).
+void PaintPicture(Raster& raster, const std::string& name);
 
 // The colour a cork, background or unknown name is drawn in (derived from known words or the name).
 Rgba NamedColour(const std::string& name);

@@ -152,6 +152,13 @@ SceneDrawer::Modifier SceneDrawer::ModifierOf(const GameObject& o, double now) c
     return mod;
 }
 
+float SceneDrawer::AnimatedScale(const GameObject& o) const {
+    float k = 1;
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        k *= ModifierOf(t->gameObject(), now_).scale;
+    return k;
+}
+
 // [SECTION] World space
 
 const SceneDrawer::Affine& SceneDrawer::WorldAffine(GameObject& o) {
@@ -268,8 +275,11 @@ void SceneDrawer::DrawWorld(engine::World& world) {
             if (sr->sprite.empty()) {
                 painter_.Polygon({corners[0], corners[1], corners[2], corners[3]}, ToRgba(sr->color));
             } else {
-                painter_.Picture(sr->sprite, corners, sr->size.x * axisX, sr->size.y * axisY,
-                                 ToRgba(sr->color));
+                // The picture is made at its size at rest and stretched through a pulse or a grow-in.
+                float animated = AnimatedScale(o);
+                if (!(animated > 0.05f)) animated = 1;
+                painter_.Picture(sr->sprite, corners, sr->size.x * axisX / animated,
+                                 sr->size.y * axisY / animated, ToRgba(sr->color));
             }
         } else if (auto* lr = dynamic_cast<engine::LineRenderer*>(item.component)) {
             if (lr->positionCount() < 2) continue;
@@ -376,6 +386,7 @@ void SceneDrawer::DrawCanvases(engine::World& world, bool below) {
         if (!rect || (!(image && image->enabled()) && !(text && text->enabled()))) continue;
 
         Vector2 centre = rect->Center(), size = rect->ScaledSize();
+        const Vector2 restSize = size;  // pictures are made at it and stretched through a press or a pop-up
         float alpha = 1, darken = 1;
         const engine::ScrollView* scroller = nullptr;
         // Pressed buttons and popping-up panels scale their whole subtree about their own centre.
@@ -435,6 +446,20 @@ void SceneDrawer::DrawCanvases(engine::World& world, bool below) {
             corners[2] = {ow, oh};
             corners[3] = {0, oh};
         }
+        // Nothing of an element that lies wholly outside the output or its scroll view's clip is drawn (a
+        // long list's rows): neither its picture nor its text is made. A text may reach a little past its
+        // box.
+        float bx0 = corners[0].x, bx1 = bx0, by0 = corners[0].y, by1 = by0;
+        for (const Pt& p : corners) {
+            bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);
+            by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
+        }
+        const float pad = 0.25f * std::max(bx1 - bx0, by1 - by0) + 2;
+        const SDL_Rect view = clipNow ? clip : SDL_Rect{0, 0, vp_.outputW, vp_.outputH};
+        if (bx1 + pad < static_cast<float>(view.x) || by1 + pad < static_cast<float>(view.y) ||
+            bx0 - pad > static_cast<float>(view.x + view.w) ||
+            by0 - pad > static_cast<float>(view.y + view.h))
+            continue;
         if (image && image->enabled()) {
             Rgba c = Times(ToRgba(image->color), darken);
             c.a *= alpha;
@@ -452,7 +477,7 @@ void SceneDrawer::DrawCanvases(engine::World& world, bool below) {
                     fill = Painter::Fill::Radial360;
                     break;
             }
-            float pw = size.x * vp_.scale, ph = size.y * vp_.scale;
+            float pw = restSize.x * vp_.scale, ph = restSize.y * vp_.scale;
             if (!image->sprite.empty()) {
                 painter_.Picture(image->sprite, corners, pw, ph, c, fill, image->fillAmount);
             } else if (image->cornerRadius <= 0 && fill == Painter::Fill::None) {

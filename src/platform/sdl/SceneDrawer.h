@@ -49,6 +49,8 @@ class SceneDrawer {
     };
     void UpdateMotions(engine::World& world, double now);
     Modifier ModifierOf(const engine::GameObject& o, double now) const;
+    // The product of the animations' scales over an object and its parents.
+    float AnimatedScale(const engine::GameObject& o) const;
     const Affine& WorldAffine(engine::GameObject& o);
     void DrawWorld(engine::World& world);
     void DrawCanvases(engine::World& world, bool below);
