@@ -84,6 +84,31 @@ TEST(ProceduralArt, ItemsAndUnknownNamesAreDrawn) {
     }
 }
 
+// A large picture is made a band of rows at a time across frames: the bands, put together, must be the
+// picture made whole, pixel for pixel (odd band heights and a last band cut short included).
+TEST(ProceduralArt, PicturesMadeBandByBandMatchThemMadeWhole) {
+    for (const char* name :
+         {"background:back_night", "background:candy", "bottle:potion", "wheel", "icon:shop", "rrect:20"}) {
+        const int w = 90, h = 157;
+        const std::vector<std::uint8_t> whole = DrawPicture(name, w, h).ToRgba8();
+        for (int band : {8, 16, 40}) {
+            std::vector<std::uint8_t> joined(whole.size(), 0);
+            for (int y = 0; y < h; y += band) {
+                Raster r(w, h, y, y + band);
+                PaintPicture(r, name);
+                EXPECT_EQ(r.At(0, y > 0 ? y - 1 : h - 1).a, 0) << "a band holds only its rows";
+                std::vector<std::uint8_t> rows = r.ToRgba8();
+                std::size_t from = static_cast<std::size_t>(y) * w * 4,
+                            to = static_cast<std::size_t>(std::min(h, y + band)) * w * 4;
+                std::copy(rows.begin() + static_cast<std::ptrdiff_t>(from),
+                          rows.begin() + static_cast<std::ptrdiff_t>(to),
+                          joined.begin() + static_cast<std::ptrdiff_t>(from));
+            }
+            EXPECT_EQ(joined, whole) << name << " in bands of " << band;
+        }
+    }
+}
+
 TEST(Png, RoundTripsThroughStoredBlocks) {
     const int w = 300, h = 251;  // more than one 64 KiB block
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);

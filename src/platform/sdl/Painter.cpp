@@ -4,11 +4,8 @@
 #include <chrono>
 #include <cmath>
 
-#include <cstdio>
-#include <cstdlib>
 #include "platform/engine/Log.h"
 #include "platform/sdl/ProceduralArt.h"
-namespace {}  // namespace
 
 namespace decant::sdl {
 
@@ -48,23 +45,26 @@ std::string PictureKey(const std::string& name, int w, int h) {
 }
 
 // `colour` (straight 0xAARRGGBB) over `n` pixels of a 32-bit surface whose colour channels sit where
-// ARGB8888 has them, blended as SDL's blend mode does: c = s a + d (1 - a), alpha = a + d (1 - a). Two
-// channels a multiply, each rounded to the nearest.
+// ARGB8888 has them, blended as the software renderer blends a filled rectangle, to the same bytes:
+// c = d (255 - a) / 255 + s a / 255, each quotient cut to a whole number. Two channels a multiply.
 void BlendSpan(std::uint32_t* p, int n, std::uint32_t colour) {
     const std::uint32_t a = colour >> 24, inv = 255 - a;
     if (a == 255) {
         std::fill(p, p + n, colour);
         return;
     }
-    const std::uint32_t srb = (colour & 0x00FF00FFu) * a + 0x00800080u;
-    const std::uint32_t sag = (((colour >> 8) & 0x000000FFu) | 0x00FF0000u) * a + 0x00800080u;
+    auto times = [a](std::uint32_t c) { return c * a / 255; };
+    const std::uint32_t srb = (times((colour >> 16) & 0xFF) << 16) | times(colour & 0xFF);
+    const std::uint32_t sag = (a << 16) | times((colour >> 8) & 0xFF);
+    // x / 255 for x up to 255 * 255, in both 16-bit halves at once.
+    auto div255 = [](std::uint32_t x) {
+        return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
     for (int i = 0; i < n; ++i) {
         const std::uint32_t d = p[i];
-        std::uint32_t rb = (d & 0x00FF00FFu) * inv + srb;
-        std::uint32_t ag = ((d >> 8) & 0x00FF00FFu) * inv + sag;
-        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-        p[i] = rb | ag;
+        const std::uint32_t rb = div255((d & 0x00FF00FFu) * inv) + srb;
+        const std::uint32_t ag = div255(((d >> 8) & 0x00FF00FFu) * inv) + sag;
+        p[i] = rb | (ag << 8);
     }
 }
 
@@ -179,9 +179,9 @@ bool Painter::BlendRect(const std::vector<Pt>& p, Rgba colour) {
     if (!rowsFirst && !colsFirst) return false;
     float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
     float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
-    // The pixels whose centres are inside, as the renderer's own fill takes them.
-    int ix0 = static_cast<int>(std::ceil(x0 - 0.5f)), ix1 = static_cast<int>(std::ceil(x1 - 0.5f));
-    int iy0 = static_cast<int>(std::ceil(y0 - 0.5f)), iy1 = static_cast<int>(std::ceil(y1 - 0.5f));
+    // The pixels the renderer itself takes for a rectangle: its corner and size cut to whole pixels.
+    int ix0 = static_cast<int>(x0), ix1 = ix0 + std::max(1, static_cast<int>(x1 - x0));
+    int iy0 = static_cast<int>(y0), iy1 = iy0 + std::max(1, static_cast<int>(y1 - y0));
     ix0 = std::max(ix0, 0), iy0 = std::max(iy0, 0);
     ix1 = std::min(ix1, target_->w), iy1 = std::min(iy1, target_->h);
     if (clipped_) {
