@@ -18,6 +18,7 @@ constexpr std::size_t kMinPictureCacheBytes = std::size_t{24} << 20;
 constexpr std::size_t kPictureCacheScreens = 3;
 // Bands are whole 8-row blocks, so that a band's fills choose their blocks as the whole picture's do.
 constexpr int kBandRows = 8;
+constexpr int kUnlimitedBandPixels = 1 << 17;
 
 SDL_Color ToSdl(Rgba c) {
     // NaN (a bad value from a material or a script) reads as 0.
@@ -338,7 +339,9 @@ Painter::Cached* Painter::PictureTexture(const std::string& name, int w, int h) 
         // As many rows as three quarters of the rest of the budget allow at this picture's pace so far,
         // at most twice the last band (a picture's rows differ in cost: a wheel's top rows are empty);
         // the first band is one block high.
-        int band = h;
+        // Without a budget too, a large picture is made in bands: its working raster (16 bytes a pixel)
+        // stays small.
+        int band = std::max(kBandRows, kUnlimitedBandPixels / w / kBandRows * kBandRows);
         if (limited) {
             double rows = p.msPerRow > 0 ? 0.75 * budgetLeftMs_ / p.msPerRow : kBandRows;
             rows = std::min({rows, 2.0 * p.lastBand, static_cast<double>(h)});
