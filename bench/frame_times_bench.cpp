@@ -141,27 +141,49 @@ class DrawnGame {
     std::vector<double> frames_;
 };
 
+// The median of the last half second of frames.
+double SettledFrame(const std::vector<double>& frames) {
+    const std::size_t n = std::min<std::size_t>(frames.size(), 30);
+    if (n == 0) return 0;
+    std::vector<double> last(frames.end() - static_cast<std::ptrdiff_t>(n), frames.end());
+    std::nth_element(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(n / 2), last.end());
+    return last[n / 2];
+}
+
 // Records each iteration's worst frame as its time; the counters keep the worst of all iterations.
 class WorstFrames {
   public:
     explicit WorstFrames(benchmark::State& state) : state_(state) {}
     ~WorstFrames() {
         state_.counters["worst_ms"] = worst_;
+        state_.counters["settled_ms"] = settled_;
         state_.counters["frames_watched"] = static_cast<double>(watched_);
     }
-    void Add(double worstMs, std::size_t frames) {
-        state_.SetIterationTime(worstMs / 1000);
-        worst_ = std::max(worst_, worstMs);
-        watched_ += frames;
+    // The frames of `game` from frame `from` on; the settled figure is the median of the last half second
+    // (the screen once its opening is over).
+    void Add(const DrawnGame& game, std::size_t from) {
+        double worst = game.WorstSince(from);
+        state_.SetIterationTime(worst / 1000);
+        worst_ = std::max(worst_, worst);
+        watched_ += game.mark() - from;
+        settled_ = std::max(settled_, SettledFrame(game.frames()));
     }
 
   private:
     benchmark::State& state_;
-    double worst_ = 0;
+    double worst_ = 0, settled_ = 0;
     std::size_t watched_ = 0;
 };
 
-const std::vector<std::pair<std::string, int>> kPlayer = {{"Tutorial_Complete", 1}, {"GDRP", 1}};
+using Ints = std::vector<std::pair<std::string, int>>;
+const Ints kPlayer = {{"Tutorial_Complete", 1}, {"GDRP", 1}};
+
+// A player past the tutorial, at a level.
+Ints AtLevel(int level) {
+    Ints prefs = kPlayer;
+    prefs.push_back({"current_Level_Index", level});
+    return prefs;
+}
 
 // Launch to the game: the start-up scene with its loading bar, then the first level's scene load, its
 // reveal and a second of play.
@@ -173,7 +195,7 @@ void BM_WorstFrame_LaunchToLevel(benchmark::State& state) {
         bool reached = game.RunUntil([&] { return game.world().activeScene() == app::kGameScene; }, 10);
         game.Run(kWatchSeconds);
         if (!reached) state.SkipWithError("the game scene never loaded");
-        worst.Add(game.WorstSince(0), game.mark());
+        worst.Add(game, 0);
     }
 }
 BENCHMARK(BM_WorstFrame_LaunchToLevel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -182,12 +204,10 @@ BENCHMARK(BM_WorstFrame_LaunchToLevel)->Unit(benchmark::kMillisecond)->UseManual
 void BM_WorstFrame_LevelLoad(benchmark::State& state) {
     WorstFrames worst(state);
     for (auto _ : state) {
-        auto prefs = kPlayer;
-        prefs.push_back({"current_Level_Index", 5});
-        DrawnGame game(state, app::kGameScene, prefs);
+        DrawnGame game(state, app::kGameScene, AtLevel(5));
         if (!game.ok()) return;
         game.Run(kWatchSeconds);
-        worst.Add(game.WorstSince(0), game.mark());
+        worst.Add(game, 0);
     }
 }
 BENCHMARK(BM_WorstFrame_LevelLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -197,9 +217,7 @@ BENCHMARK(BM_WorstFrame_LevelLoad)->Unit(benchmark::kMillisecond)->UseManualTime
 void PanelOpening(benchmark::State& state, const char* button, const char* panel) {
     WorstFrames worst(state);
     for (auto _ : state) {
-        auto prefs = kPlayer;
-        prefs.push_back({"current_Level_Index", 5});
-        DrawnGame game(state, app::kGameScene, prefs);
+        DrawnGame game(state, app::kGameScene, AtLevel(5));
         if (!game.ok()) return;
         game.Run(1.0);
         if (!game.Click(button)) {
@@ -213,7 +231,7 @@ void PanelOpening(benchmark::State& state, const char* button, const char* panel
             state.SkipWithError((std::string(panel) + " did not open").c_str());
             return;
         }
-        worst.Add(game.WorstSince(from), game.mark() - from);
+        worst.Add(game, from);
     }
 }
 void BM_WorstFrame_OpenSettings(benchmark::State& state) {
@@ -233,9 +251,7 @@ BENCHMARK(BM_WorstFrame_OpenLevelList)->Unit(benchmark::kMillisecond)->UseManual
 void BM_WorstFrame_OpenWheel(benchmark::State& state) {
     WorstFrames worst(state);
     for (auto _ : state) {
-        auto prefs = kPlayer;
-        prefs.push_back({"current_Level_Index", 11});
-        DrawnGame game(state, app::kGameScene, prefs);
+        DrawnGame game(state, app::kGameScene, AtLevel(11));
         if (!game.ok()) return;
         bool opened = game.RunUntil([&] { return game.Shown("SpinPanel"); }, 3.0);
         std::size_t from = game.mark() - 1;
@@ -244,7 +260,7 @@ void BM_WorstFrame_OpenWheel(benchmark::State& state) {
             state.SkipWithError("the wheel did not open");
             return;
         }
-        worst.Add(game.WorstSince(from), game.mark() - from);
+        worst.Add(game, from);
     }
 }
 BENCHMARK(BM_WorstFrame_OpenWheel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -252,14 +268,12 @@ BENCHMARK(BM_WorstFrame_OpenWheel)->Unit(benchmark::kMillisecond)->UseManualTime
 // The bot plays a level to its end: the win screen's frames (from its last pour's end to a while after
 // the panel shows), then the change to the next level (its button, the fade, the load, the reveal).
 struct WinAndChange {
-    double winWorst = 0, changeWorst = 0, playMedian = 0, playWorst = 0;
+    double winWorst = 0, winSettled = 0, changeWorst = 0, playMedian = 0, playWorst = 0;
     std::size_t winFrames = 0, changeFrames = 0;
 };
 WinAndChange PlayToNextLevel(benchmark::State& state) {
     WinAndChange out;
-    auto prefs = kPlayer;
-    prefs.push_back({"current_Level_Index", 3});
-    DrawnGame game(state, app::kGameScene, prefs);
+    DrawnGame game(state, app::kGameScene, AtLevel(3));
     if (!game.ok()) return out;
     app::Bot bot(game.app());
     auto tick = [&] {
@@ -292,6 +306,7 @@ WinAndChange PlayToNextLevel(benchmark::State& state) {
     for (int i = 0; i < static_cast<int>(kWatchSeconds / kStep); ++i)
         game.Frame();  // the win screen, left alone for a while
     out.winWorst = game.WorstSince(winFrom);
+    out.winSettled = SettledFrame(game.frames());
     out.winFrames = game.mark() - winFrom;
     std::size_t changeFrom = game.mark();
     bool changed = false;
@@ -310,16 +325,18 @@ WinAndChange PlayToNextLevel(benchmark::State& state) {
 }
 
 void BM_WorstFrame_WinScreenAndLevelChange(benchmark::State& state) {
-    double win = 0, change = 0, median = 0, playWorst = 0;
+    double win = 0, winSettled = 0, change = 0, median = 0, playWorst = 0;
     for (auto _ : state) {
         WinAndChange r = PlayToNextLevel(state);
         state.SetIterationTime(std::max(r.winWorst, r.changeWorst) / 1000);
         win = std::max(win, r.winWorst);
+        winSettled = std::max(winSettled, r.winSettled);
         change = std::max(change, r.changeWorst);
         median = std::max(median, r.playMedian);
         playWorst = std::max(playWorst, r.playWorst);
     }
     state.counters["win_worst_ms"] = win;
+    state.counters["win_settled_ms"] = winSettled;
     state.counters["change_worst_ms"] = change;
     state.counters["play_median_ms"] = median;
     state.counters["play_worst_ms"] = playWorst;

@@ -6,9 +6,16 @@
 
 #include <unistd.h>
 
+#include <memory>
+#include <string>
+
 #include "SdlTestScene.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/ScreenFit.h"
+#include "platform/engine/UI.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/FontFinder.h"
+#include "platform/sdl/Painter.h"
 
 namespace decant::sdl {
 namespace {
@@ -99,6 +106,79 @@ TEST(SceneDrawer, AWideWindowShowsTheBackdropToItsEdges) {
     ASSERT_TRUE(Capture(*fe, path, &f));
     std::filesystem::remove(path);
     EXPECT_LE(Distance(f.At(10, 400), {0.2f, 0.4f, 0.6f, 1}), 2) << "a plain sprite stays in the design";
+}
+
+// The interface drawn straight through a painter, to count the pictures it makes.
+class DrawnCanvas : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto [regular, bold] = FindFonts("");
+        if (regular.empty()) GTEST_SKIP() << "no DejaVu font on this machine";
+        ASSERT_EQ(TTF_Init(), 0);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        painter = std::make_unique<Painter>(renderer, regular, bold);
+        drawer = std::make_unique<SceneDrawer>(*painter);
+        canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+    }
+    void TearDown() override {
+        drawer.reset();
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        TTF_Quit();
+    }
+    engine::GameObject* Element(const std::string& name, engine::Transform* parent, engine::Vector2 at,
+                                engine::Vector2 size) {
+        auto* o = world.CreateObject(name, parent ? parent : &canvas->transform());
+        o->transform().setPosition({at.x, at.y, 0});
+        o->AddComponent<engine::UIRect>()->size = size;
+        return o;
+    }
+    void Draw() {
+        world.Frame(1.0 / 60);
+        painter->BeginFrame();
+        drawer->Draw(world, Viewport::Fit(720, 1280, 720, 1280));
+        painter->EndFrame();
+    }
+    engine::World world;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Painter> painter;
+    std::unique_ptr<SceneDrawer> drawer;
+    engine::GameObject* canvas = nullptr;
+};
+
+TEST_F(DrawnCanvas, APanelPoppingUpMakesEachPictureOnceAtItsSizeAtRest) {
+    engine::GameObject* panel = Element("Panel", nullptr, {360, 640}, {600, 700});
+    panel->AddComponent<engine::Image>()->sprite = "frame";
+    engine::GameObject* icon = Element("Icon", &panel->transform(), {360, 500}, {160, 160});
+    icon->AddComponent<engine::Image>()->sprite = "coin";
+    auto* animator = panel->AddComponent<engine::Animator>();
+    Draw();
+    ASSERT_EQ(painter->pictureRasterCount(), 2);
+    animator->Play("Show");  // grows from 0.8 and overshoots while it fades in
+    for (int i = 0; i < 30; ++i)
+        Draw();
+    EXPECT_EQ(painter->pictureRasterCount(), 2) << "stretched through the pop-up, never made again";
+}
+
+TEST_F(DrawnCanvas, ListRowsOutsideTheirViewMakeNothing) {
+    engine::GameObject* view = Element("View", nullptr, {360, 640}, {600, 400});
+    engine::GameObject* content = Element("Content", &view->transform(), {360, 640}, {600, 400});
+    auto* scroller = view->AddComponent<engine::ScrollView>();
+    scroller->content = &content->transform();
+    for (int row = 0; row < 40; ++row) {
+        engine::GameObject* o = Element("Row" + std::to_string(row), &content->transform(),
+                                        {360, 480.0f + 100.0f * row}, {560, 90});
+        o->AddComponent<engine::Image>()->sprite = "button:level" + std::to_string(row);
+        o->AddComponent<engine::Text>()->text = std::to_string(row + 1);
+    }
+    Draw();
+    EXPECT_LE(painter->pictureRasterCount(), 6) << "only the rows in view, and one beside each edge";
+    EXPECT_LE(painter->textRasterCount(), 6);
+    EXPECT_GE(painter->pictureRasterCount(), 4);
 }
 
 }  // namespace
