@@ -73,7 +73,8 @@ void LoadBoard(LevleGeneartor& lg, SaveLoadData& save) {
     lg.checkFilled();
     // The count is that of the corked bottles, whatever the file said.
     lg.CheckFulled();
-    lg.WinIfComplete();
+    // A board saved with no move left must show its way out at once, not only after a move it cannot make.
+    if (!lg.WinIfComplete()) lg.CheckNoStepOnceStarted();
 }
 
 // The glow of the back step: a dot in the poured colour with a fading trail behind it.

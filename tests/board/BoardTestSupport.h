@@ -14,6 +14,7 @@
 #include "app/Scenes.h"
 #include "board/BottleController.h"
 #include "board/GameController.h"
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "levels/DataLoader.h"
 #include "levels/LevleGeneartor.h"
@@ -23,7 +24,6 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::board::testing {
 
@@ -157,6 +157,16 @@ class Board {
         world.QueuePress(screen);
         world.QueueRelease(screen);
         Frame();
+    }
+    // A press and release at the centre of the named interface element, then one frame; false when it is
+    // not shown.
+    bool TapNamed(const std::string& name) {
+        engine::GameObject* o = world.Find(name);
+        if (!o || !o->activeInHierarchy()) return false;
+        auto* rect = o->GetComponent<engine::UIRect>();
+        if (!rect) return false;
+        TapAt(rect->Center());
+        return true;
     }
     void Frame() { world.Frame(step); }
     void Frames(int n) {
