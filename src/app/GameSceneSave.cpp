@@ -11,6 +11,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"
+#include "shell/MainLevelListManager.h"
 
 namespace decant::app {
 
@@ -150,6 +151,13 @@ void BuildGameSceneSave(GameSceneParts& parts) {
     levle->hooks.loadSave = [levle, file] {
         if (SaveLoadData* s = file.get()) LoadBoard(*levle, *s);
     };
+    // Another level chosen than by winning: the board saved is the level being left's.
+    parts.deleteMainSave = [dir = parts.context.dataDir] {
+        SaveLoadData::DelSave(dir, SaveLoadData::kFileName, shell::keys::DataIsSave);
+    };
+    if (parts.levelListPanel)
+        if (auto* list = parts.levelListPanel->GetComponent<shell::MainLevelListManager>())
+            list->deleteSave = parts.deleteMainSave;
 }
 
 }  // namespace decant::app
