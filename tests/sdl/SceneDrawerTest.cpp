@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/FrameRunner.h"
 #include "SdlTestScene.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/ScreenFit.h"
@@ -19,6 +20,8 @@
 
 namespace decant::sdl {
 namespace {
+
+using testsupport::kStep;
 
 using namespace testing;
 
@@ -93,7 +96,7 @@ TEST(SceneDrawer, AWideWindowShowsTheBackdropToItsEdges) {
     auto fe = SdlFrontEnd::Create(world, o, &error);
     ASSERT_TRUE(fe) << error;
     world.onRender = [&] { fe->Render(); };
-    world.Frame(1.0 / 60);
+    world.Frame(kStep);
     Frame f;
     auto path = std::filesystem::temp_directory_path() / ("decant-bars-" + std::to_string(getpid()) + ".png");
     bool captured = Capture(*fe, path, &f);
@@ -137,7 +140,7 @@ class DrawnCanvas : public ::testing::Test {
         return o;
     }
     void Draw() {
-        world.Frame(1.0 / 60);
+        world.Frame(kStep);
         painter->BeginFrame();
         drawer->Draw(world, Viewport::Fit(720, 1280, 720, 1280));
         painter->EndFrame();
