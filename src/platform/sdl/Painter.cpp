@@ -336,11 +336,10 @@ Painter::Cached* Painter::PictureTexture(const std::string& name, int w, int h) 
     p.lastWanted = frame_;
     while (p.row < h) {
         if (limited && budgetLeftMs_ <= 0) return nullptr;
-        // As many rows as three quarters of the rest of the budget allow at this picture's pace so far,
-        // at most twice the last band (a picture's rows differ in cost: a wheel's top rows are empty);
-        // the first band is one block high.
-        // Without a budget too, a large picture is made in bands: its working raster (16 bytes a pixel)
-        // stays small.
+        // Without a budget a large picture is made in bands too, so that its working raster (16 bytes a
+        // pixel) stays small. Within one, a band is as many rows as three quarters of what is left allow
+        // at this picture's pace so far, at most twice the last (a picture's rows differ in cost: a
+        // wheel's top rows are empty); the first band is one block high.
         int band = std::max(kBandRows, kUnlimitedBandPixels / w / kBandRows * kBandRows);
         if (limited) {
             double rows = p.msPerRow > 0 ? 0.75 * budgetLeftMs_ / p.msPerRow : kBandRows;
