@@ -14,6 +14,7 @@
 #include "app/Scenes.h"
 #include "board/BottleController.h"
 #include "board/GameController.h"
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "levels/DataLoader.h"
 #include "levels/LevleGeneartor.h"
@@ -23,7 +24,6 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::board::testing {
 
@@ -107,10 +107,11 @@ inline std::vector<levels::Level> CatalogueWith(const levels::Level& level, int 
     return catalogue;
 }
 
-// The style grants of levels 3, 10 and 15 as already given, so their prompts do not cover the board.
-inline void MarkStyleGrantsGiven() {
-    for (const char* key :
-         {shell::keys::StyleGrant_3, shell::keys::StyleGrant_10, shell::keys::StyleGrant_15})
+// The style grants of levels 3, 10 and 15 as already given and the bonus prompts of levels 7 and 9 as
+// already shown, so none of their prompts covers the board.
+inline void MarkLevelPromptsSeen() {
+    for (const char* key : {shell::keys::StyleGrant_3, shell::keys::StyleGrant_10, shell::keys::StyleGrant_15,
+                            shell::keys::BonusTutorial_7, shell::keys::BonusTutorial_9})
         store::Prefs::SetInt(key, 1);
 }
 
@@ -126,9 +127,9 @@ class Board {
         });
         if (number != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, number);  // 0: not stored
         // The prize wheel opens by itself once per launch from level 11 and would cover the board; so do the
-        // style prompts of levels 3, 10 and 15 (their tests delete these keys).
+        // level-numbered prompts of levels 3, 7, 9, 10 and 15 (their tests delete these keys).
         store::Prefs::SetInt(shell::keys::StartSpin, 1);
-        MarkStyleGrantsGiven();
+        MarkLevelPromptsSeen();
         if (before) before();
         context.data = &data;
         world.RegisterScene(app::kGameScene, [this](engine::World& w) { app::BuildGameScene(w, context); });

@@ -69,7 +69,7 @@ class EconomyScene {
         for (int i = 0; i < 30 && !ads->IsReady(AdsManager::AdType::Rewarded); ++i)
             world.Frame(kStep);
         if (o.level != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, o.level);
-        board::testing::MarkStyleGrantsGiven();
+        board::testing::MarkLevelPromptsSeen();
         if (o.before) o.before();
         context.data = &data;
         context.dataDir = folder.path();  // a save file, so its deletion shows
