@@ -221,6 +221,7 @@ void BonusBehuvior::ShowArmed() {
 void BonusBehuvior::ShowDisarmed() {
     if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[0];
     BonusActivated = false;
+    tutorialMix_ = false;
     SetActive(AnimSwitcher, false);
     ShowCount(kMix, Count(kMix));
     for (engine::GameObject* b : switchButton)
@@ -240,7 +241,8 @@ void BonusBehuvior::BonusButtonSwitch() {
 
 void BonusBehuvior::CancelSwitch() {
     if (!BonusActivated) return;
-    AddToStored(CountKey(kMix), 1, kBonusCountMax);
+    // The level 9 prompt's mix was never taken from the player: nothing to give back.
+    if (!tutorialMix_) AddToStored(CountKey(kMix), 1, kBonusCountMax);
     ShowDisarmed();
     BonusEncounter();
 }
@@ -323,17 +325,17 @@ void BonusBehuvior::TutorialSwitch() {
     // The badge is hidden while armed; the count stays what the player owns, as the mix is the prompt's.
     SetText(BonusText[kMix], "1");
     ShowArmed();
+    tutorialMix_ = true;
     if (mixLifted_ || !levleGeneartor || levleGeneartor->bottles.size() < 2) return;
     levleGeneartor->bottles[1]->UpLayer(kTutorialLift);
     mixLifted_ = true;
 }
 
 void BonusBehuvior::TutorialSwitchSetter() {
-    // A bottle that cannot be mixed would give the armed mix back as if one had been taken: disarm only.
     if (board::BottleController* bottle = TutorialMixBottle()) {
         bottle->ColorSwitcher();
     } else {
-        ShowDisarmed();
+        CancelSwitch();
     }
     if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[0];
     SetActive(AnimSwitcher, false);

@@ -104,7 +104,8 @@ class BonusBehuvior : public engine::Component, public board::BonusLink {
     void DelAndUseBonus(int type);
     // Toggles the mix mode (disarms after a successful mix).
     void BonusButtonSwitch() override;
-    // Leaves an armed mix mode and gives the mix back; does nothing while disarmed.
+    // Leaves an armed mix mode and gives the mix back (none for the level 9 prompt's own); does nothing while
+    // disarmed.
     void CancelSwitch() override;
     void restartBtnCLikced();
     void restartBtnCLikcedInerstitial();
@@ -143,6 +144,7 @@ class BonusBehuvior : public engine::Component, public board::BonusLink {
 
     bool extraLifted_ = false;  // the extra slot is lifted above the level 7 prompt
     bool mixLifted_ = false;    // bottle 1 is lifted above the level 9 prompt
+    bool tutorialMix_ = false;  // the armed mix is the level 9 prompt's, not one of the player's
 };
 
 }  // namespace decant::economy

@@ -37,11 +37,13 @@ void BonusPrompt::OnEnable() {
 
 void BonusPrompt::OnDisable() {
     if (Shade) Shade->SetActive(false);
-    // Closed before its tap (a scene going away): nothing stays lifted above a shade that is gone.
+    // Closed before its last tap: nothing stays lifted above a shade that is gone, and the mix it armed
+    // goes with it.
     if (done_ || !bonusBehuvior) return;
     if (kind == Kind::ExtraBottle) {
         bonusBehuvior->awaitDisableAdd();
-    } else {
+    } else if (step_ == 1) {
+        bonusBehuvior->CancelSwitch();
         bonusBehuvior->awaitDisable();
     }
 }

@@ -193,6 +193,21 @@ TEST(BonusPrompts, LevelNineHasBottleOneMixedWithAMixOfItsOwn) {
     EXPECT_FALSE(s.bonus->BonusActivated);
 }
 
+// Closed between its two taps (as a scene going away closes it), the mix prompt takes its armed mix and its
+// lift with it: no mix is handed back that was never taken.
+TEST(BonusPrompts, TheMixPromptClosedBetweenItsTapsLeavesNothingArmedOrLifted) {
+    EconomyScene s(Level(9, [] { Prefs::SetInt(keys::Bonus_1, 1); }));
+    const std::vector<int> own = Orders(s.levle->bottles[1], false);
+    ASSERT_TRUE(s.Click("TutorialSwitch"));
+    ASSERT_TRUE(s.bonus->BonusActivated);
+    s.world.Find("TutorialPanel_3")->SetActive(false);
+    EXPECT_FALSE(s.bonus->BonusActivated);
+    EXPECT_FALSE(s.Shown("AnimSwitcher"));
+    EXPECT_EQ(s.Stored(keys::Bonus_1), 1);
+    EXPECT_EQ(Orders(s.levle->bottles[1], false), own);
+    EXPECT_FALSE(s.Shown("BonusPromptShade_3"));
+}
+
 // The mix prompt needs a bottle 1 that can be mixed: without one it does not show, and stays due.
 TEST(BonusPrompts, TheMixPromptWaitsForABottleOneThatMixes) {
     EconomyScene::Options o = Level(9);
