@@ -12,6 +12,7 @@
 
 #include "app/AuthoringSession.h"
 #include "app/CatalogueBuilder.h"
+#include "app/RunSeed.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
@@ -420,8 +421,7 @@ std::optional<levels::GameData> LoadDataWithoutCatalogue(const Options& o, std::
 std::uint64_t SeedOf(const Options& o) {
     if (o.seed) return *o.seed;
     // No seed given: one from the clock, printed so the author can make the same level again.
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
-           1'000'000'007u;
+    return ClockSeed();
 }
 
 bool NeedGeneratorOptions(const Options& o, std::ostream& err) {

@@ -38,8 +38,8 @@ namespace decant::levels {
 class SaveLoadData;
 struct IndexColor;  // TintoraSolver.h, included by the .cpp only: its ColorCode() clashes with ExactSolver.h
 
-// Calls into peers that later issues build. Each is optional: an empty one is skipped, except
-// loadGameScene, whose default loads the game scene directly.
+// Calls into peers of the layers above, bound by the scene builder. Each is optional: an empty one is
+// skipped, except loadGameScene, whose default loads the game scene directly.
 struct LevelHooks {
     std::function<void()> saveBoard;        // the save file's Save(bottles, bottle_fulled)
     std::function<void()> deleteSave;       // the save file's DelSave()
