@@ -419,16 +419,12 @@ class Search final : public SearchBase {
         };
         int firstEmpty = -1;
         if (n_ <= kMaskBottles) {
-            // Per colour, the bottles with room showing it on top, as bits.
+            // Per colour, the bottles with room showing it on top, as bits; "colour" 0 gathers the empty
+            // ones.
             std::array<std::uint64_t, P::kColours> showing{};
-            for (int t = 0; t < n_; ++t) {
-                const BottleInfo b = info[t];
-                if (b.count == 0) {
-                    if (firstEmpty < 0) firstEmpty = t;
-                } else if (b.count < kBottleCapacity) {
-                    showing[b.top] |= std::uint64_t{1} << t;
-                }
-            }
+            for (int t = 0; t < n_; ++t)
+                showing[info[t].top] |= std::uint64_t{info[t].count < kBottleCapacity} << t;
+            if (showing[0] != 0) firstEmpty = std::countr_zero(showing[0]);
             for (int s = 0; s < n_; ++s) {
                 const BottleInfo src = info[s];
                 if (src.count == 0 || src.complete) continue;
