@@ -233,14 +233,20 @@ TEST(ExactSolver, GivesUpWhenTheStateBudgetRunsOut) {
 }
 
 // The search order changes the states explored and the solution, never the answer: random deals of the sizes
-// the catalogue uses (6 to 14 colours, two empty bottles), solved in both orders. An unsolvable board is
-// explored to its last reachable state either way, so both orders count the same states.
+// the catalogue uses (6 to 14 colours, two empty bottles), and smaller ones with one empty bottle, which are
+// often stuck, solved in both orders. An unsolvable board is explored to its last reachable state either
+// way, so both orders count the same states.
 TEST(ExactSolver, BothOrdersGiveTheSameAnswer) {
     std::mt19937 rng(7);
     int solvable = 0, unsolvable = 0;
-    for (int colours : {6, 9, 12, 14}) {
-        for (int round = 0; round < 50; ++round) {
-            const SolverBoard board = RandomDeal(rng, colours, 2);
+    struct Deals {
+        int colours, empties, count;
+    };
+    for (const Deals d :
+         {Deals{6, 2, 50}, Deals{9, 2, 50}, Deals{12, 2, 50}, Deals{14, 2, 50}, Deals{5, 1, 40}}) {
+        const int colours = d.colours;
+        for (int round = 0; round < d.count; ++round) {
+            const SolverBoard board = RandomDeal(rng, colours, d.empties);
             SolveOptions fast, catalogue;
             catalogue.order = SearchOrder::Catalogue;
             const SolveResult a = Solve(board, fast), b = Solve(board, catalogue);
