@@ -1,7 +1,5 @@
 #include "levels/BoardOutlook.h"
 
-#include <algorithm>
-
 namespace decant::levels {
 
 OutlookSearch::OutlookSearch(OutlookQuestion question) : question_(std::move(question)) {

@@ -200,10 +200,11 @@ constexpr RankTable kCatalogueRanks = {{
     {{{11, 10, 9, 9}, {11, 10, 9, 9}, {11, 10, 9, 9}}},  // into an empty bottle, by run
 }};
 
-// The order found quickest on the shipped levels and on random deals (about a quarter fewer states over the
-// catalogue, a twelfth on its hardest level): completing a bottle, or moving a run of three (its bottle is
-// left a layer from empty) into an empty bottle; then building on a bottle of one colour with a whole run;
-// then a shorter run into an empty bottle; building on one colour by splitting a run; a mixed target last.
+// The order found quickest on the shipped levels and on random deals (a quarter fewer states over the
+// catalogue; its hardest level under the order above, 339, takes 1,079 states instead of 15,946): completing
+// a bottle, or moving a run of three into an empty bottle (its bottle is left a layer from empty); then
+// building on a bottle of one colour with a whole run; then a shorter run into an empty bottle; then building
+// on one colour by splitting a run; a mixed target last.
 constexpr RankTable kFastRanks = {{
     Flat(9, 8, 9),                                 // onto a mixed bottle
     Flat(4, 2, 6),                                 // onto a bottle of one colour

@@ -68,8 +68,8 @@ struct SolveResult {
 };
 
 // Depth-first search over canonical states (the bottles as a sorted multiset) with a transposition table,
-// trying the moves that complete a bottle or pour onto the same colour first. The solution found is a valid
-// one, not necessarily the shortest.
+// trying each state's moves in the options' order (moves that complete a bottle first in both). The solution
+// found is a valid one, not necessarily the shortest.
 SolveResult Solve(const SolverBoard& board, const SolveOptions& options = {});
 
 // Solves a board core's board; the solution names the board's own bottle indices.
@@ -116,8 +116,8 @@ class ShortestSearch {
     // The units of work done so far.
     std::int64_t workDone() const;
 
-    // What one new board costs beside an expansion, in the exact solver's states (measured: a board takes
-    // about three times as long), so that a slice of the job stays a slice of time.
+    // What one new board costs beside an expansion, in the exact solver's states. It was measured on a slower
+    // search and is kept, so that the game's slices, and the frames their answers land in, stay as they were.
     static constexpr std::int64_t kBoardCost = 3;
 
   private:
