@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameRunner.h"
+#include "common/PrefKeys.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::economy {
 namespace {
 
 using store::Prefs;
 namespace keys = shell::keys;
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 class CoinsBehuviorTest : public ::testing::Test {
   protected:
