@@ -59,6 +59,12 @@ BottleInfo Describe(typename P::Word w) {
     return b;
 }
 
+// The layers a pour moves, once it is allowed: the source's top run, as much of it as the target has room
+// for.
+inline int Amount(const BottleInfo& source, const BottleInfo& target) {
+    return std::min<int>(source.run, kBottleCapacity - target.count);
+}
+
 // The exact set of canonical states. Keys (the sorted bottle words) live packed end to end in small blocks of
 // equal size, so the set never moves them and wastes at most one block; an open-addressing table of 32-bit
 // slots finds them. A slot holds the key's index + 1 in its low bits and, in the bits the index does not need
@@ -290,7 +296,7 @@ class Search final : public SearchBase {
             const Candidate c = pool_[f.next++];
             // The two bottles after the move, and the key they make.
             const BottleInfo s = info_[c.from], t = info_[c.to];
-            const int k = std::min<int>(s.run, kBottleCapacity - t.count);
+            const int k = Amount(s, t);
             Word to = words_[c.to];
             for (int i = 0; i < k; ++i)
                 to = P::With(to, t.count + i, s.top);
@@ -411,7 +417,7 @@ class Search final : public SearchBase {
         // One target: its rank as the destination of src's top run.
         auto onto = [&](int s, const BottleInfo& src, int t) {
             const BottleInfo dst = info[t];
-            const int k = std::min<int>(src.run, kBottleCapacity - dst.count);
+            const int k = Amount(src, dst);
             const int target = dst.run != dst.count               ? kOntoMixed
                                : dst.count + k == kBottleCapacity ? kCompletes
                                                                   : kOntoOneColour;
@@ -564,7 +570,7 @@ class Breadth final : public BreadthBase {
                     } else if (dst.top != src.top) {
                         continue;
                     }
-                    const int k = std::min<int>(src.run, kBottleCapacity - dst.count);
+                    const int k = Amount(src, dst);
                     Word to = board_[t];
                     for (int i = 0; i < k; ++i)
                         to = P::With(to, dst.count + i, src.top);
@@ -703,7 +709,7 @@ int PourAmount(const SolverBoard& board, int from, int to) {
     const BottleInfo t = Describe(board.bottles[static_cast<std::size_t>(to)]);
     if (s.count == 0 || s.complete || t.count == kBottleCapacity) return 0;
     if (t.count > 0 && t.top != s.top) return 0;
-    return std::min<int>(s.run, kBottleCapacity - t.count);
+    return Amount(s, t);
 }
 
 int Pour(SolverBoard& board, int from, int to) {
