@@ -398,6 +398,7 @@ void BuildGameSceneWinFlow(GameSceneParts& parts) {
     hub->generalGameSettings = settings;
     hub->Blocked = parts.blocked;
     hub->levelListPanel = parts.levelListPanel;
+    hub->deleteSave = parts.deleteMainSave;
     hub->settings_panel = parts.settingsPanel;
     hub->sceanLoader = parts.sceanLoader;
     hub->bonusBehuvior = bonus;

@@ -87,6 +87,7 @@ void BottleController::startColorTransfer() {
     core::Reveal(target->state);
     // The target's new layers are written and counted at once; the source gives its up when the tilt ends.
     core::BeginPour(state, target->state, pour);
+    ++target->inflows_;
     target->topColor = pour.color;
     target->UpdateColorsOnShader();
     ++pourSerial_;

@@ -161,6 +161,8 @@ class BottleController : public engine::Component {
     engine::Sequence MoveBottleBack(BottleController* target);
     engine::Sequence Confeti();
     void FillUp(float fillAmountToAdd);
+    // The liquid level of its layer count, exactly ("_FillAmount" = fillamounts[count]).
+    void SnapFill();
     void playpouringSound();
     void StopPouringSound();
 
@@ -195,6 +197,7 @@ class BottleController : public engine::Component {
     // pour from this bottle (which replaces bottleControllerRef) is neither tested nor cleared by it.
     core::Pour pour_;  // the running pour from this bottle, as the core planned it
     int pourSerial_ = 0;
+    int inflows_ = 0;  // pours into this bottle whose stream has not ended yet (their tilt is running)
     int lateFulSerial_ = 0;
     engine::Weak<BottleController> lateFulTarget_;
     std::uint64_t flagsRaisedFrame_ = 0;

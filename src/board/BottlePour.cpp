@@ -136,6 +136,13 @@ engine::Sequence BottleController::RotateBottle(BottleController* target) {
         ShaderMat->SetFloat("_FillAmount", FillAmountCurve.Evaluate(a));
     }
     core::EndTilt(state, pour_);
+    // The curve's level and the stream's increments only come close to the level of a layer count; bottles
+    // with equal counts must stand equally high.
+    SnapFill();
+    if (--target->inflows_ <= 0) {
+        target->inflows_ = 0;
+        target->SnapFill();  // the last stream into it has ended: every layer it counts has arrived
+    }
     SecondUpdate();
     if (audioSource) audioSource->Stop();
     if (lineRenderer) lineRenderer->gameObject()->SetActive(false);
@@ -144,6 +151,12 @@ engine::Sequence BottleController::RotateBottle(BottleController* target) {
     target->ItsFilling = false;
     StartSequence(RotateBottleBack(target));
     target->SecondUpdate();
+}
+
+void BottleController::SnapFill() {
+    if (ShaderMat)
+        ShaderMat->SetFloat("_FillAmount",
+                            fillamounts[static_cast<size_t>(std::clamp(numberOfColorsInBottle, 0, 4))]);
 }
 
 void BottleController::FillUp(float fillAmountToAdd) {

@@ -136,7 +136,9 @@ void FilledBarContol::HandOver() {
         SetShown(CheckMarkaGift, true);
         winningLogic->ActivatedGift = false;
         Invoke(&FilledBarContol::ActivateInvokeGift, kHandOverDelay);
-    } else {
+    } else if (!IsInvoking(&FilledBarContol::ActivateInvokeGift)) {
+        // A second pass (a card paid by an advert resets the bars twice) must not lift the block while the
+        // first one's gift boxes are still on their way.
         SetBlocked(false);
     }
 }

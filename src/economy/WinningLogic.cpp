@@ -160,6 +160,12 @@ void WinningLogic::ActiveBonus() {
     SetShown(bonusBehuvior->AddBonusMenu, true);
 }
 
+void WinningLogic::HoldForGift() {
+    // The earned panel comes up with the card's end, but the gift boxes still due open only once the bars
+    // have run again; until then its next-level control would skip them.
+    if (ActivatedGift) SetShown(gameScManger.Blocked, true);
+}
+
 void WinningLogic::HideCard() {
     SetShown(BonusPanel, false);
     SetShown(NextBonusPanel, true);
@@ -186,6 +192,7 @@ void WinningLogic::Claim() {
         HideCard();
         EarnetCount = kEarned;
         InitBonus();
+        HoldForGift();
     }
     if (filledBar) filledBar->SetProgressToZero();
 }
@@ -194,6 +201,7 @@ void WinningLogic::ClaimCardReward() {
     HideCard();
     EarnetCount = kEarned;
     InitBonus();
+    HoldForGift();
     if (filledBar) filledBar->SetProgressToZero();
 }
 
@@ -203,6 +211,7 @@ void WinningLogic::LoseItLogic() {
     SetShown(BonusPanelGlobal, false);
     if (filledBar) filledBar->SetProgressToZero();
     InitBonus();
+    HoldForGift();
 }
 
 // [SECTION] Gift boxes and the earned panel

@@ -321,6 +321,19 @@ void LevleGeneartor::Save() {
     const int toWin = m_currentLevel.Numberofbottles_FilledToWin;
     const bool won = toWin > 0 && bottle_fulled >= toWin;
     if (hooks.saveBoard && !won) hooks.saveBoard();
+    CheckNoStep();
+}
+
+void LevleGeneartor::CheckNoStepOnceStarted() {
+    StartSequence(NoStepOnceStarted());
+}
+
+engine::Sequence LevleGeneartor::NoStepOnceStarted() {
+    co_await engine::NextFrame();
+    CheckNoStep();
+}
+
+void LevleGeneartor::CheckNoStep() {
     const auto staleMateShowing = [this] { return StaleMate && StaleMate->activeSelf(); };
     if (staleMateShowing()) return;
     for (BottleController* bottle : bottles) {

@@ -158,6 +158,12 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
                               engine::Weak<board::BottleController> two_mover, engine::Color clr);
 
     // [SECTION] Stalemate check
+    // Raises the stalemate panel when the board is idle, not won, and no move is left; at most once per
+    // level load. Runs after every finished move and once after a board is restored from the save file.
+    void CheckNoStep();
+    // The same once the bottles have started (the next frame): a board restored as the scene is built holds
+    // layers that play has not yet given their alpha, and the solver's exact colour tests compare it.
+    void CheckNoStepOnceStarted();
     // Codes the board into `index` (the extra slot left out while it awaits its bonus) and answers whether
     // a move is left.
     bool Solver();
@@ -173,6 +179,7 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
 
   private:
     void StartWin();
+    engine::Sequence NoStepOnceStarted();
     board::BottleController* SpawnBottle(int slot);
     void RestoreBottle(board::BottleController& bottle, const ColorArr& record);
     const TubeBack* ShopItem(const std::vector<TubeBack>& list, const char* key, const char* what);

@@ -1,5 +1,6 @@
 #include "shell/GameScManger.h"
 
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/CoinsBehuvior.h"
 #include "economy/RewardedManager.h"
@@ -11,7 +12,6 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/console/Ad_event_messager.h"
-#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 
 namespace decant::shell {
@@ -141,6 +141,8 @@ void GameScManger::LoadGameScene(int mode) {
 }
 
 void GameScManger::openMainMenu() {
+    // The saved board is the level being left's, not level 10's.
+    if (Prefs::GetInt(keys::current_Level_Index, 1) != kMainMenuLevel && deleteSave) deleteSave();
     Prefs::SetInt(keys::current_Level_Index, kMainMenuLevel);
     SetShown(Blocked, true);
     LoadGameScene(static_cast<int>(SceanLoader::LoadMode::FadeWithInterstitial));

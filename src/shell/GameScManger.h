@@ -5,6 +5,7 @@
 // prompts, lets the prize wheel and the coin counter start and shows the test controls in test mode. Its
 // operations are bound to the scene's buttons; the level controller calls win_level() on a win.
 
+#include <functional>
 #include <vector>
 
 #include "common/LevelData.h"
@@ -51,6 +52,8 @@ class GameScManger : public engine::Component {
     bool InGame = false;
     bool dailyGame = false;  // this scene plays the daily puzzle, not the main level
     std::vector<engine::GameObject*> TestButton;
+    // Deletes the main level's saved board (DelSave); unbound when the scene keeps none.
+    std::function<void()> deleteSave;
 
     // [SECTION] Operations
     void Awake() override;

@@ -159,6 +159,16 @@ class Board : public testsupport::FrameRunner {
         world.QueueRelease(screen);
         Frame();
     }
+    // A press and release at the centre of the named interface element, then one frame; false when it is
+    // not shown.
+    bool TapNamed(const std::string& name) {
+        engine::GameObject* o = world.Find(name);
+        if (!o || !o->activeInHierarchy()) return false;
+        auto* rect = o->GetComponent<engine::UIRect>();
+        if (!rect) return false;
+        TapAt(rect->Center());
+        return true;
+    }
     // Frames until no bottle is moving, receiving or waiting for its completion step.
     void Settle() {
         RunUntil([this] {

@@ -281,5 +281,43 @@ TEST(BottleController, ABottleAwaitingItsCompletionStepIsNotLiftedAndIsCompleted
     EXPECT_EQ(board.levle->bottle_fulled, 1);
 }
 
+// After every pour, one at a time or two streams into one bottle at once, each bottle stands exactly at the
+// level of its layer count, as a bottle of that count does at the level's start (a stream into an empty
+// bottle alone falls short of it).
+TEST(BottleController, EveryPourEndsAtTheLevelOfTheLayerCount) {
+    Board board(MakeLevel({"RBG", "BB", "YG", "G", "RRYY", "", ""}, 2));
+    const auto expectExactLevels = [&board](const char* after) {
+        for (int i = 0; i < board.count(); ++i) {
+            BottleController* b = board.bottle(i);
+            EXPECT_EQ(b->FillAmount(), b->fillamounts[static_cast<size_t>(b->numberOfColorsInBottle)])
+                << after << ": bottle " << i << " with " << b->numberOfColorsInBottle << " layers";
+        }
+    };
+    const auto pour = [&board](int from, int to) {
+        board.Tap(from);
+        board.Tap(to);
+    };
+    pour(4, 5);
+    board.Settle();
+    expectExactLevels("YY into an empty bottle");
+    pour(0, 3);
+    board.Settle();
+    expectExactLevels("G onto G");
+    pour(0, 1);
+    board.Settle();
+    expectExactLevels("B onto BB");
+    pour(3, 6);  // two greens into the other empty bottle ...
+    board.Frames(3);
+    pour(2, 6);  // ... and a third from another bottle while the first stream still runs
+    ASSERT_TRUE(board.bottle(2)->Active);
+    board.Settle();
+    EXPECT_EQ(board.Colors(6), "GGG");
+    expectExactLevels("two streams into one bottle");
+    pour(2, 5);
+    board.Settle();
+    EXPECT_EQ(board.Colors(5), "YYY");
+    expectExactLevels("Y onto YY");
+}
+
 }  // namespace
 }  // namespace decant::board

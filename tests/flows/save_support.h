@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -68,10 +69,20 @@ class SavedBoard {
     void Restart() {
         board().world.LoadScene(app::kGameScene);
         board().Frame();
-        board().levle = board().world.FindObjectOfType<LevleGeneartor>();
-        board().game = board().world.FindObjectOfType<board::GameController>();
-        board().bonus = board().world.FindObjectOfType<economy::BonusBehuvior>();
-        board().Frames(2);
+        Refresh();
+    }
+    // Frames until the game asked for has loaded the game scene again (a fade takes its time); then as
+    // Restart. False when it did not within `limit` seconds.
+    bool RunUntilReloaded(double limit = 5) {
+        // By object id: a new level controller may take the old one's address.
+        const auto idNow = [this]() -> std::uint64_t {
+            auto* levle = board().world.FindObjectOfType<LevleGeneartor>();
+            return levle ? levle->gameObject()->id() : 0;
+        };
+        const std::uint64_t before = idNow();
+        const bool reloaded = board().RunUntil([&] { return idNow() != before; }, limit);
+        if (reloaded) Refresh();
+        return reloaded;
     }
     // A pour through taps, run until the board is idle again.
     void Pour(int from, int to) {
@@ -97,6 +108,12 @@ class SavedBoard {
     sdk::ScopedSdks sdks{sdk::SdkSet{.secondary = &analytics}};
 
   private:
+    void Refresh() {
+        board().levle = board().world.FindObjectOfType<LevleGeneartor>();
+        board().game = board().world.FindObjectOfType<board::GameController>();
+        board().bonus = board().world.FindObjectOfType<economy::BonusBehuvior>();
+        board().Frames(2);
+    }
     std::unique_ptr<Board> board_;
 };
 

@@ -112,15 +112,7 @@ class WinFlow : public testsupport::FrameRunner {
         return text ? text->text : "<none>";
     }
     // A press and release at the centre of the named control, then one frame; false when it is not shown.
-    bool Tap(const std::string& name) {
-        engine::GameObject* o = Find(name);
-        if (!o || !o->activeInHierarchy()) return false;
-        const engine::Vector2 at = o->GetComponent<engine::UIRect>()->Center();
-        world().QueuePress(at);
-        world().QueueRelease(at);
-        Frames(1);
-        return true;
-    }
+    bool Tap(const std::string& name) { return board_->TapNamed(name); }
     // No rewarded ad is loaded in these scenes: the ad manager's notice comes up instead; close it.
     void CloseNoVideoNotice() { Tap("ClosePopUp"); }
     int Coins() const { return Prefs::GetInt(keys::Coins, 0); }
