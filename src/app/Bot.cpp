@@ -50,7 +50,11 @@ static bool SameLiquid(const core::Board& a, const core::Board& b) {
 }
 
 bool Bot::Replan(const core::Board& board) {
-    levels::SolveResult result = levels::Solve(board);
+    // The order the catalogue's stored solutions came from: the bot's games (and the traces recorded from
+    // them) stay as they were.
+    levels::SolveOptions options;
+    options.order = levels::SearchOrder::Catalogue;
+    levels::SolveResult result = levels::Solve(board, options);
     plan_ = result.solution;
     next_ = 0;
     if (result.status != levels::SolveStatus::Solvable) {
