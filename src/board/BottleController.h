@@ -191,6 +191,8 @@ class BottleController : public engine::Component {
     void SurfaceOf(engine::Material& material) const;
     void ShowExtraSlot();
 
+    void StopStream(BottleController* target);
+    Vector3 streamStart_{};  // where this bottle's stream last began on the scene's line (world)
     // The completion step belongs to the pour that scheduled it: its target and the pour's serial, so a newer
     // pour from this bottle (which replaces bottleControllerRef) is neither tested nor cleared by it.
     core::Pour pour_;  // the running pour from this bottle, as the core planned it
