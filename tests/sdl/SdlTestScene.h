@@ -99,7 +99,7 @@ inline bool Capture(SdlFrontEnd& fe, const std::filesystem::path& path, Frame* o
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
         bytes.insert(bytes.end(), buf, buf + n);
     std::fclose(f);
-    return DecodeStoredPng(bytes, &out->width, &out->height, &out->rgba);
+    return DecodePng(bytes, &out->width, &out->height, &out->rgba);
 }
 
 inline int Distance(std::array<int, 3> a, engine::Color c) {
