@@ -86,9 +86,12 @@ engine::Template MakeBottleTemplate(const levels::BottleStyle& style,
 
         engine::GameObject* signs = w.CreateObject("QuestionSign", b->RotationObj);
         for (int i = 0; i < 4; ++i) {
+            // Child i marks slot 3 - i; the front end puts it on that layer of the drawn liquid.
             const float slotY = -kBottleHeight / 2 + 0.25f + kLayerHeight * (3 - i) + kLayerHeight / 2;
-            b->SortingSprite.push_back(Sprite(w, "Question_" + std::to_string(i), &signs->transform(),
-                                              "question", {0.4f, 0.4f}, 4, {0, slotY, 0}));
+            auto* mark = Sprite(w, "Question_" + std::to_string(i), &signs->transform(), "question",
+                                {0.4f, 0.4f}, 4, {0, slotY, 0});
+            mark->liquidLayer = 3 - i;
+            b->SortingSprite.push_back(mark);
         }
         b->QuestionSign = signs;
 

@@ -71,9 +71,10 @@ TEST(ProceduralArt, EveryShopItemHasItsOwnLook) {
 }
 
 TEST(ProceduralArt, ItemsAndUnknownNamesAreDrawn) {
-    for (const char* name : {"coin", "gift", "wheel", "star", "hand", "check", "question", "icon:back",
-                             "icon:mix", "icon:restart", "icon:extra", "icon:lock", "icon:close", "icon:shop",
-                             "icon:settings", "icon:ad", "button:level", "anything:else", "rrect:12"}) {
+    for (const char* name : {"coin",          "gift",       "wheel",        "star",          "hand",
+                             "check",         "cross",      "question",     "icon:back",     "icon:mix",
+                             "icon:restart",  "icon:extra", "icon:lock",    "icon:close",    "icon:shop",
+                             "icon:settings", "icon:ad",    "button:level", "anything:else", "rrect:12"}) {
         std::vector<std::uint8_t> px = DrawPicture(name, 64, 64).ToRgba8();
         int opaque = 0;
         for (std::size_t i = 3; i < px.size(); i += 4)

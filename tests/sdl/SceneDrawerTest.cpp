@@ -101,6 +101,69 @@ TEST(SceneDrawer, AWideWindowShowsTheBackdropToItsEdges) {
     EXPECT_LE(Distance(f.At(10, 400), {0.2f, 0.4f, 0.6f, 1}), 2) << "a plain sprite stays in the design";
 }
 
+// A hidden bottle of four layers: the marks over slots 0..2, placed by the board half a layer high, are drawn
+// on their own layers. Down the bottle's middle, each mark's rows lie inside the rows its layer covers, about
+// their middle, and the layer above keeps its colour.
+TEST(SceneDrawer, HiddenLayerMarksSitOnTheirOwnLayers) {
+    engine::World world;
+    MakeCamera(world);
+    const std::array<engine::Color, 4> colours = {Hex("E53935FF"), Hex("43A047FF"), Hex("1E88E5FF"),
+                                                  Hex("FDD835FF")};
+    TestBottle b = MakeBottle(world, {0, 0, 0}, colours, 4);
+    auto* signs = world.CreateObject("QuestionSign", b.rotation);
+    for (int slot = 0; slot < 3; ++slot) {
+        auto* mark =
+            world.CreateObject("Question", &signs->transform())->AddComponent<engine::SpriteRenderer>();
+        mark->sprite = "question";
+        mark->size = {0.4f, 0.4f};
+        mark->sortingOrder = 4;
+        mark->liquidLayer = slot;
+        mark->transform().setLocalPosition({0, -1.05f + 0.55f * static_cast<float>(slot) + 0.55f, 0});
+    }
+    FrontEndOptions o;
+    o.headless = true;
+    o.width = 720;
+    o.height = 1280;
+    o.audio = false;
+    std::string error;
+    auto fe = SdlFrontEnd::Create(world, o, &error);
+    ASSERT_TRUE(fe) << error;
+    world.onRender = [&] { fe->Render(); };
+    world.Frame(1.0 / 60);
+    Frame f;
+    auto path =
+        std::filesystem::temp_directory_path() / ("decant-marks-" + std::to_string(getpid()) + ".png");
+    bool captured = Capture(*fe, path, &f);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(captured);
+
+    // Rows down the middle: which layer colour each shows (-1: none, the mark or the glass).
+    std::vector<int> layerAt(static_cast<std::size_t>(f.height), -1);
+    for (int y = 0; y < f.height; ++y)
+        for (int i = 0; i < 4; ++i)
+            if (Distance(f.At(360, y), colours[static_cast<std::size_t>(i)]) <= 40)
+                layerAt[static_cast<std::size_t>(y)] = i;
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        int top = f.height, bottom = -1;  // the layer's rows, the mark's gap included
+        for (int y = 0; y < f.height; ++y)
+            if (layerAt[static_cast<std::size_t>(y)] == slot)
+                top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GT(bottom - top, 20) << "the layer is drawn";
+        int markTop = -1, markBottom = -1;
+        for (int y = top; y <= bottom; ++y)
+            if (layerAt[static_cast<std::size_t>(y)] != slot) {
+                if (markTop < 0) markTop = y;
+                markBottom = y;
+            }
+        ASSERT_GE(markTop, 0) << "the mark is on its layer";
+        EXPECT_GT(markTop, top);
+        EXPECT_LT(markBottom, bottom);
+        const float middle = (top + bottom) / 2.0f, markMiddle = (markTop + markBottom) / 2.0f;
+        EXPECT_NEAR(markMiddle, middle, (bottom - top) * 0.12f);
+    }
+}
+
 }  // namespace
 }  // namespace decant::sdl
 

@@ -512,6 +512,17 @@ void DrawCheck(Raster& r) {
     r.Fill(Capsule({cx - R * 0.1f, cy + R * 0.35f}, {cx + R * 0.45f, cy - R * 0.3f}, t), {1, 1, 1, 1});
 }
 
+// "Not here": the check's red twin, a glossy disc with a white cross.
+void DrawCross(Raster& r) {
+    float W = static_cast<float>(r.width()), H = static_cast<float>(r.height());
+    float cx = W / 2, cy = H / 2, R = std::min(W, H) * 0.46f;
+    r.Fill(Circle(cx, cy + R * 0.05f, R), Hex(0x8E1B1B));
+    r.Fill(Circle(cx, cy, R), paint::Linear({cx, cy - R}, Hex(0xEF7A73), {cx, cy + R}, Hex(0xC62828)));
+    float t = R * 0.13f, k = R * 0.36f;
+    r.Fill(Capsule({cx - k, cy - k}, {cx + k, cy + k}, t), {1, 1, 1, 1});
+    r.Fill(Capsule({cx - k, cy + k}, {cx + k, cy - k}, t), {1, 1, 1, 1});
+}
+
 void DrawStarPicture(Raster& r) {
     float W = static_cast<float>(r.width()), H = static_cast<float>(r.height());
     float cx = W / 2, cy = H * 0.53f, R = std::min(W, H) * 0.48f;
@@ -614,6 +625,8 @@ Raster DrawPicture(const std::string& name, int width, int height) {
         DrawHand(r);
     else if (kind == "check")
         DrawCheck(r);
+    else if (kind == "cross")
+        DrawCross(r);
     else if (kind == "star")
         DrawStarPicture(r);
     else if (kind == "button")

@@ -260,11 +260,14 @@ void SceneDrawer::DrawWorld(engine::World& world) {
                     painter_.Polygon(poly.points, c, poly.surface);
                 }
                 DrawSymbols(liquid, lp, frame.size.x * std::hypot(F.a, F.b) * pixelsPerUnit_);
+                if (engine::Transform* holder = o.transform().parent())
+                    liquids_[&holder->gameObject()] = std::move(liquid);
                 continue;
             }
             float l = sr->flipX ? hw : -hw, r = sr->flipX ? -hw : hw;
             Pt corners[4] = {out(l, hh), out(r, hh), out(r, -hh), out(l, -hh)};
             if (sr->backdrop) CoverOutput(corners);
+            if (sr->liquidLayer >= 0) PlaceOnLiquid(o, sr->liquidLayer, corners);
             if (sr->sprite.empty()) {
                 painter_.Polygon({corners[0], corners[1], corners[2], corners[3]}, ToRgba(sr->color));
             } else {
@@ -323,21 +326,29 @@ void SceneDrawer::DrawWorld(engine::World& world) {
 void SceneDrawer::DrawSymbols(const std::vector<LiquidPolygon>& liquid, const LiquidParams& lp,
                               float bottleWidthPx) {
     for (int i = 0; i < 4; ++i) {
-        if (lp.symbol[i] <= 0) continue;
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (const auto& poly : liquid) {
-            if (poly.layer != i) continue;
-            for (const Pt& p : poly.points) {
-                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-            }
-        }
-        float side = std::min({y1 - y0, x1 - x0, bottleWidthPx * 0.62f}) * 0.85f;
-        if (!(side >= 9)) continue;  // no band, or too thin to read
-        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, h = side / 2;
+        LayerBand band;
+        if (lp.symbol[i] <= 0 || !BandOfLayer(liquid, i, &band)) continue;
+        float side = std::min({band.height, band.width, bottleWidthPx * 0.62f}) * 0.85f;
+        if (!(side >= 9)) continue;  // too thin to read
+        float cx = band.centre.x, cy = band.centre.y, h = side / 2;
         Pt corners[4] = {{cx - h, cy - h}, {cx + h, cy - h}, {cx + h, cy + h}, {cx - h, cy + h}};
         painter_.Picture("symbol:" + std::to_string(lp.symbol[i]), corners, side, side, {1, 1, 1, 1});
     }
+}
+
+// A mark on a liquid layer moves, as drawn, to the centre of that layer's band in the liquid of the bottle
+// it belongs to (the nearest ancestor holding a drawn liquid); without one it stays where it is.
+void SceneDrawer::PlaceOnLiquid(const GameObject& mark, int layer, Pt (&corners)[4]) const {
+    const std::vector<LiquidPolygon>* liquid = nullptr;
+    for (const engine::Transform* t = mark.transform().parent(); t && !liquid; t = t->parent()) {
+        auto it = liquids_.find(&t->gameObject());
+        if (it != liquids_.end()) liquid = &it->second;
+    }
+    LayerBand band;
+    if (!liquid || !BandOfLayer(*liquid, layer, &band)) return;
+    const float cx = (corners[0].x + corners[2].x) / 2, cy = (corners[0].y + corners[2].y) / 2;
+    for (Pt& p : corners)
+        p = {p.x + band.centre.x - cx, p.y + band.centre.y - cy};
 }
 
 // A backdrop narrower or shorter than the output grows about its centre, keeping its proportions, until it
@@ -481,6 +492,7 @@ void SceneDrawer::Draw(engine::World& world, const Viewport& viewport) {
     vp_ = viewport;
     now_ = world.time().unscaledTime;
     affines_.clear();
+    liquids_.clear();
     designW_ = world.screenSize().x;
     designH_ = world.screenSize().y;
     engine::Camera* camera = world.FindObjectOfType<engine::Camera>();
