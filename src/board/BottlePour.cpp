@@ -63,6 +63,7 @@ void BottleController::ChooseRoatationAndDirection() {
 
 engine::Sequence BottleController::MoveBottle(BottleController* target) {
     if (collider) collider->setEnabled(false);
+    if (LiftedGlow) LiftedGlow->SetActive(false);  // the pour takes it from where it was lifted
     startposition = transform().position();
     if (ShaderMat) ShaderMat->SetInt("_enable", 1);
     UpLayer(7);
