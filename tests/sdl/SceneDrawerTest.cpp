@@ -164,6 +164,51 @@ TEST(SceneDrawer, HiddenLayerMarksSitOnTheirOwnLayers) {
     }
 }
 
+// The win's shower covers the view at every window shape: 1.3 s in, pieces over its left and right halves and
+// below the middle of a tall phone's view too, each a few pixels across at least.
+TEST(SceneDrawer, TheWinShowerCoversTheViewAtEveryShape) {
+    for (auto [w, h] : {std::pair{450, 800}, std::pair{720, 1280}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::World world;
+        world.setScreenSize(engine::FitScreen(w, h).design);
+        MakeCamera(world, {0, 0, 0, 1})->orthographicSize = 5.0f * h / w;
+        auto* shower = world.CreateObject("WinCelebration")->AddComponent<engine::ParticleHolder>();
+        shower->effect = "confetti";
+        shower->wholeView = true;
+        FrontEndOptions o;
+        o.headless = true;
+        o.width = w;
+        o.height = h;
+        o.audio = false;
+        std::string error;
+        auto fe = SdlFrontEnd::Create(world, o, &error);
+        ASSERT_TRUE(fe) << error;
+        world.Frame(1.0 / 60);
+        shower->Play();
+        for (int i = 0; i < 78; ++i)
+            world.Frame(1.0 / 60);
+        world.onRender = [&] { fe->Render(); };
+        world.Frame(1.0 / 60);
+        Frame f;
+        auto path =
+            std::filesystem::temp_directory_path() / ("decant-shower-" + std::to_string(getpid()) + ".png");
+        bool captured = Capture(*fe, path, &f);
+        std::filesystem::remove(path);
+        ASSERT_TRUE(captured);
+        int lit[2][2] = {{0, 0}, {0, 0}};  // [upper, lower half][left, right half]
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                auto p = f.At(x, y);
+                if (p[0] + p[1] + p[2] > 150) ++lit[y * 2 / f.height][x * 2 / f.width];
+            }
+        const int piece = w * h / 40000;  // a piece of about 0.2 x 0.1 units covers more than this
+        for (int half = 0; half < 2; ++half) {
+            EXPECT_GT(lit[0][half], 20 * piece) << "upper half, side " << half;
+            EXPECT_GT(lit[1][half], 2 * piece) << "lower half, side " << half;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace decant::sdl
 

@@ -80,6 +80,8 @@ class ParticleHolder : public Component {
     std::string effect;
     Color startColor = Color::White();
     int sortingOrder = 0;
+    // A shower over the whole view (the win's celebration) rather than a burst where the holder stands.
+    bool wholeView = false;
     void Play();
     void Stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }

@@ -54,6 +54,7 @@ class SceneDrawer {
     void DrawCanvases(engine::World& world, bool below);
     Pt ToOut(engine::Vector2 worldPoint) const;
     void CoverOutput(Pt (&corners)[4]) const;
+    void DrawShower(std::uint64_t id, float t);
     void PlaceOnLiquid(const engine::GameObject& mark, int layer, Pt (&corners)[4]) const;
     void DrawSymbols(const std::vector<LiquidPolygon>& liquid, const LiquidParams& lp, float bottleWidthPx);
     Pt DesignToOut(engine::Vector2 d) const {
