@@ -197,7 +197,7 @@ int PlayInBrowser(Options options) {
     if (!options.content) options.content = "/data";
     TheRun().options = std::move(options);
     browser::MountPersistentFolder(kBrowserDataDir);
-    decant::store::SetFileChangedHook([] { browser::SavePersistentFolder(); });
+    decant::store::SetFileChangedHook([](const std::filesystem::path&) { browser::SavePersistentFolder(); });
     browser::RunFrames(BrowserFrame);
     return 0;
 }

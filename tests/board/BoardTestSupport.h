@@ -11,9 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/FrameRunner.h"
 #include "app/Scenes.h"
 #include "board/BottleController.h"
 #include "board/GameController.h"
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "levels/DataLoader.h"
 #include "levels/LevleGeneartor.h"
@@ -23,11 +25,10 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::board::testing {
 
-inline constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 // Palette colours by letter (entries of the shipped palette).
 inline engine::Color Paint(char letter) {
@@ -114,13 +115,13 @@ inline void MarkStyleGrantsGiven() {
         store::Prefs::SetInt(key, 1);
 }
 
-class Board {
+class Board : public testsupport::FrameRunner {
   public:
     // Plays level number `number` of `data`; `before` runs on the fresh preference store before the scene
-    // loads. Every frame lasts `step` seconds.
+    // loads. Every frame lasts `frameStep` seconds.
     Board(levels::GameData gameData, int number, const std::function<void()>& before = {},
           double frameStep = kStep)
-        : step(frameStep), data(std::move(gameData)) {
+        : FrameRunner([this](double dt) { world.Frame(dt); }, frameStep), data(std::move(gameData)) {
         previousSink_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) warnings.emplace_back(line);
         });
@@ -158,20 +159,6 @@ class Board {
         world.QueueRelease(screen);
         Frame();
     }
-    void Frame() { world.Frame(step); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s / step + 0.5)); }
-    // Frames until `done` holds (checked after each frame); false when it did not within `limit` seconds.
-    bool RunUntil(const std::function<bool()>& done, double limit = 5) {
-        for (int i = 0; i < static_cast<int>(limit / step); ++i) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
     // Frames until no bottle is moving, receiving or waiting for its completion step.
     void Settle() {
         RunUntil([this] {
@@ -193,7 +180,6 @@ class Board {
         return '?';
     }
 
-    double step = kStep;  // seconds per frame
     store::ScopedPrefStore prefs;
     device::ScopedHeadlessDevice device;
     std::vector<std::string> warnings;

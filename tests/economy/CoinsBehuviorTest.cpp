@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameRunner.h"
 #include "common/PrefKeys.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
@@ -19,7 +20,7 @@ namespace {
 
 using store::Prefs;
 namespace keys = shell::keys;
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 class CoinsBehuviorTest : public ::testing::Test {
   protected:

@@ -14,6 +14,7 @@
 
 #include "../board/BoardTestSupport.h"
 #include "../store/StoreTestSupport.h"
+#include "../support/FrameRunner.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/BonusOfferHolder.h"
 #include "economy/BonusPanel.h"
@@ -32,9 +33,9 @@ namespace decant::economy::testing {
 
 using board::testing::CatalogueWith;
 using board::testing::DataWith;
-using board::testing::kStep;
 using board::testing::MakeLevel;
 using services::ads::AdsManager;
+using testsupport::kStep;
 
 // What scene to play: the level number stored before the load (0: none), the board played as that level, how
 // the simulated network answers for the one rewarded id "r" (a JSON object: "show", "countdown", "load" ...),
@@ -47,12 +48,13 @@ struct SceneOptions {
     std::function<void()> before;
 };
 
-class EconomyScene {
+class EconomyScene : public testsupport::FrameRunner {
   public:
     using Options = SceneOptions;
 
     explicit EconomyScene(Options o = Options())
-        : data(DataWith(CatalogueWith(o.board, std::max(o.level, 1), o.length))) {
+        : FrameRunner([this](double dt) { world.Frame(dt); }),
+          data(DataWith(CatalogueWith(o.board, std::max(o.level, 1), o.length))) {
         services::ResetAllSingletons();
         services::BuildEnvironment().Clear();
         sims = sim::InstallSimulatedSdks(
@@ -67,7 +69,7 @@ class EconomyScene {
         ads->UpdateQueueKey(AdsManager::AdType::Rewarded);
         ads->Request(AdsManager::AdType::Rewarded);
         for (int i = 0; i < 30 && !ads->IsReady(AdsManager::AdType::Rewarded); ++i)
-            world.Frame(kStep);
+            Frame();
         if (o.level != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, o.level);
         board::testing::MarkStyleGrantsGiven();
         if (o.before) o.before();
@@ -85,7 +87,7 @@ class EconomyScene {
             if (!obj->transform().parent()) roots.push_back(obj.get());
         for (engine::GameObject* obj : roots)
             world.Destroy(obj);
-        world.Frame(kStep);
+        Frame();
         sims.reset();
         services::ResetAllSingletons();
         services::BuildEnvironment().Clear();
@@ -102,20 +104,6 @@ class EconomyScene {
         holder = world.FindObjectOfType<BonusOfferHolder>();
         bonusPanel = holder ? holder->BonusPanel : nullptr;
         coinOffer = holder ? holder->CoinOfferPanel : nullptr;
-    }
-
-    void Frame() { world.Frame(kStep); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    void Run(double seconds) { Frames(static_cast<int>(std::ceil(seconds / kStep - 1e-9))); }
-    bool RunUntil(const std::function<bool()>& done, double limit = 5) {
-        for (int i = 0; i < static_cast<int>(limit / kStep); ++i) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
     }
 
     // A press and a release at the centre of the named UI object, a frame each; false when it is not shown.

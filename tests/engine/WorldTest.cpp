@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameRunner.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/UI.h"
@@ -12,7 +13,7 @@
 namespace decant::engine {
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 // Records every hook it sees into a shared log.
 struct Recorder : Component {

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/FrameRunner.h"
 #include "app/Scenes.h"
+#include "common/PrefKeys.h"
 #include "platform/device/Device.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
@@ -24,11 +26,10 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "shell/Loader.h"
-#include "common/PrefKeys.h"
 
 namespace decant::shell::testing {
 
-inline constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 // Every ad unit key served remotely, so every format has ids: the launch interstitial's three tiers are
 // "launch-high", "launch-medium" and "launch-low"; `units` (a JSON object) says how ids answer, `ads` adds
@@ -55,9 +56,10 @@ class NeverInitialisingAds : public sim::SimAds {
     int initializeCalls = 0;
 };
 
-class StartupRun {
+class StartupRun : public testsupport::FrameRunner {
   public:
-    explicit StartupRun(const std::string& simJson = SimJson()) {
+    explicit StartupRun(const std::string& simJson = SimJson())
+        : FrameRunner([this](double dt) { world.Frame(dt); }) {
         services::ResetAllSingletons();
         services::BuildEnvironment().Clear();
         sims = sim::InstallSimulatedSdks(world, sim::ParseSimConfig(simJson, "test"), folder.path());
@@ -74,7 +76,7 @@ class StartupRun {
             if (!o->transform().parent()) roots.push_back(o.get());
         for (engine::GameObject* o : roots)
             world.Destroy(o);
-        world.Frame(kStep);
+        Frame();
         neverAds.reset();
         sims.reset();
         services::ResetAllSingletons();
@@ -92,21 +94,6 @@ class StartupRun {
     }
 
     void Start() { world.LoadSceneNow(app::kStartupScene); }
-    void Frame() { world.Frame(kStep); }
-    void Run(double seconds) {
-        int frames = static_cast<int>(std::ceil(seconds / kStep - 1e-9));
-        for (int i = 0; i < frames; ++i)
-            Frame();
-    }
-    // Runs frames until `done` holds (checked after each frame); answers whether it did within `limit` s.
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        double end = now() + limit;
-        while (now() < end) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
     double now() const { return world.time().time; }
 
     bool Click(const std::string& name) {

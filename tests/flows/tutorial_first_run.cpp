@@ -8,14 +8,15 @@
 #include <string>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/FrameRunner.h"
 #include "app/GameApp.h"
 #include "board/BottleController.h"
 #include "board/GameController.h"
+#include "common/PrefKeys.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/UI.h"
 #include "platform/sim/EventRecorder.h"
-#include "common/PrefKeys.h"
 #include "tutorial/StartTutorial.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialGameController.h"
@@ -25,11 +26,10 @@ namespace decant::tutorial {
 namespace {
 
 namespace keys = shell::keys;
-constexpr double kStep = 1.0 / 60.0;
 
-class FirstRun {
+class FirstRun : public testsupport::FrameRunner {
   public:
-    FirstRun() {
+    FirstRun() : FrameRunner([this](double dt) { app->Frame(dt); }) {
         app::Options o;
         o.command = "drive";
         o.scene = app::kStartupScene;
@@ -47,14 +47,6 @@ class FirstRun {
     }
 
     engine::World& world() { return app->world(); }
-    void Frame() { app->Frame(kStep); }
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        for (int i = 0; i < static_cast<int>(limit / kStep); ++i) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
     bool Shown(const std::string& name) {
         engine::GameObject* o = world().Find(name);
         return o && o->activeInHierarchy();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../board/BoardTestSupport.h"
+#include "../support/FrameRunner.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/CoinsBehuvior.h"
 #include "economy/FilledBarContol.h"
@@ -38,14 +39,14 @@ inline levels::Level OnePourLevel() {
     return MakeLevel({"RRR", "R", ""}, 1);
 }
 
-class WinFlow {
+class WinFlow : public testsupport::FrameRunner {
   public:
     // Plays level `number` of a catalogue of `length` one-pour levels on `settings` (the shipped ones when
     // unset); `before` runs on the fresh store, inside the new World, before the scene loads. Avoid level 11:
     // the prize wheel opens over everything there.
     explicit WinFlow(int number, const std::function<void()>& before = {},
-                     const std::function<void(levels::GeneralGameSettings&)>& settings = {},
-                     int length = 200) {
+                     const std::function<void(levels::GeneralGameSettings&)>& settings = {}, int length = 200)
+        : FrameRunner([this](double dt) { board_->world.Frame(dt); }) {
         services::ResetAllSingletons();
         levels::GameData data = board::testing::DataWith(
             std::vector<levels::Level>(static_cast<std::size_t>(std::max(length, number)), OnePourLevel()));
@@ -82,13 +83,6 @@ class WinFlow {
         if (auto* loader = w.FindObjectOfType<shell::SceanLoader>())
             loader->showInterstitial = [this] { ++interstitials; };
         scene_ = SceneMark();
-    }
-
-    void Frames(int n) { board_->Frames(n); }
-    void Seconds(double s) { board_->Seconds(s); }
-    // Frames until the condition holds; false after `limit` seconds.
-    bool RunUntil(const std::function<bool()>& done, double limit = 5) {
-        return board_->RunUntil(done, limit);
     }
 
     // The last needed bottle fills, then the level controller's 2.2 s win wait runs out.

@@ -6,12 +6,15 @@
 
 #include <unistd.h>
 
+#include "../support/FrameRunner.h"
 #include "SdlTestScene.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/ScreenFit.h"
 
 namespace decant::sdl {
 namespace {
+
+using testsupport::kStep;
 
 using namespace testing;
 
@@ -86,7 +89,7 @@ TEST(SceneDrawer, AWideWindowShowsTheBackdropToItsEdges) {
     auto fe = SdlFrontEnd::Create(world, o, &error);
     ASSERT_TRUE(fe) << error;
     world.onRender = [&] { fe->Render(); };
-    world.Frame(1.0 / 60);
+    world.Frame(kStep);
     Frame f;
     auto path = std::filesystem::temp_directory_path() / ("decant-bars-" + std::to_string(getpid()) + ".png");
     bool captured = Capture(*fe, path, &f);
@@ -129,7 +132,7 @@ TEST(SceneDrawer, HiddenLayerMarksSitOnTheirOwnLayers) {
     auto fe = SdlFrontEnd::Create(world, o, &error);
     ASSERT_TRUE(fe) << error;
     world.onRender = [&] { fe->Render(); };
-    world.Frame(1.0 / 60);
+    world.Frame(kStep);
     Frame f;
     auto path =
         std::filesystem::temp_directory_path() / ("decant-marks-" + std::to_string(getpid()) + ".png");
@@ -183,12 +186,12 @@ TEST(SceneDrawer, TheWinShowerCoversTheViewAtEveryShape) {
         std::string error;
         auto fe = SdlFrontEnd::Create(world, o, &error);
         ASSERT_TRUE(fe) << error;
-        world.Frame(1.0 / 60);
+        world.Frame(kStep);
         shower->Play();
-        for (int i = 0; i < 78; ++i)
-            world.Frame(1.0 / 60);
+        for (int i = 0; i < static_cast<int>(1.3 / kStep); ++i)
+            world.Frame(kStep);
         world.onRender = [&] { fe->Render(); };
-        world.Frame(1.0 / 60);
+        world.Frame(kStep);
         Frame f;
         auto path =
             std::filesystem::temp_directory_path() / ("decant-shower-" + std::to_string(getpid()) + ".png");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameRunner.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UI.h"
@@ -21,7 +22,7 @@
 
 namespace decant::services::testing {
 
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 // A fresh folder under the system's temporary folder, removed at the end.
 class TempFolder {
@@ -72,9 +73,12 @@ class LogCapture {
 
 // A World with an empty preference store, a headless device, no services from an earlier test, an
 // environment holding only what the test sets, and (on request) the simulated SDKs on a temporary folder.
-class ServiceTest : public ::testing::Test {
+class ServiceTest : public ::testing::Test, public testsupport::FrameRunner {
   protected:
-    ServiceTest() {
+    // The test's own Run, not the gtest one.
+    using FrameRunner::Run;
+
+    ServiceTest() : FrameRunner([this](double dt) { world.Frame(dt); }) {
         ResetAllSingletons();
         BuildEnvironment().Clear();
     }
@@ -90,12 +94,6 @@ class ServiceTest : public ::testing::Test {
         return *sims;
     }
 
-    void Run(double seconds) {
-        int frames = static_cast<int>(std::ceil(seconds / kStep - 1e-9));
-        for (int i = 0; i < frames; ++i)
-            world.Frame(kStep);
-    }
-
     // A press and release at the centre of the named UI object, one frame each.
     bool Click(const std::string& name) {
         engine::GameObject* o = world.Find(name);
@@ -104,9 +102,9 @@ class ServiceTest : public ::testing::Test {
         if (!rect) return false;
         engine::Vector2 at = rect->Center();
         world.QueuePress(at);
-        world.Frame(kStep);
+        Frame();
         world.QueueRelease(at);
-        world.Frame(kStep);
+        Frame();
         return true;
     }
 

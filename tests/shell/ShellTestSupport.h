@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameRunner.h"
 #include "platform/device/Device.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
@@ -18,7 +19,7 @@
 
 namespace decant::testing {
 
-inline constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 // Every event the analytics facade sends, as the secondary receiver gets it.
 struct RecordingAnalytics : sdk::ISecondaryAnalyticsSdk {
@@ -51,15 +52,15 @@ inline sdk::SdkSet WithSecondary(sdk::ISecondaryAnalyticsSdk* secondary) {
 }
 
 // Members are destroyed in reverse order: the world goes first, while the store and device still stand.
-class ServiceWorldTest : public ::testing::Test {
+class ServiceWorldTest : public ::testing::Test, public testsupport::FrameRunner {
   protected:
-    ServiceWorldTest() { services::ResetAllSingletons(); }
+    ServiceWorldTest() : FrameRunner([this](double dt) { world.Frame(dt); }) {
+        services::ResetAllSingletons();
+    }
     ~ServiceWorldTest() override = default;
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world.Frame(kStep);
-    }
+    using FrameRunner::Run;  // not the gtest one
+
     // A press and release at the centre of the named UI object, then one frame.
     void Tap(const std::string& name) {
         engine::GameObject* object = world.Find(name);
@@ -69,7 +70,7 @@ class ServiceWorldTest : public ::testing::Test {
         engine::Vector2 at = rect->Center();
         world.QueuePress(at);
         world.QueueRelease(at);
-        world.Frame(kStep);
+        Frame();
     }
     engine::Canvas* MakeCanvas(const std::string& name = "Canvas") {
         return world.CreateObject(name)->AddComponent<engine::Canvas>();

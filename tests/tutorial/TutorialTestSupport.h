@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/FrameRunner.h"
 #include "app/Scenes.h"
 #include "board/BottleController.h"
+#include "common/PrefKeys.h"
 #include "levels/DataLoader.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
@@ -21,7 +23,6 @@
 #include "platform/store/PrefStore.h"
 #include "services/BuildEnvironment.h"
 #include "services/Singleton.h"
-#include "common/PrefKeys.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialGameController.h"
 #include "tutorial/TutorialGameManager.h"
@@ -29,7 +30,7 @@
 
 namespace decant::tutorial::testing {
 
-inline constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 inline const levels::GameData& Shipped() {
     static const levels::GameData data = [] {
@@ -40,10 +41,12 @@ inline const levels::GameData& Shipped() {
     return data;
 }
 
-class TutorialRun {
+class TutorialRun : public testsupport::FrameRunner {
   public:
     // Opens the tutorial scene at `step` (0: the key not stored); `before` runs on the fresh store first.
-    explicit TutorialRun(int step, const std::function<void()>& before = {}) {
+    // RunUntil waits 6 s unless told.
+    explicit TutorialRun(int step, const std::function<void()>& before = {})
+        : FrameRunner([this](double dt) { world.Frame(dt); }, kStep, 6) {
         services::ResetAllSingletons();
         services::BuildEnvironment().Clear();
         if (step != 0) store::Prefs::SetInt(shell::keys::current_tutorial_Index, step);
@@ -100,19 +103,6 @@ class TutorialRun {
     bool Shown(const std::string& name) const {
         engine::GameObject* o = world.Find(name);
         return o && o->activeInHierarchy();
-    }
-    void Frame() { world.Frame(kStep); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s / kStep + 0.5)); }
-    bool RunUntil(const std::function<bool()>& done, double limit = 6) {
-        for (int i = 0; i < static_cast<int>(limit / kStep); ++i) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
     }
     // Frames until no bottle is moving, receiving or waiting for its completion step.
     void Settle() {

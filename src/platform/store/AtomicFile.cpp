@@ -33,13 +33,13 @@ FileCalls& CurrentFileCalls() {
 
 namespace {
 
-std::function<void()>& FileChangedHook() {
-    static std::function<void()> hook;
+FileChangedHook& TheFileChangedHook() {
+    static FileChangedHook hook;
     return hook;
 }
 
-void NotifyFileChanged() {
-    if (auto& hook = FileChangedHook()) hook();
+void NotifyFileChanged(const fs::path& path) {
+    if (auto& hook = TheFileChangedHook()) hook(path);
 }
 
 std::string ErrnoText(int err) {
@@ -160,14 +160,14 @@ bool WriteAtomic(const fs::path& path, const fs::path* previous, std::string_vie
     }
     // The folder entry is not fsynced: after a power cut the reader finds the old file or the new one, both
     // whole.
-    NotifyFileChanged();
+    NotifyFileChanged(path);
     return true;
 }
 
 }  // namespace
 
-void SetFileChangedHook(std::function<void()> hook) {
-    FileChangedHook() = std::move(hook);
+void SetFileChangedHook(FileChangedHook hook) {
+    TheFileChangedHook() = std::move(hook);
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error,
@@ -312,7 +312,7 @@ bool KeepAside(const fs::path& path, std::string_view suffix, std::string* error
     }
     Touch(*aside);
     if (keptAs) *keptAs = *aside;
-    NotifyFileChanged();
+    NotifyFileChanged(*aside);
     return true;
 }
 

@@ -71,13 +71,11 @@ void BackgroundWriter::WriteOne(const Record& record) {
     result.ok = record.previous ? WriteFileAtomicKeepingPrevious(record.path, *record.previous,
                                                                  record.contents, &result.why, durability)
                                 : WriteFileAtomic(record.path, record.contents, &result.why, durability);
-    const bool ok = result.ok;
     {
         std::lock_guard lock(mutex_);
-        if (ok) ++written_;
+        if (result.ok) ++written_;
         results_[record.path] = std::move(result);
     }
-    if (ok && syncHook_) syncHook_(record.path);
 }
 
 void BackgroundWriter::Claim(const std::filesystem::path& path) {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/port/FloatChars.h"
 #include "platform/engine/Log.h"
+#include "platform/port/FloatChars.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/BackgroundWriter.h"
 
