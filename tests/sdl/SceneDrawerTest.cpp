@@ -80,27 +80,18 @@ TEST(SceneDrawer, AWideWindowShowsTheBackdropToItsEdges) {
     backdrop->size = {10, 17.78f};
     backdrop->color = {0.9f, 0.1f, 0.1f, 1};
     backdrop->backdrop = true;
-    FrontEndOptions o;
-    o.headless = true;
-    o.width = 800;
-    o.height = 800;
-    o.audio = false;
     std::string error;
-    auto fe = SdlFrontEnd::Create(world, o, &error);
+    auto fe = HeadlessFrontEnd(world, 800, 800, &error);
     ASSERT_TRUE(fe) << error;
     world.onRender = [&] { fe->Render(); };
     world.Frame(kStep);
     Frame f;
-    auto path = std::filesystem::temp_directory_path() / ("decant-bars-" + std::to_string(getpid()) + ".png");
-    bool captured = Capture(*fe, path, &f);
-    std::filesystem::remove(path);
-    ASSERT_TRUE(captured);
+    ASSERT_TRUE(Shoot(*fe, "bars", &f));
     EXPECT_EQ(f.width, 800);
     for (int x : {10, 400, 790})
         EXPECT_LE(Distance(f.At(x, 400), {0.9f, 0.1f, 0.1f, 1}), 2) << "the backdrop at x " << x;
     backdrop->backdrop = false;
-    ASSERT_TRUE(Capture(*fe, path, &f));
-    std::filesystem::remove(path);
+    ASSERT_TRUE(Shoot(*fe, "bars", &f));
     EXPECT_LE(Distance(f.At(10, 400), {0.2f, 0.4f, 0.6f, 1}), 2) << "a plain sprite stays in the design";
 }
 
@@ -123,22 +114,13 @@ TEST(SceneDrawer, HiddenLayerMarksSitOnTheirOwnLayers) {
         mark->liquidLayer = slot;
         mark->transform().setLocalPosition({0, -1.05f + 0.55f * static_cast<float>(slot) + 0.55f, 0});
     }
-    FrontEndOptions o;
-    o.headless = true;
-    o.width = 720;
-    o.height = 1280;
-    o.audio = false;
     std::string error;
-    auto fe = SdlFrontEnd::Create(world, o, &error);
+    auto fe = HeadlessFrontEnd(world, 720, 1280, &error);
     ASSERT_TRUE(fe) << error;
     world.onRender = [&] { fe->Render(); };
     world.Frame(kStep);
     Frame f;
-    auto path =
-        std::filesystem::temp_directory_path() / ("decant-marks-" + std::to_string(getpid()) + ".png");
-    bool captured = Capture(*fe, path, &f);
-    std::filesystem::remove(path);
-    ASSERT_TRUE(captured);
+    ASSERT_TRUE(Shoot(*fe, "marks", &f));
 
     // Rows down the middle: which layer colour each shows (-1: none, the mark or the glass).
     std::vector<int> layerAt(static_cast<std::size_t>(f.height), -1);
@@ -178,13 +160,8 @@ TEST(SceneDrawer, TheWinShowerCoversTheViewAtEveryShape) {
         auto* shower = world.CreateObject("WinCelebration")->AddComponent<engine::ParticleHolder>();
         shower->effect = "confetti";
         shower->wholeView = true;
-        FrontEndOptions o;
-        o.headless = true;
-        o.width = w;
-        o.height = h;
-        o.audio = false;
         std::string error;
-        auto fe = SdlFrontEnd::Create(world, o, &error);
+        auto fe = HeadlessFrontEnd(world, w, h, &error);
         ASSERT_TRUE(fe) << error;
         world.Frame(kStep);
         shower->Play();
@@ -193,11 +170,7 @@ TEST(SceneDrawer, TheWinShowerCoversTheViewAtEveryShape) {
         world.onRender = [&] { fe->Render(); };
         world.Frame(kStep);
         Frame f;
-        auto path =
-            std::filesystem::temp_directory_path() / ("decant-shower-" + std::to_string(getpid()) + ".png");
-        bool captured = Capture(*fe, path, &f);
-        std::filesystem::remove(path);
-        ASSERT_TRUE(captured);
+        ASSERT_TRUE(Shoot(*fe, "shower", &f));
         int lit[2][2] = {{0, 0}, {0, 0}};  // [upper, lower half][left, right half]
         for (int y = 0; y < f.height; ++y)
             for (int x = 0; x < f.width; ++x) {
