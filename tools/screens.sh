@@ -103,4 +103,25 @@ JSON
 # The no-win notice, the hint's hand and the daily puzzle's panel.
 python3 tools/advice_screens.py "$BIN" "$OUT" "$WORK"
 
+# stb's deflate is quick but loose: the pictures kept in the repository get zlib's best on the same rows
+# (about 40 % smaller).
+python3 - "$OUT"/*.png <<'PY'
+import struct, sys, zlib
+for path in sys.argv[1:]:
+    data = open(path, "rb").read()
+    i, idat, chunks = 8, b"", []
+    while i < len(data):
+        n = struct.unpack(">I", data[i:i + 4])[0]
+        kind, body = data[i + 4:i + 8], data[i + 8:i + 8 + n]
+        if kind == b"IDAT":
+            idat += body
+        elif kind != b"IEND":
+            chunks.append((kind, body))
+        i += 12 + n
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    blob = data[:8] + b"".join(chunk(k, b) for k, b in chunks)
+    blob += chunk(b"IDAT", zlib.compress(zlib.decompress(idat), 9)) + chunk(b"IEND", b"")
+    open(path, "wb").write(blob)
+PY
 ls "$OUT"/*.png | wc -l
