@@ -53,6 +53,9 @@ std::pair<std::string, std::string> FindFonts(const std::string& given) {
     }
     std::string regular = Dejavu("DejaVu Sans:style=Book");
     std::string bold = Dejavu("DejaVu Sans:style=Bold");
+#if DECANT_HAVE_FONTCONFIG
+    FcFini();  // nothing else here uses fontconfig: its configuration and caches go once the faces are known
+#endif
     for (const char* dir :
          {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/TTF", "/usr/share/fonts/dejavu",
           "/usr/share/fonts/dejavu-sans-fonts", "/usr/local/share/fonts", "/fonts"}) {
