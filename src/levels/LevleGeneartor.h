@@ -79,6 +79,7 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
     std::vector<board::BottleController*> bottles;           // slot order; the extra slot last
     engine::Transform* parrentRefrence = nullptr;
     engine::LineRenderer* pouringEfectLine = nullptr;
+    engine::ParticleHolder* winCelebration = nullptr;  // drawing only: played at the winning pour
     engine::Text* levelNumber = nullptr;
     engine::Text* levelNumberLast = nullptr;
     engine::Text* levelNumber_winPanel_button = nullptr;

@@ -23,7 +23,7 @@ struct FrontEndOptions {
     bool audio = true;
     std::string audioDriver;  // empty: SDL's default (headless: "dummy"); "disk" for tests
     std::string
-        fontPath;  // empty: find a DejaVu font on the system (fc-match or the usual /usr/share/fonts paths)
+        fontPath;  // empty: find a DejaVu font on the system (fontconfig or the usual /usr/share/fonts paths)
 };
 
 class SdlFrontEnd {
