@@ -119,7 +119,9 @@ void FromEveryBotPosition(benchmark::State& state, Ask ask) {
         undecided = noWin = 0;
         for (const levels::Level& level : catalogue) {
             levels::SolverBoard board = levels::BoardFromLevel(level);
-            const std::vector<levels::Move> path = levels::Solve(board).solution;
+            levels::SolveOptions bot;  // the bot plays the catalogue order's solution
+            bot.order = levels::SearchOrder::Catalogue;
+            const std::vector<levels::Move> path = levels::Solve(board, bot).solution;
             for (std::size_t step = 0; step <= path.size(); ++step) {
                 const auto t0 = std::chrono::steady_clock::now();
                 const int found = ask(board);

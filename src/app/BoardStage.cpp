@@ -35,6 +35,11 @@ BoardStage BuildBoardStage(engine::World& world, const levels::GameData& data, f
     stage.line->startWidth = stage.line->endWidth = 0.12f;
     stage.line->sortingOrder = 20;
     lineObject->SetActive(false);
+
+    stage.celebration = world.CreateObject("WinCelebration")->AddComponent<engine::ParticleHolder>();
+    stage.celebration->effect = "confetti";
+    stage.celebration->wholeView = true;
+    stage.celebration->sortingOrder = 40;  // over the bottles, their marks and the stream
     return stage;
 }
 

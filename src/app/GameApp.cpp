@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/BoardState.h"
+#include "app/RunSeed.h"
 #include "app/StorageNotice.h"
 #include "platform/device/Device.h"
 #include "platform/device/Environment.h"
@@ -102,7 +103,10 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
             return levels::CivilDate{d.year, d.month, d.day};
         };
     }
-    world_.random().Seed(options_.seed);
+    SeedRun(world_, options_.seed);
+    if (options_.seedFromClock)
+        engine::Log::Info("seed " + std::to_string(options_.seed) + " (from the clock; --seed " +
+                          std::to_string(options_.seed) + " repeats this run)");
     // The design space the scenes lay out in follows the window's shape (constant width).
     world_.setScreenSize(engine::FitScreen(options_.windowWidth, options_.windowHeight).design);
     const std::filesystem::path prefsFile = context_.dataDir / "prefs.json";
@@ -126,7 +130,10 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context,
     services::LoadBuildEnvironment(context_.contentDir);
     std::filesystem::path simFile =
         options_.sim ? std::filesystem::path(*options_.sim) : context_.contentDir / "sim.json";
-    sdks_ = sim::InstallSimulatedSdks(world_, sim::LoadSimConfig(simFile), context_.dataDir);
+    sim::SimConfig simConfig = sim::LoadSimConfig(simFile);
+    // The simulated network fails its calls at random from the run's seed, unless its file pins one.
+    if (!simConfig.adsSeed) simConfig.adsSeed = options_.seed;
+    sdks_ = sim::InstallSimulatedSdks(world_, simConfig, context_.dataDir);
     // The store is flushed at most once a frame, after everything else the frame did.
     world_.onFrameEnd = [this] {
         prefs_.Flush();

@@ -92,6 +92,7 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
     levle->bottlesPositionsHolder = std::move(holderList);
     levle->parrentRefrence = &bottlesParent->transform();
     levle->pouringEfectLine = line;
+    levle->winCelebration = stage.celebration;
     levle->levelNumber = levelNumber;
     levle->levelNumberLast = levelNumberLast;
     levle->levelNumber_winPanel_button = winButton;

@@ -18,7 +18,8 @@ struct Options {
     std::optional<std::string> screenshot;  // --screenshot: PNG of frame --frames, then quit
     std::optional<std::string> stateOut;    // --state-out: the driver's state answer written at quit
     std::optional<levels::CivilDate> date;  // --date: the local date the daily puzzle is made for
-    unsigned long long seed = 1;
+    unsigned long long seed = 1;            // --seed: every random draw of the run comes from it
+    bool seedFromClock = false;             // no --seed was given: the seed is the clock's, logged at start
     int scene = 0;
     bool headless = false;
     bool bot = false;

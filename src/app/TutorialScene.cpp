@@ -153,6 +153,7 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     level->bottlesPositionsHolder = std::move(holderList);
     level->parrentRefrence = &bottlesParent->transform();
     level->pouringEfectLine = line;
+    level->winCelebration = stage.celebration;
     level->TutorialFille = bar;
     level->TutorialText = caption;
     manager->tutorialLevelInstance = level;

@@ -221,6 +221,7 @@ void BonusBehuvior::ShowArmed() {
 void BonusBehuvior::ShowDisarmed() {
     if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[0];
     BonusActivated = false;
+    tutorialMix_ = false;
     SetActive(AnimSwitcher, false);
     ShowCount(kMix, Count(kMix));
     for (engine::GameObject* b : switchButton)
@@ -240,7 +241,8 @@ void BonusBehuvior::BonusButtonSwitch() {
 
 void BonusBehuvior::CancelSwitch() {
     if (!BonusActivated) return;
-    AddToStored(CountKey(kMix), 1, kBonusCountMax);
+    // The level 9 prompt's mix was never taken from the player: nothing to give back.
+    if (!tutorialMix_) AddToStored(CountKey(kMix), 1, kBonusCountMax);
     ShowDisarmed();
     BonusEncounter();
 }
@@ -287,11 +289,12 @@ void BonusBehuvior::StartTutAdd() {
     Prefs::SetInt(CountKey(kExtraBottle), 1);
     SetText(BonusText[kExtraBottle], "1");
     BonusEncounter();
-    if (!levleGeneartor || levleGeneartor->bottles.empty()) return;
+    if (extraLifted_ || !levleGeneartor || levleGeneartor->bottles.empty()) return;
     board::BottleController* last = levleGeneartor->bottles.back();
     last->UpLayer(kTutorialLift);
     if (last->BonusObject)
         if (auto* ghost = last->BonusObject->GetComponent<board::GhostBottle>()) ghost->UpLayer();
+    extraLifted_ = true;
 }
 
 void BonusBehuvior::AddBottleTutorial() {
@@ -303,22 +306,37 @@ void BonusBehuvior::AddBottleTutorial() {
 }
 
 void BonusBehuvior::awaitDisableAdd() {
-    if (levleGeneartor && !levleGeneartor->bottles.empty())
-        levleGeneartor->bottles.back()->DownLayer(kTutorialLift);
+    if (!extraLifted_) return;
+    extraLifted_ = false;
+    if (!levleGeneartor || levleGeneartor->bottles.empty()) return;
+    board::BottleController* last = levleGeneartor->bottles.back();
+    last->DownLayer(kTutorialLift);
+    if (last->BonusObject)
+        if (auto* ghost = last->BonusObject->GetComponent<board::GhostBottle>()) ghost->DownLayer();
+}
+
+board::BottleController* BonusBehuvior::TutorialMixBottle() const {
+    if (!levleGeneartor || levleGeneartor->bottles.size() < 2) return nullptr;
+    board::BottleController* bottle = levleGeneartor->bottles[1];
+    return bottle->CheckSwitcher() ? bottle : nullptr;
 }
 
 void BonusBehuvior::TutorialSwitch() {
-    Prefs::SetInt(CountKey(kMix), 1);
+    // The badge is hidden while armed; the count stays what the player owns, as the mix is the prompt's.
     SetText(BonusText[kMix], "1");
     ShowArmed();
-    if (levleGeneartor && levleGeneartor->bottles.size() > 1)
-        levleGeneartor->bottles[1]->UpLayer(kTutorialLift);
+    tutorialMix_ = true;
+    if (mixLifted_ || !levleGeneartor || levleGeneartor->bottles.size() < 2) return;
+    levleGeneartor->bottles[1]->UpLayer(kTutorialLift);
+    mixLifted_ = true;
 }
 
 void BonusBehuvior::TutorialSwitchSetter() {
-    Prefs::SetInt(CountKey(kMix), 0);
-    SetText(BonusText[kMix], "0");
-    if (levleGeneartor && levleGeneartor->bottles.size() > 1) levleGeneartor->bottles[1]->ColorSwitcher();
+    if (board::BottleController* bottle = TutorialMixBottle()) {
+        bottle->ColorSwitcher();
+    } else {
+        CancelSwitch();
+    }
     if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[0];
     SetActive(AnimSwitcher, false);
     Invoke(&BonusBehuvior::awaitDisable, kTutorialLowerDelay);
@@ -326,6 +344,8 @@ void BonusBehuvior::TutorialSwitchSetter() {
 }
 
 void BonusBehuvior::awaitDisable() {
+    if (!mixLifted_) return;
+    mixLifted_ = false;
     if (levleGeneartor && levleGeneartor->bottles.size() > 1)
         levleGeneartor->bottles[1]->DownLayer(kTutorialLift);
 }

@@ -297,6 +297,7 @@ bool LevleGeneartor::WinIfComplete() {
 
 void LevleGeneartor::StartWin() {
     if (hooks.boardWon) hooks.boardWon();
+    if (winCelebration) winCelebration->Play();
     DelSave();
     if (hooks.pauseWheel) hooks.pauseWheel();
     if (Blocked) Blocked->SetActive(true);

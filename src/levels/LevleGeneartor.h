@@ -38,8 +38,8 @@ namespace decant::levels {
 class SaveLoadData;
 struct IndexColor;  // TintoraSolver.h, included by the .cpp only: its ColorCode() clashes with ExactSolver.h
 
-// Calls into peers that later issues build. Each is optional: an empty one is skipped, except
-// loadGameScene, whose default loads the game scene directly.
+// Calls into peers of the layers above, bound by the scene builder. Each is optional: an empty one is
+// skipped, except loadGameScene, whose default loads the game scene directly.
 struct LevelHooks {
     std::function<void()> saveBoard;        // the save file's Save(bottles, bottle_fulled)
     std::function<void()> deleteSave;       // the save file's DelSave()
@@ -79,6 +79,7 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
     std::vector<board::BottleController*> bottles;           // slot order; the extra slot last
     engine::Transform* parrentRefrence = nullptr;
     engine::LineRenderer* pouringEfectLine = nullptr;
+    engine::ParticleHolder* winCelebration = nullptr;  // drawing only: played at the winning pour
     engine::Text* levelNumber = nullptr;
     engine::Text* levelNumberLast = nullptr;
     engine::Text* levelNumber_winPanel_button = nullptr;

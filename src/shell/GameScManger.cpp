@@ -72,14 +72,29 @@ void GameScManger::InitScene() {
     if (level == 7) {
         Prefs::SetInt(keys::Bonus_0, 1);
         if (bonusBehuvior && bonusBehuvior->BonusText[0]) bonusBehuvior->BonusText[0]->text = "1";
-        ShowTutorialPanel(2);
+        const bool waiting = bonusBehuvior && bonusBehuvior->ExtraBottleStands();
+        // Without its prompt the extra slot has nothing to rise above.
+        if (!ShowPromptOnce(keys::BonusTutorial_7, kExtraBottlePrompt, waiting) && bonusBehuvior)
+            bonusBehuvior->awaitDisableAdd();
     }
-    if (level == 9) ShowTutorialPanel(3);
+    if (level == 9)
+        ShowPromptOnce(keys::BonusTutorial_9, kMixPrompt,
+                       bonusBehuvior && bonusBehuvior->TutorialMixBottle());
     checkTutorial();
 }
 
 void GameScManger::ShowTutorialPanel(std::size_t index) {
     if (index < TutorialPanel.size()) SetShown(TutorialPanel[index], true);
+}
+
+// A prompt that teaches a bonus shows once per installation, on the main level only, and only while the
+// board has what it points at; until then it stays due.
+bool GameScManger::ShowPromptOnce(const char* shownKey, std::size_t index, bool applies) {
+    if (!applies || dailyGame || Prefs::GetInt(shownKey, 0) == 1) return false;
+    if (index >= TutorialPanel.size() || !TutorialPanel[index]) return false;
+    Prefs::SetInt(shownKey, 1);
+    SetShown(TutorialPanel[index], true);
+    return true;
 }
 
 void GameScManger::checkTutorial() {

@@ -5,6 +5,7 @@
 // prompts, lets the prize wheel and the coin counter start and shows the test controls in test mode. Its
 // operations are bound to the scene's buttons; the level controller calls win_level() on a win.
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,8 @@ class GameScManger : public engine::Component {
     static constexpr int kMainMenuLevel = 10;  // where the main-menu action resumes
     static constexpr int kFirstBackSteps = 3;  // the once-per-installation grant
     static constexpr int kFirstRestarts = 1;
+    static constexpr std::size_t kExtraBottlePrompt = 2;  // TutorialPanel entries of levels 7 and 9
+    static constexpr std::size_t kMixPrompt = 3;
 
     // [SECTION] Collaborators
     economy::SpinningWheel* spinningWheel = nullptr;  // found in the scene when unset
@@ -77,6 +80,7 @@ class GameScManger : public engine::Component {
 
   private:
     void ShowTutorialPanel(std::size_t index);
+    bool ShowPromptOnce(const char* shownKey, std::size_t index, bool applies);
     void LoadGameScene(int mode);
     void AskRewarded(int code);
     static void SetShown(engine::GameObject* object, bool shown);

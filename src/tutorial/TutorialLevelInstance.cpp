@@ -4,11 +4,11 @@
 #include <span>
 
 #include "board/BottleController.h"
+#include "common/PrefKeys.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/audio/AudioManager.h"
-#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialGameManager.h"
@@ -132,6 +132,7 @@ void TutorialLevelInstance::full_abottle() {
     if (bottle_fulled != m_currentLevel.Numberofbottles_FilledToWin) return;
     if (tutorialGameManager && tutorialGameManager->Blocked) tutorialGameManager->Blocked->SetActive(true);
     checkFilled();
+    if (winCelebration) winCelebration->Play();
     StartSequence(AwaitWin());
 }
 

@@ -43,8 +43,9 @@ class TutorialLevelInstance : public engine::Component {
     std::vector<TutorialBottle*> bottles;                    // level order
     engine::Transform* parrentRefrence = nullptr;
     engine::LineRenderer* pouringEfectLine = nullptr;
-    engine::Image* TutorialFille = nullptr;  // the step bar, fill 0..1
-    engine::Text* TutorialText = nullptr;    // the step caption
+    engine::ParticleHolder* winCelebration = nullptr;  // drawing only: played at the winning pour
+    engine::Image* TutorialFille = nullptr;            // the step bar, fill 0..1
+    engine::Text* TutorialText = nullptr;              // the step caption
 
     // [SECTION] Step state
     levels::Level m_currentLevel;

@@ -108,10 +108,11 @@ inline std::vector<levels::Level> CatalogueWith(const levels::Level& level, int 
     return catalogue;
 }
 
-// The style grants of levels 3, 10 and 15 as already given, so their prompts do not cover the board.
-inline void MarkStyleGrantsGiven() {
-    for (const char* key :
-         {shell::keys::StyleGrant_3, shell::keys::StyleGrant_10, shell::keys::StyleGrant_15})
+// The style grants of levels 3, 10 and 15 as already given and the bonus prompts of levels 7 and 9 as
+// already shown, so none of their prompts covers the board.
+inline void MarkLevelPromptsSeen() {
+    for (const char* key : {shell::keys::StyleGrant_3, shell::keys::StyleGrant_10, shell::keys::StyleGrant_15,
+                            shell::keys::BonusTutorial_7, shell::keys::BonusTutorial_9})
         store::Prefs::SetInt(key, 1);
 }
 
@@ -127,9 +128,9 @@ class Board : public testsupport::FrameRunner {
         });
         if (number != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, number);  // 0: not stored
         // The prize wheel opens by itself once per launch from level 11 and would cover the board; so do the
-        // style prompts of levels 3, 10 and 15 (their tests delete these keys).
+        // level-numbered prompts of levels 3, 7, 9, 10 and 15 (their tests delete these keys).
         store::Prefs::SetInt(shell::keys::StartSpin, 1);
-        MarkStyleGrantsGiven();
+        MarkLevelPromptsSeen();
         if (before) before();
         context.data = &data;
         world.RegisterScene(app::kGameScene, [this](engine::World& w) { app::BuildGameScene(w, context); });

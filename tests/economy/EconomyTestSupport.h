@@ -71,7 +71,7 @@ class EconomyScene : public testsupport::FrameRunner {
         for (int i = 0; i < 30 && !ads->IsReady(AdsManager::AdType::Rewarded); ++i)
             Frame();
         if (o.level != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, o.level);
-        board::testing::MarkStyleGrantsGiven();
+        board::testing::MarkLevelPromptsSeen();
         if (o.before) o.before();
         context.data = &data;
         context.dataDir = folder.path();  // a save file, so its deletion shows

@@ -7,6 +7,7 @@
 
 #include "app/LevelsCommand.h"
 #include "levels/DataLoader.h"
+#include "levels/ExactSolver.h"
 
 namespace decant::levels {
 namespace {
@@ -32,6 +33,24 @@ TEST(ShippedContent, EveryLevelIsVerified) {
         EXPECT_TRUE(levels[i].solution.has_value()) << "level " << i + 1 << " has no stored solution";
         EXPECT_TRUE(levels[i].difficulty.has_value()) << "level " << i + 1 << " has no difficulty figure";
         EXPECT_EQ(levels[i].Numberofbottles_FilledToWin, c.colours) << "level " << i + 1;
+    }
+}
+
+// The stored solutions and difficulty figures are the catalogue order's: a change to that order would make
+// `decant levels build-catalogue` write another catalogue. The game's own order must agree on every answer.
+TEST(ShippedContent, StoredSolutionsComeFromTheCatalogueOrder) {
+    const auto& levels = Shipped().levels.game_levels;
+    ASSERT_FALSE(levels.empty());
+    SolveOptions catalogue;
+    catalogue.maxStates = 400'000;  // the builder's cap
+    catalogue.order = SearchOrder::Catalogue;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const SolverBoard board = BoardFromLevel(levels[i]);
+        const SolveResult r = Solve(board, catalogue);
+        ASSERT_TRUE(levels[i].solution && levels[i].difficulty) << "level " << i + 1;
+        EXPECT_EQ(r.solution, *levels[i].solution) << "level " << i + 1;
+        EXPECT_EQ(r.statesExplored, levels[i].difficulty->statesExplored) << "level " << i + 1;
+        EXPECT_EQ(Solve(board).status, SolveStatus::Solvable) << "level " << i + 1;
     }
 }
 

@@ -71,9 +71,10 @@ TEST(ProceduralArt, EveryShopItemHasItsOwnLook) {
 }
 
 TEST(ProceduralArt, ItemsAndUnknownNamesAreDrawn) {
-    for (const char* name : {"coin", "gift", "wheel", "star", "hand", "check", "question", "icon:back",
-                             "icon:mix", "icon:restart", "icon:extra", "icon:lock", "icon:close", "icon:shop",
-                             "icon:settings", "icon:ad", "button:level", "anything:else", "rrect:12"}) {
+    for (const char* name : {"coin",          "gift",       "wheel",        "star",          "hand",
+                             "check",         "cross",      "question",     "icon:back",     "icon:mix",
+                             "icon:restart",  "icon:extra", "icon:lock",    "icon:close",    "icon:shop",
+                             "icon:settings", "icon:ad",    "button:level", "anything:else", "rrect:12"}) {
         std::vector<std::uint8_t> px = DrawPicture(name, 64, 64).ToRgba8();
         int opaque = 0;
         for (std::size_t i = 3; i < px.size(); i += 4)
@@ -109,20 +110,21 @@ TEST(ProceduralArt, PicturesMadeBandByBandMatchThemMadeWhole) {
     }
 }
 
-TEST(Png, RoundTripsThroughStoredBlocks) {
-    const int w = 300, h = 251;  // more than one 64 KiB block
+TEST(Png, RoundTripsAndRefusesDamage) {
+    const int w = 300, h = 251;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
     for (std::size_t i = 0; i < px.size(); ++i)
         px[i] = static_cast<std::uint8_t>(i * 7 + i / 1000);
     int rw = 0, rh = 0;
     std::vector<std::uint8_t> back;
-    ASSERT_TRUE(DecodeStoredPng(EncodePng(w, h, px), &rw, &rh, &back));
+    const std::vector<std::uint8_t> png = EncodePng(w, h, px);
+    ASSERT_TRUE(DecodePng(png, &rw, &rh, &back));
     EXPECT_EQ(rw, w);
     EXPECT_EQ(rh, h);
     EXPECT_EQ(back, px);
-    auto png = EncodePng(w, h, px);
-    png[40] ^= 1;  // a damaged chunk fails its CRC
-    EXPECT_FALSE(DecodeStoredPng(png, &rw, &rh, &back));
+    EXPECT_TRUE(EncodePng(w, h - 1, px).empty()) << "pixels that do not match the size";
+    std::vector<std::uint8_t> torn(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+    EXPECT_FALSE(DecodePng(torn, &rw, &rh, &back));
 }
 
 }  // namespace

@@ -87,27 +87,18 @@ TEST(SceneDrawer, AWideWindowShowsTheBackdropToItsEdges) {
     backdrop->size = {10, 17.78f};
     backdrop->color = {0.9f, 0.1f, 0.1f, 1};
     backdrop->backdrop = true;
-    FrontEndOptions o;
-    o.headless = true;
-    o.width = 800;
-    o.height = 800;
-    o.audio = false;
     std::string error;
-    auto fe = SdlFrontEnd::Create(world, o, &error);
+    auto fe = HeadlessFrontEnd(world, 800, 800, &error);
     ASSERT_TRUE(fe) << error;
     world.onRender = [&] { fe->Render(); };
     world.Frame(kStep);
     Frame f;
-    auto path = std::filesystem::temp_directory_path() / ("decant-bars-" + std::to_string(getpid()) + ".png");
-    bool captured = Capture(*fe, path, &f);
-    std::filesystem::remove(path);
-    ASSERT_TRUE(captured);
+    ASSERT_TRUE(Shoot(*fe, "bars", &f));
     EXPECT_EQ(f.width, 800);
     for (int x : {10, 400, 790})
         EXPECT_LE(Distance(f.At(x, 400), {0.9f, 0.1f, 0.1f, 1}), 2) << "the backdrop at x " << x;
     backdrop->backdrop = false;
-    ASSERT_TRUE(Capture(*fe, path, &f));
-    std::filesystem::remove(path);
+    ASSERT_TRUE(Shoot(*fe, "bars", &f));
     EXPECT_LE(Distance(f.At(10, 400), {0.2f, 0.4f, 0.6f, 1}), 2) << "a plain sprite stays in the design";
 }
 
@@ -182,6 +173,96 @@ TEST_F(DrawnCanvas, ListRowsOutsideTheirViewMakeNothing) {
     EXPECT_LE(painter->pictureRasterCount(), 6) << "only the rows in view, and one beside each edge";
     EXPECT_LE(painter->textRasterCount(), 6);
     EXPECT_GE(painter->pictureRasterCount(), 4);
+}
+
+// A hidden bottle of four layers: the marks over slots 0..2, placed by the board half a layer high, are drawn
+// on their own layers. Down the bottle's middle, each mark's rows lie inside the rows its layer covers, about
+// their middle, and the layer above keeps its colour.
+TEST(SceneDrawer, HiddenLayerMarksSitOnTheirOwnLayers) {
+    engine::World world;
+    MakeCamera(world);
+    const std::array<engine::Color, 4> colours = {Hex("E53935FF"), Hex("43A047FF"), Hex("1E88E5FF"),
+                                                  Hex("FDD835FF")};
+    TestBottle b = MakeBottle(world, {0, 0, 0}, colours, 4);
+    auto* signs = world.CreateObject("QuestionSign", b.rotation);
+    for (int slot = 0; slot < 3; ++slot) {
+        auto* mark =
+            world.CreateObject("Question", &signs->transform())->AddComponent<engine::SpriteRenderer>();
+        mark->sprite = "question";
+        mark->size = {0.4f, 0.4f};
+        mark->sortingOrder = 4;
+        mark->liquidLayer = slot;
+        mark->transform().setLocalPosition({0, -1.05f + 0.55f * static_cast<float>(slot) + 0.55f, 0});
+    }
+    std::string error;
+    auto fe = HeadlessFrontEnd(world, 720, 1280, &error);
+    ASSERT_TRUE(fe) << error;
+    world.onRender = [&] { fe->Render(); };
+    world.Frame(kStep);
+    Frame f;
+    ASSERT_TRUE(Shoot(*fe, "marks", &f));
+
+    // Rows down the middle: which layer colour each shows (-1: none, the mark or the glass).
+    std::vector<int> layerAt(static_cast<std::size_t>(f.height), -1);
+    for (int y = 0; y < f.height; ++y)
+        for (int i = 0; i < 4; ++i)
+            if (Distance(f.At(360, y), colours[static_cast<std::size_t>(i)]) <= 40)
+                layerAt[static_cast<std::size_t>(y)] = i;
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        int top = f.height, bottom = -1;  // the layer's rows, the mark's gap included
+        for (int y = 0; y < f.height; ++y)
+            if (layerAt[static_cast<std::size_t>(y)] == slot)
+                top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GT(bottom - top, 20) << "the layer is drawn";
+        int markTop = -1, markBottom = -1;
+        for (int y = top; y <= bottom; ++y)
+            if (layerAt[static_cast<std::size_t>(y)] != slot) {
+                if (markTop < 0) markTop = y;
+                markBottom = y;
+            }
+        ASSERT_GE(markTop, 0) << "the mark is on its layer";
+        EXPECT_GT(markTop, top);
+        EXPECT_LT(markBottom, bottom);
+        const float middle = (top + bottom) / 2.0f, markMiddle = (markTop + markBottom) / 2.0f;
+        EXPECT_NEAR(markMiddle, middle, (bottom - top) * 0.12f);
+    }
+}
+
+// The win's shower covers the view at every window shape: 1.3 s in, pieces over its left and right halves and
+// below the middle of a tall phone's view too, each a few pixels across at least.
+TEST(SceneDrawer, TheWinShowerCoversTheViewAtEveryShape) {
+    for (auto [w, h] : {std::pair{450, 800}, std::pair{720, 1280}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::World world;
+        world.setScreenSize(engine::FitScreen(w, h).design);
+        MakeCamera(world, {0, 0, 0, 1})->orthographicSize = 5.0f * h / w;
+        auto* shower = world.CreateObject("WinCelebration")->AddComponent<engine::ParticleHolder>();
+        shower->effect = "confetti";
+        shower->wholeView = true;
+        std::string error;
+        auto fe = HeadlessFrontEnd(world, w, h, &error);
+        ASSERT_TRUE(fe) << error;
+        world.Frame(kStep);
+        shower->Play();
+        for (int i = 0; i < static_cast<int>(1.3 / kStep); ++i)
+            world.Frame(kStep);
+        world.onRender = [&] { fe->Render(); };
+        world.Frame(kStep);
+        Frame f;
+        ASSERT_TRUE(Shoot(*fe, "shower", &f));
+        int lit[2][2] = {{0, 0}, {0, 0}};  // [upper, lower half][left, right half]
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                auto p = f.At(x, y);
+                if (p[0] + p[1] + p[2] > 150) ++lit[y * 2 / f.height][x * 2 / f.width];
+            }
+        const int piece = w * h / 40000;  // a piece of about 0.2 x 0.1 units covers more than this
+        for (int half = 0; half < 2; ++half) {
+            EXPECT_GT(lit[0][half], 20 * piece) << "upper half, side " << half;
+            EXPECT_GT(lit[1][half], 2 * piece) << "lower half, side " << half;
+        }
+    }
 }
 
 }  // namespace

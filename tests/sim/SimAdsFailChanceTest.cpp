@@ -62,7 +62,7 @@ TEST(SimAds, FailChanceFailsLoadsAndShowsAtRandomTheSameWayForASeed) {
 TEST(SimConfig, AFailChanceOutsideZeroToOneOrABadSeedKeepsTheDefault) {
     SimConfig config = ParseSimConfig(R"({"ads": {"seed": -3, "defaults": {"fail_chance": 1.5}}})", "test");
     EXPECT_EQ(config.adDefaults.failChance, 0);
-    EXPECT_EQ(config.adsSeed, 1u);
+    EXPECT_FALSE(config.adsSeed.has_value());  // the run's seed, as when none is given
     SimConfig fixture =
         LoadSimConfig(std::filesystem::path(DECANT_SOURCE_DIR) / "tests/fixtures/sim_failing.json");
     EXPECT_GT(fixture.adDefaults.failChance, 0);

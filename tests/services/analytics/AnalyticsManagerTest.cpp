@@ -67,7 +67,8 @@ TEST_F(AnalyticsManagerTest, InstallAppIsSentOncePerInstallationAndStartAppEvery
     sims.reset();
     ResetAllSingletons();
     engine::World second;
-    sims = sim::InstallSimulatedSdks(second, sim::SimConfig{}, folder.path());
+    const sim::SimConfig defaults;
+    sims = sim::InstallSimulatedSdks(second, defaults, folder.path());
     AnalyticsManager::GetInstance()->Initialize();
     for (int i = 0; i < 30; ++i)
         second.Frame(testing::kStep);
