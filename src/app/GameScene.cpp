@@ -13,16 +13,10 @@ namespace decant::app {
 namespace {
 using engine::kDesignHeight;
 using engine::kDesignWidth;
+using engine::Label;
 using engine::UiObject;
 constexpr float kLevelRowY = 180;  // the level numbers and their bar, below the top row of controls
 
-engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
-                    engine::Vector2 centre, float fontSize) {
-    auto* text = UiObject(world, name, parent, centre, {200, 60})->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->bold = true;
-    return text;
-}
 }  // namespace
 
 // The board's part: camera and background, the layout holders, the bottles' parent, the pouring line, the
@@ -54,8 +48,8 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
     engine::Transform* hudT = &hud->transform();
     parts.hud = hudT;
     // The top rows stay clear of the top 4% of the screen (cut-outs and rounded corners live there).
-    auto* levelNumber = Label(world, "levelNumber", hudT, {150, kLevelRowY}, 44);
-    auto* levelNumberLast = Label(world, "levelNumberLast", hudT, {570, kLevelRowY}, 44);
+    auto* levelNumber = Label(world, "levelNumber", hudT, {150, kLevelRowY}, {200, 60}, "", 44);
+    auto* levelNumberLast = Label(world, "levelNumberLast", hudT, {570, kLevelRowY}, {200, 60}, "", 44);
     auto* barBack =
         UiObject(world, "FilledBack", hudT, {360, kLevelRowY}, {300, 26})->AddComponent<engine::Image>();
     barBack->color = {1, 1, 1, 0.25f};
@@ -64,7 +58,8 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
     bar->fillMethod = engine::FillMethod::Horizontal;
     bar->fillAmount = 0;
     bar->raycastTarget = false;
-    engine::Text* winButton = Label(world, "levelNumber_winPanel_button", hudT, {360, 900}, 40);
+    engine::Text* winButton =
+        Label(world, "levelNumber_winPanel_button", hudT, {360, 900}, {200, 60}, "", 40);
     winButton->gameObject()->SetActive(false);  // the win flow moves it onto its next-level button
 
     // Shown from the win until the next level: swallows every press.

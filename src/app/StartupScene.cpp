@@ -8,8 +8,8 @@
 namespace decant::app {
 
 namespace {
+using engine::Label;
 using engine::UiObject;
-
 }  // namespace
 
 // The start-up scene: the loading screen with its bar, and the loader that asks for consent on the first
@@ -27,10 +27,7 @@ void BuildStartupScene(engine::World& world, const SceneContext& /*context*/) {
     UiObject(world, "LoadingBackground", root, {360, 640}, {720, 1280})
         ->AddComponent<engine::Image>()
         ->color = {0.09f, 0.11f, 0.2f, 1};
-    auto* title = UiObject(world, "LoadingTitle", root, {360, 480}, {640, 140})->AddComponent<engine::Text>();
-    title->text = "Decant";
-    title->fontSize = 96;
-    title->bold = true;
+    Label(world, "LoadingTitle", root, {360, 480}, {640, 140}, "Decant", 96);
 
     auto* track =
         UiObject(world, "LoadingBarBack", root, {360, 900}, {520, 36})->AddComponent<engine::Image>();
@@ -43,9 +40,7 @@ void BuildStartupScene(engine::World& world, const SceneContext& /*context*/) {
     bar->fillMethod = engine::FillMethod::Horizontal;
     bar->fillAmount = 0;
     bar->raycastTarget = false;
-    auto* caption = UiObject(world, "LoadingText", root, {360, 960}, {520, 50})->AddComponent<engine::Text>();
-    caption->text = "Loading...";
-    caption->fontSize = 30;
+    Label(world, "LoadingText", root, {360, 960}, {520, 50}, "Loading...", 30, engine::Weight::Regular);
 
     // A root object of its own: the loader outlives the scene until the next one has loaded.
     auto* loader = world.CreateObject("Loader")->AddComponent<shell::Loader>();

@@ -19,18 +19,9 @@ namespace decant::app {
 namespace {
 using engine::kDesignHeight;
 using engine::kDesignWidth;
+using engine::Label;
 using engine::UiObject;
 constexpr int kHandOrder = 30;  // above the bottles and their marks
-
-engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
-                    engine::Vector2 centre, engine::Vector2 size, float fontSize,
-                    const std::string& text = {}) {
-    auto* label = UiObject(world, name, parent, centre, size)->AddComponent<engine::Text>();
-    label->fontSize = fontSize;
-    label->bold = true;
-    label->text = text;
-    return label;
-}
 
 engine::Button* TextButton(engine::World& world, const std::string& name, engine::Transform* parent,
                            engine::Vector2 centre, engine::Vector2 size, const std::string& text,
@@ -39,7 +30,7 @@ engine::Button* TextButton(engine::World& world, const std::string& name, engine
     auto* image = o->AddComponent<engine::Image>();
     image->color = color;
     image->cornerRadius = 24;
-    Label(world, name + "Label", &o->transform(), centre, size, 40, text);
+    Label(world, name + "Label", &o->transform(), centre, size, text, 40);
     return o->AddComponent<engine::Button>();
 }
 }  // namespace
@@ -84,8 +75,8 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     bar->fillMethod = engine::FillMethod::Horizontal;
     bar->fillAmount = 0;
     bar->raycastTarget = false;
-    engine::Text* caption = Label(world, "TutorialText", hudT, {360, 180}, {420, 50}, 30);
-    engine::Text* header = Label(world, "header", hudT, {360, 290}, {680, 90}, 48);
+    engine::Text* caption = Label(world, "TutorialText", hudT, {360, 180}, {420, 50}, "", 30);
+    engine::Text* header = Label(world, "header", hudT, {360, 290}, {680, 90}, "", 48);
 
     auto* game =
         world.CreateObject("TutorialGameController")->AddComponent<tutorial::TutorialGameController>();
@@ -127,7 +118,7 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     card->color = {0.16f, 0.18f, 0.3f, 1};
     card->cornerRadius = 32;
     card->raycastTarget = false;
-    Label(world, "WinTitle", winT, {360, 480}, {540, 120}, 64, "Well done!");
+    Label(world, "WinTitle", winT, {360, 480}, {540, 120}, "Well done!", 64);
     TextButton(world, "StartGame", winT, {360, 700}, {440, 120}, "Play", {0.1f, 0.5f, 0.27f, 1})
         ->onClick.Add([manager] { manager->StartGame(); });
     TextButton(world, "RetryTutorial", winT, {360, 860}, {440, 100}, "Again", {0.3f, 0.45f, 0.8f, 1})
