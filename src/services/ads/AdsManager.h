@@ -107,6 +107,12 @@ class AdsManager : public Singleton<AdsManager> {
     void SubscribeFullScreen(sdk::IFullScreenAd& ad, AdType type);
     void OnInitialized(const sdk::InitializationStatus& status);
 
+    struct Format;
+    static const Format* FormatOf(AdType type);
+    template <class Ad, class Loaded>
+    void RequestFullScreen(AdType type, std::shared_ptr<Ad> AdsManager::*slot,
+                           void (sdk::IAdsSdk::*load)(const std::string&, const sdk::AdRequest&, Loaded));
+
     std::vector<std::string>* List(AdType type);
     std::deque<std::string>* Queue(AdType type);
     std::string* CurrentId(AdType type);
