@@ -6,6 +6,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "core/Board.h"
+
 namespace decant::levels {
 
 namespace {
@@ -248,7 +250,7 @@ class Search final : public SearchBase {
             const Candidate c = pool_[f.next++];
             // The two bottles after the move, and the key they make.
             const BottleInfo s = info_[c.from], t = info_[c.to];
-            const int k = std::min<int>(s.run, kBottleCapacity - t.count);
+            const int k = core::PourLayers(s.run, t.count);
             Word to = words_[c.to];
             for (int i = 0; i < k; ++i)
                 to = P::With(to, t.count + i, s.top);
@@ -395,7 +397,7 @@ class Search final : public SearchBase {
                 const int t = bucket[q];
                 if (t == s) continue;
                 const BottleInfo dst = info[t];
-                const int k = std::min<int>(src.run, kBottleCapacity - dst.count);
+                const int k = core::PourLayers(src.run, dst.count);
                 const int target = dst.run != dst.count ? 0 : dst.count + k == kBottleCapacity ? 2 : 1;
                 const int source = k != src.run ? 2 : src.run == src.count ? 0 : 1;
                 add(s, t, kRank[target][source]);
@@ -493,7 +495,7 @@ int PourAmount(const SolverBoard& board, int from, int to) {
     const BottleInfo t = Describe(board.bottles[static_cast<std::size_t>(to)]);
     if (s.count == 0 || s.complete || t.count == kBottleCapacity) return 0;
     if (t.count > 0 && t.top != s.top) return 0;
-    return std::min<int>(s.run, kBottleCapacity - t.count);
+    return core::PourLayers(s.run, t.count);
 }
 
 int Pour(SolverBoard& board, int from, int to) {
