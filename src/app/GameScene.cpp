@@ -33,9 +33,6 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
     if (!data) return;
 
     BoardStage stage = BuildBoardStage(world, *data, unitsAcross, unitsHigh);
-    engine::SpriteRenderer* background = stage.background;
-    std::vector<engine::Transform*> holderList = stage.holders;
-    engine::GameObject* bottlesParent = &stage.bottlesParent->gameObject();
     engine::LineRenderer* line = stage.line;
 
     auto* bonus = world.CreateObject("BonusBehuvior")->AddComponent<economy::BonusBehuvior>();
@@ -62,14 +59,7 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
         Label(world, "levelNumber_winPanel_button", hudT, {360, 900}, {200, 60}, "", 40);
     winButton->gameObject()->SetActive(false);  // the win flow moves it onto its next-level button
 
-    // Shown from the win until the next level: swallows every press.
-    engine::GameObject* blockCanvas = world.CreateObject("BlockedCanvas");
-    blockCanvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
-    engine::GameObject* blocked =
-        UiObject(world, "Blocked", &blockCanvas->transform(), {kDesignWidth / 2, kDesignHeight / 2},
-                 {kDesignWidth, kDesignHeight});
-    blocked->AddComponent<engine::Image>()->color = engine::Color::Clear();
-    blocked->SetActive(false);
+    engine::GameObject* blocked = BuildBlockedOverlay(world);
     parts.blocked = blocked;
 
     engine::GameObject* panels = world.CreateObject("PanelsCanvas");
@@ -82,11 +72,8 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
     levle->generalGameSettings = &data->settings;
     levle->levelSettings = &data->levels;
     levle->TopBaseColor = data->settings.TopBaseColor;
-    levle->BackgroundImage = background;
     levle->Blocked = blocked;
-    levle->bottlesPositionsHolder = std::move(holderList);
-    levle->parrentRefrence = &bottlesParent->transform();
-    levle->pouringEfectLine = line;
+    GiveStage(*levle, std::move(stage));
     levle->levelNumber = levelNumber;
     levle->levelNumberLast = levelNumberLast;
     levle->levelNumber_winPanel_button = winButton;

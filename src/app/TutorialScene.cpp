@@ -48,9 +48,6 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     if (!data) return;
 
     BoardStage stage = BuildBoardStage(world, *data, unitsAcross, unitsHigh);
-    engine::SpriteRenderer* background = stage.background;
-    std::vector<engine::Transform*> holderList = stage.holders;
-    engine::GameObject* bottlesParent = &stage.bottlesParent->gameObject();
     engine::LineRenderer* line = stage.line;
 
     // The guiding hand points up at a bottle from below its base.
@@ -97,13 +94,7 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     skip->gameObject()->SetActive(false);
     manager->SkipButton = skip->gameObject();
 
-    engine::GameObject* blockCanvas = world.CreateObject("BlockedCanvas");
-    blockCanvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
-    engine::GameObject* blocked =
-        UiObject(world, "Blocked", &blockCanvas->transform(), {kDesignWidth / 2, kDesignHeight / 2},
-                 {kDesignWidth, kDesignHeight});
-    blocked->AddComponent<engine::Image>()->color = engine::Color::Clear();
-    blocked->SetActive(false);
+    engine::GameObject* blocked = BuildBlockedOverlay(world);
     manager->Blocked = blocked;
 
     engine::GameObject* panels = world.CreateObject("PanelsCanvas");
@@ -140,10 +131,7 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
             : levels::BottleStyle{};
     level->bottlePrefab = tutorial::MakeTutorialBottleTemplate(style, data->settings.TopBaseColor,
                                                                data->settings.TopElipseColor);
-    level->BackgroundImage = background;
-    level->bottlesPositionsHolder = std::move(holderList);
-    level->parrentRefrence = &bottlesParent->transform();
-    level->pouringEfectLine = line;
+    GiveStage(*level, std::move(stage));
     level->TutorialFille = bar;
     level->TutorialText = caption;
     manager->tutorialLevelInstance = level;

@@ -265,36 +265,31 @@ bool SimAds::DrawFailure(const AdUnitBehaviour& unit) {
     return unit.failChance >= 1 || random_.Value() < unit.failChance;
 }
 
-void SimAds::LoadInterstitial(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
-                              InterstitialLoaded onLoaded) {
+// A full-screen load: the unit's answer now, the ad (or the error) after the unit's latency.
+template <class Ad, class Loaded>
+void SimAds::LoadFullScreen(const std::string& adUnitId, Loaded onLoaded, bool rewarded) {
     loads.push_back(adUnitId);
     std::optional<sdk::AdError> error = LoadAnswer(adUnitId);
     AdUnitBehaviour unit = context_.config.Unit(adUnitId);
     if (!error && DrawFailure(unit)) unit.showFails = true;
     SimContext* context = &context_;
-    context_.After(unit.latency, [context, adUnitId, unit, error, onLoaded = std::move(onLoaded)] {
+    context_.After(unit.latency, [context, adUnitId, unit, error, rewarded, onLoaded = std::move(onLoaded)] {
         if (error) {
             onLoaded(nullptr, &*error);
             return;
         }
-        onLoaded(std::make_shared<SimInterstitialAd>(*context, adUnitId, unit, false), nullptr);
+        onLoaded(std::make_shared<Ad>(*context, adUnitId, unit, rewarded), nullptr);
     });
+}
+
+void SimAds::LoadInterstitial(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
+                              InterstitialLoaded onLoaded) {
+    LoadFullScreen<SimInterstitialAd>(adUnitId, std::move(onLoaded), false);
 }
 
 void SimAds::LoadRewarded(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
                           RewardedLoaded onLoaded) {
-    loads.push_back(adUnitId);
-    std::optional<sdk::AdError> error = LoadAnswer(adUnitId);
-    AdUnitBehaviour unit = context_.config.Unit(adUnitId);
-    if (!error && DrawFailure(unit)) unit.showFails = true;
-    SimContext* context = &context_;
-    context_.After(unit.latency, [context, adUnitId, unit, error, onLoaded = std::move(onLoaded)] {
-        if (error) {
-            onLoaded(nullptr, &*error);
-            return;
-        }
-        onLoaded(std::make_shared<SimRewardedAd>(*context, adUnitId, unit, true), nullptr);
-    });
+    LoadFullScreen<SimRewardedAd>(adUnitId, std::move(onLoaded), true);
 }
 
 void SimAds::OpenAdInspector(std::function<void(const sdk::AdError*)> onClosed) {

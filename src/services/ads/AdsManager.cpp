@@ -113,15 +113,13 @@ void AdsManager::Post(std::function<void()> action) {
 
 void AdsManager::AnalyticsMessage(AdType type, Step step) {
     Post([type, step] {
-        if (auto* a = AnalyticsManager::GetInstance())
-            a->SendAd(static_cast<AnalyticsManager::AdType>(type), step);
+        if (auto* a = AnalyticsManager::GetInstance()) a->SendAd(type, step);
     });
 }
 
 void AdsManager::AnalyticsMessage(AdType type, Step step, const std::string& message) {
     Post([type, step, message] {
-        if (auto* a = AnalyticsManager::GetInstance())
-            a->SendAd(static_cast<AnalyticsManager::AdType>(type), step, message);
+        if (auto* a = AnalyticsManager::GetInstance()) a->SendAd(type, step, message);
     });
 }
 
@@ -144,8 +142,7 @@ void AdsManager::Revenue(double revenue, AdType type) {
     Post([revenue, type] {
         auto* a = AnalyticsManager::GetInstance();
         if (!a) return;
-        auto t = static_cast<AnalyticsManager::AdType>(type);
-        a->SendRevenue(AnalyticsManager::RevenueSource::Ad, Name(type), revenue, t);
+        a->SendRevenue(AnalyticsManager::RevenueSource::Ad, Name(type), revenue, type);
         a->SendTotal(AnalyticsManager::RevenueSource::Ad, Name(type), revenue);
     });
 }

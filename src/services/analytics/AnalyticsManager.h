@@ -38,7 +38,7 @@ class AnalyticsManager : public Singleton<AnalyticsManager> {
         closed = 7,
         recorded = 8
     };
-    // Same values as the ad manager's.
+    // The ad formats (the ad manager's too).
     enum class AdType : std::int32_t {
         Banner = 0,
         Interstitial = 1,
