@@ -13,8 +13,6 @@ namespace decant::app {
 namespace {
 using engine::kDesignHeight;
 using engine::kDesignWidth;
-using engine::Label;
-using engine::UiObject;
 constexpr float kLevelRowY = 180;  // the level numbers and their bar, below the top row of controls
 
 }  // namespace

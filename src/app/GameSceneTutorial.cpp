@@ -15,8 +15,6 @@
 namespace decant::app {
 
 namespace {
-using engine::Label;
-using engine::UiObject;
 constexpr int kHandOrder = 30;                        // above the bottles
 constexpr engine::Vector2 kHandOffset{0.25f, -2.0f};  // from a bottle's centre to the hand, world units
 constexpr std::size_t kPromptCount = 5;               // the hub's level-numbered prompts

@@ -7,11 +7,6 @@
 
 namespace decant::app {
 
-namespace {
-using engine::Label;
-using engine::UiObject;
-}  // namespace
-
 // The start-up scene: the loading screen with its bar, and the loader that asks for consent on the first
 // run, waits for the services and moves on to the tutorial or the game.
 void BuildStartupScene(engine::World& world, const SceneContext& /*context*/) {

@@ -19,8 +19,6 @@ namespace decant::app {
 namespace {
 using engine::kDesignHeight;
 using engine::kDesignWidth;
-using engine::Label;
-using engine::UiObject;
 constexpr int kHandOrder = 30;  // above the bottles and their marks
 
 engine::Button* TextButton(engine::World& world, const std::string& name, engine::Transform* parent,

@@ -1,5 +1,7 @@
 #include "economy/ShopList.h"
 
+#include <utility>
+
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
 #include "economy/SpinningWheel.h"
@@ -79,15 +81,7 @@ ShopList::ListOf ShopList::List(Tab tab) const {
 }
 
 std::vector<engine::GameObject*>& ShopList::ButtonsOf(Tab tab) {
-    switch (tab) {
-        case Tab::back:
-            return BacksButtonObjects;
-        case Tab::cork:
-            return CorkObjectCounts;
-        case Tab::tube:
-        default:
-            return tubeButtonsObjects;
-    }
+    return const_cast<std::vector<engine::GameObject*>&>(std::as_const(*this).buttons(tab));
 }
 
 const std::vector<engine::GameObject*>& ShopList::buttons(Tab tab) const {

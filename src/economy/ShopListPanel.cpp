@@ -10,8 +10,6 @@ namespace decant::economy {
 
 namespace {
 using engine::Centre;
-using engine::Label;
-using engine::UiObject;
 using engine::Weight;
 
 // An image at a point of its parent; unlike engine::Picture it takes presses.

@@ -13,8 +13,6 @@ namespace decant::economy {
 
 namespace {
 using engine::Centre;
-using engine::Label;
-using engine::UiObject;
 using engine::Weight;
 
 constexpr float kPi = 3.14159265f;

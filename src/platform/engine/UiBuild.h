@@ -7,7 +7,7 @@
 #include "platform/engine/World.h"
 
 // Building blocks for the scene builders' interface objects. Positions and sizes are design pixels
-// (720 x 1280, origin top left, y down).
+// (720 x 1280, origin top left, y down). Callers name them unqualified: the World argument finds them.
 namespace decant::engine {
 
 inline constexpr float kDesignWidth = 720;
