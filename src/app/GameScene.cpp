@@ -45,14 +45,8 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
     // The top rows stay clear of the top 4% of the screen (cut-outs and rounded corners live there).
     auto* levelNumber = Label(world, "levelNumber", hudT, {150, kLevelRowY}, {200, 60}, "", 44);
     auto* levelNumberLast = Label(world, "levelNumberLast", hudT, {570, kLevelRowY}, {200, 60}, "", 44);
-    auto* barBack =
-        UiObject(world, "FilledBack", hudT, {360, kLevelRowY}, {300, 26})->AddComponent<engine::Image>();
-    barBack->color = {1, 1, 1, 0.25f};
-    barBack->raycastTarget = false;
-    auto* bar = UiObject(world, "Filled", hudT, {360, kLevelRowY}, {300, 26})->AddComponent<engine::Image>();
-    bar->fillMethod = engine::FillMethod::Horizontal;
-    bar->fillAmount = 0;
-    bar->raycastTarget = false;
+    engine::Image* bar =
+        ProgressBar(world, "FilledBack", "Filled", hudT, {360, kLevelRowY}, {300, 26}, {{1, 1, 1, 0.25f}});
     engine::Text* winButton =
         Label(world, "levelNumber_winPanel_button", hudT, {360, 900}, {200, 60}, "", 40);
     winButton->gameObject()->SetActive(false);  // the win flow moves it onto its next-level button

@@ -59,17 +59,8 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     engine::GameObject* hud = world.CreateObject("Canvas");
     hud->AddComponent<engine::Canvas>()->sortingOrder = 0;
     engine::Transform* hudT = &hud->transform();
-    auto* barBack =
-        UiObject(world, "TutorialFilleBack", hudT, {360, 130}, {420, 30})->AddComponent<engine::Image>();
-    barBack->color = {1, 1, 1, 0.25f};
-    barBack->cornerRadius = 15;
-    barBack->raycastTarget = false;
-    auto* bar = UiObject(world, "TutorialFille", hudT, {360, 130}, {420, 30})->AddComponent<engine::Image>();
-    bar->color = {0.35f, 0.8f, 0.95f, 1};
-    bar->cornerRadius = 15;
-    bar->fillMethod = engine::FillMethod::Horizontal;
-    bar->fillAmount = 0;
-    bar->raycastTarget = false;
+    engine::Image* bar = ProgressBar(world, "TutorialFilleBack", "TutorialFille", hudT, {360, 130}, {420, 30},
+                                     {{1, 1, 1, 0.25f}, {0.35f, 0.8f, 0.95f, 1}, 15});
     engine::Text* caption = Label(world, "TutorialText", hudT, {360, 180}, {420, 50}, "", 30);
     engine::Text* header = Label(world, "header", hudT, {360, 290}, {680, 90}, "", 48);
 

@@ -92,6 +92,15 @@ void BonusBehuvior::ShowCount(int type, int n) {
     SetText(BonusText[static_cast<size_t>(type)], std::to_string(n));
 }
 
+void BonusBehuvior::TakeOne(int type, int n) {
+    Prefs::SetInt(CountKey(type), n - 1);
+    ShowCount(type, n - 1);
+}
+
+void BonusBehuvior::OfferMore(int type) {
+    if (bonusOfferHolder) bonusOfferHolder->Check(type);
+}
+
 // [SECTION] Grants and the pop-up
 
 void BonusBehuvior::AddBonus(int type, int count) {
@@ -154,15 +163,14 @@ void BonusBehuvior::DelAndUseBonus(int type) {
     switch (type) {
         case kExtraBottle:
             if (n <= 0) {
-                if (bonusOfferHolder) bonusOfferHolder->Check(kExtraBottle);
+                OfferMore(kExtraBottle);
             } else if (levleGeneartor && !levleGeneartor->Add_bottle_used && ExtraBottleStands()) {
                 if (bs) {
                     bs = false;
                 } else if (auto* analytics = AnalyticsManager::GetInstance()) {
                     analytics->custom_int("add_tube_press", "bottle", 2);
                 }
-                Prefs::SetInt(CountKey(kExtraBottle), n - 1);
-                ShowCount(kExtraBottle, n - 1);
+                TakeOne(kExtraBottle, n);
                 levleGeneartor->AddBottleGhost();
                 board::GhostBottle* ghost = world().FindObjectOfType<board::GhostBottle>();
                 if (!ghost && levleGeneartor->bottles.back()->BonusObject)
@@ -173,31 +181,28 @@ void BonusBehuvior::DelAndUseBonus(int type) {
             break;
         case kMix:
             if (n <= 0) {
-                if (bonusOfferHolder) bonusOfferHolder->Check(kMix);
+                OfferMore(kMix);
             } else {
-                Prefs::SetInt(CountKey(kMix), n - 1);
-                ShowCount(kMix, n - 1);
+                TakeOne(kMix, n);
                 BonusButtonSwitch();
             }
             break;
         case kRestart:
             if (n <= 0) {
-                if (bonusOfferHolder) bonusOfferHolder->Check(kRestart);
+                OfferMore(kRestart);
             } else {
-                Prefs::SetInt(CountKey(kRestart), n - 1);
-                ShowCount(kRestart, n - 1);
+                TakeOne(kRestart, n);
                 restartBtnCLikced();
             }
             DelSave();
             break;
         case kBackStep:
             if (n <= 0) {
-                if (bonusOfferHolder) bonusOfferHolder->Check(kBackStep);
+                OfferMore(kBackStep);
             } else if (levleGeneartor && levleGeneartor->BackColorCheck() &&
                        !levleGeneartor->_TwoColorSaver.empty() && backStep.NextStepBackColor &&
                        backStep.NextStepBackColor()) {
-                Prefs::SetInt(CountKey(kBackStep), n - 1);
-                ShowCount(kBackStep, n - 1);
+                TakeOne(kBackStep, n);
                 if (auto* audio = AudioManager::GetInstance())
                     audio->PlaySound(AudioManager::SoundType::rew_sound, AudioManager::Source::bonus);
             }

@@ -32,6 +32,21 @@ Text* Label(World& world, const std::string& name, Transform* parent, Vector2 ce
     return label;
 }
 
+Image* ProgressBar(World& world, const std::string& backName, const std::string& fillName, Transform* parent,
+                   Vector2 centre, Vector2 size, const BarLook& look) {
+    auto* back = UiObject(world, backName, parent, centre, size)->AddComponent<Image>();
+    back->color = look.back;
+    back->cornerRadius = look.cornerRadius;
+    back->raycastTarget = false;
+    auto* fill = UiObject(world, fillName, parent, centre, size)->AddComponent<Image>();
+    fill->color = look.fill;
+    fill->cornerRadius = look.cornerRadius;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    fill->raycastTarget = false;
+    return fill;
+}
+
 Button* MakeButton(World& world, const std::string& name, Transform* parent, Vector2 centre, Vector2 size,
                    Color color, const std::string& caption, float fontSize) {
     GameObject* o = UiObject(world, name, parent, centre, size);

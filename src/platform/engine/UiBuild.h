@@ -31,6 +31,16 @@ Text* Label(World& world, const std::string& name, Transform* parent, Vector2 ce
             const std::string& text, float fontSize, Weight weight = Weight::Bold,
             Centre from = Centre::OnScreen);
 
+// A bar that fills from the left over its back, both of `size` at `centre`; neither takes a press. Answers
+// the fill, empty at first.
+struct BarLook {
+    Color back;
+    Color fill = Color::White();
+    float cornerRadius = 0;
+};
+Image* ProgressBar(World& world, const std::string& backName, const std::string& fillName, Transform* parent,
+                   Vector2 centre, Vector2 size, const BarLook& look);
+
 // A rounded button of one colour, with a caption when one is given.
 Button* MakeButton(World& world, const std::string& name, Transform* parent, Vector2 centre, Vector2 size,
                    Color color, const std::string& caption = "", float fontSize = 40);

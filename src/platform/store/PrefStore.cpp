@@ -298,19 +298,28 @@ std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t def) const {
     return it == ints_.end() ? def : it->second;
 }
 
-void PrefStore::SetInt(std::string_view key, std::int32_t value) {
-    if (auto f = floats_.find(key); f != floats_.end()) {
-        floats_.erase(f);
-        dirty_ = true;
+namespace {
+// A key holds one type at a time: storing it in `own` drops it from `other`. Marks a change only when the
+// value differs (`same` says when it does not).
+template <class Own, class Other, class T, class Same>
+void Store(Own& own, Other& other, std::string_view key, T value, bool& dirty, Same same) {
+    if (auto o = other.find(key); o != other.end()) {
+        other.erase(o);
+        dirty = true;
     }
-    auto it = ints_.find(key);
-    if (it == ints_.end()) {
-        ints_.emplace(std::string(key), value);
-        dirty_ = true;
-    } else if (it->second != value) {
+    auto it = own.find(key);
+    if (it == own.end()) {
+        own.emplace(std::string(key), value);
+        dirty = true;
+    } else if (!same(it->second, value)) {
         it->second = value;
-        dirty_ = true;
+        dirty = true;
     }
+}
+}  // namespace
+
+void PrefStore::SetInt(std::string_view key, std::int32_t value) {
+    Store(ints_, floats_, key, value, dirty_, [](std::int32_t a, std::int32_t b) { return a == b; });
 }
 
 float PrefStore::GetFloat(std::string_view key, float def) const {
@@ -319,18 +328,9 @@ float PrefStore::GetFloat(std::string_view key, float def) const {
 }
 
 void PrefStore::SetFloat(std::string_view key, float value) {
-    if (auto i = ints_.find(key); i != ints_.end()) {
-        ints_.erase(i);
-        dirty_ = true;
-    }
-    auto it = floats_.find(key);
-    if (it == floats_.end()) {
-        floats_.emplace(std::string(key), value);
-        dirty_ = true;
-    } else if (std::memcmp(&it->second, &value, sizeof value) != 0) {  // bitwise: -0 and NaN are changes too
-        it->second = value;
-        dirty_ = true;
-    }
+    // Bitwise: -0 and NaN are changes too.
+    Store(floats_, ints_, key, value, dirty_,
+          [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; });
 }
 
 bool PrefStore::HasKey(std::string_view key) const {
