@@ -108,8 +108,7 @@ void GiftLogic::MoreButtons() {
 }
 
 void GiftLogic::GiftRewarded() {
-    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
-        analytics->custom_string("reward_pick_one_more");
+    services::analytics::AnalyticsManager::SendCustom("reward_pick_one_more");
     if (collecting_) return;
     BoxShaffle = true;
     timerRandom = DrawWait();

@@ -57,8 +57,7 @@ void GDRP::Accept() {
 }
 
 engine::Sequence GDRP::AcceptSequence() {
-    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
-        analytics->custom_string("terms_accepted");
+    services::analytics::AnalyticsManager::SendCustom("terms_accepted");
     store::Prefs::SetInt(keys::GDRP, 1);
     if (Loader* loader = world().FindObjectOfType<Loader>()) {
         loader->StartLoad();
