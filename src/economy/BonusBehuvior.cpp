@@ -25,12 +25,6 @@ constexpr int kTutorialLift = 20;            // sorting orders the tutorial lift
 constexpr double kTutorialLowerDelay = 0.6;  // seconds before it goes back down
 constexpr int kGameScene = 2;
 
-void SetActive(engine::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-void SetText(engine::Text* t, const std::string& s) {
-    if (t) t->text = s;
-}
 }  // namespace
 
 int BonusBehuvior::Count(int type) {
@@ -59,31 +53,31 @@ void BonusBehuvior::BonusEncounter() {
         const int n = Count(i);
         if (n <= 0) {
             SetText(BonusText[k], "+");
-            SetActive(BonusTextIcon[k], false);
-            SetActive(BonusRewFlapIcon[k], true);
+            SetShown(BonusTextIcon[k], false);
+            SetShown(BonusRewFlapIcon[k], true);
         } else {
             SetText(BonusText[k], std::to_string(n));
-            SetActive(BonusTextIcon[k], true);
-            SetActive(BonusRewFlapIcon[k], false);
+            SetShown(BonusTextIcon[k], true);
+            SetShown(BonusRewFlapIcon[k], false);
         }
     }
     const int extra = Count(kExtraBottle);
     const bool used = levleGeneartor && levleGeneartor->Add_bottle_used;
     engine::Image* button = AddBottleSwitch[kExtraBottle];
     if (extra > 0 && used) {
-        SetActive(BonusTextIcon[kExtraBottle], false);
-        SetActive(BonusRewFlapIcon[kExtraBottle], false);
+        SetShown(BonusTextIcon[kExtraBottle], false);
+        SetShown(BonusRewFlapIcon[kExtraBottle], false);
         if (button) button->sprite = ActiveDeactive[0];
-        SetActive(AddBottleSprite, true);
+        SetShown(AddBottleSprite, true);
     } else if (extra <= 0) {
         if (button) button->sprite = ActiveDeactive[1];
-        SetActive(BonusTextIcon[kExtraBottle], false);
-        SetActive(BonusRewFlapIcon[kExtraBottle], true);
-        SetActive(AddBottleSprite, false);
+        SetShown(BonusTextIcon[kExtraBottle], false);
+        SetShown(BonusRewFlapIcon[kExtraBottle], true);
+        SetShown(AddBottleSprite, false);
     } else {
-        SetActive(BonusTextIcon[kExtraBottle], true);
-        SetActive(BonusRewFlapIcon[kExtraBottle], false);
-        SetActive(AddBottleSprite, false);
+        SetShown(BonusTextIcon[kExtraBottle], true);
+        SetShown(BonusRewFlapIcon[kExtraBottle], false);
+        SetShown(AddBottleSprite, false);
         if (button) button->sprite = ActiveDeactive[1];
     }
 }
@@ -218,25 +212,25 @@ void BonusBehuvior::DelAndUseBonus(int type) {
 void BonusBehuvior::ShowArmed() {
     BonusActivated = true;
     if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[1];
-    SetActive(AnimSwitcher, true);
-    SetActive(BonusTextIcon[kMix], false);
-    SetActive(BonusRewFlapIcon[kMix], false);
+    SetShown(AnimSwitcher, true);
+    SetShown(BonusTextIcon[kMix], false);
+    SetShown(BonusRewFlapIcon[kMix], false);
 }
 
 void BonusBehuvior::ShowDisarmed() {
     if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[0];
     BonusActivated = false;
-    SetActive(AnimSwitcher, false);
+    SetShown(AnimSwitcher, false);
     ShowCount(kMix, Count(kMix));
     for (engine::GameObject* b : switchButton)
-        SetActive(b, false);
+        SetShown(b, false);
 }
 
 void BonusBehuvior::BonusButtonSwitch() {
     if (!BonusActivated) {
         ShowArmed();
         for (engine::GameObject* b : switchButton)
-            SetActive(b, true);
+            SetShown(b, true);
         return;
     }
     ShowDisarmed();
@@ -264,7 +258,7 @@ void BonusBehuvior::Restart(bool withInterstitial) {
     const int level =
         levleGeneartor ? levleGeneartor->getCurrentLevelIndex() : Prefs::GetInt(keys::current_Level_Index, 0);
     if (auto* analytics = AnalyticsManager::GetInstance()) analytics->level_X_restart(level);
-    SetActive(gameScManger.Blocked, true);
+    SetShown(gameScManger.Blocked, true);
     if (spinningWheel.PauseTrigger) spinningWheel.PauseTrigger();
     if (sceanLoader.LoadScene) {
         sceanLoader.LoadScene(kGameScene, withInterstitial);
@@ -325,7 +319,7 @@ void BonusBehuvior::TutorialSwitchSetter() {
     SetText(BonusText[kMix], "0");
     if (levleGeneartor && levleGeneartor->bottles.size() > 1) levleGeneartor->bottles[1]->ColorSwitcher();
     if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[0];
-    SetActive(AnimSwitcher, false);
+    SetShown(AnimSwitcher, false);
     Invoke(&BonusBehuvior::awaitDisable, kTutorialLowerDelay);
     BonusEncounter();
 }

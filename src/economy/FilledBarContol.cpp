@@ -14,12 +14,6 @@ namespace keys = shell::keys;
 using store::Prefs;
 
 namespace {
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-void SetText(engine::Text* text, const std::string& value) {
-    if (text) text->text = value;
-}
 void SetFill(engine::Image* image, float fill) {
     if (image) image->fillAmount = fill;
 }

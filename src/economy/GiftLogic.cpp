@@ -16,9 +16,6 @@
 namespace decant::economy {
 
 namespace {
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 void SetInteractable(engine::Button* button, bool on) {
     if (button) button->interactable = on;
 }

@@ -38,10 +38,6 @@ engine::Text* FirstChildText(engine::GameObject* object) {
 
 }  // namespace
 
-void WinningLogic::SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 int WinningLogic::BonusCodeOf(int bonusType) {
     if (bonusType < 0 || bonusType > static_cast<int>(levels::NumberBonus::BonusType::NewCork)) return 0;
     return levels::BonusKindFor(static_cast<levels::NumberBonus::BonusType>(bonusType));

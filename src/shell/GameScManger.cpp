@@ -1,5 +1,6 @@
 #include "shell/GameScManger.h"
 
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/CoinsBehuvior.h"
 #include "economy/RewardedManager.h"
@@ -11,17 +12,12 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/console/Ad_event_messager.h"
-#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 
 namespace decant::shell {
 
 using services::analytics::AnalyticsManager;
 using store::Prefs;
-
-void GameScManger::SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 // Every part of the scene is built by now and nothing has started: the wheel's start check is taken over
 // here, so it runs once, in the scene start's order.

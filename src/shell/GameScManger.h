@@ -76,7 +76,6 @@ class GameScManger : public engine::Component {
     void ShowTutorialPanel(std::size_t index);
     void LoadGameScene(int mode);
     void AskRewarded(int code);
-    static void SetShown(engine::GameObject* object, bool shown);
 };
 
 }  // namespace decant::shell
