@@ -61,20 +61,27 @@ struct AdsManager::Format {
     bool AdsManager::*inFlight;
     void (AdsManager::*request)();
     const char* failureText;  // the load's message when no ad comes back
+    // On close: the flag of a reward owed when the ad closes (none: nothing owed), the analytics step,
+    // and whether the next one is asked for at once.
+    bool AdsManager::*rewardOnClose;
+    AnalyticsManager::EventType closeStep;
+    bool requestOnClose;
 };
 
 const AdsManager::Format* AdsManager::FormatOf(AdType type) {
     using M = AdsManager;
     static const Format kFormats[] = {
         {AdType::Banner, &M::ID_banner_Remote, &M::id_banner_RemoteQ, &M::ID_banner, &M::isBannerRequest,
-         &M::RequestBanner, "Banner ad failed to load"},
+         &M::RequestBanner, "Banner ad failed to load", nullptr, Step::closed, true},
         {AdType::Interstitial, &M::ID_interstitial_Remote, &M::id_interstitial_RemoteQ, &M::ID_interstitial,
-         &M::isInterstitialRequest, &M::RequestInterstitial, "Interstitial ad failed to load"},
+         &M::isInterstitialRequest, &M::RequestInterstitial, "Interstitial ad failed to load",
+         &M::awaitInterstitial, Step::end, true},
         {AdType::InterstitialLaunch, &M::ID_interstitial_Launch_Remote, &M::id_interstitial_Launch_RemoteQ,
          &M::ID_interstitial_Launch, &M::isInterstitialRequest_Launch, &M::RequestInterstitialLaunch,
-         "InterstitialLaunch ad failed to load"},
+         "InterstitialLaunch ad failed to load", nullptr, Step::end, false},
         {AdType::Rewarded, &M::ID_rewarded_Remote, &M::id_rewarded_RemoteQ, &M::ID_rewarded,
-         &M::isRewardedRequest, &M::RequestRewardedVideo, "Rewarded ad failed to load"},
+         &M::isRewardedRequest, &M::RequestRewardedVideo, "Rewarded ad failed to load",
+         &M::isWaitingForReward, Step::end, true},
     };
     for (const Format& f : kFormats)
         if (f.type == type) return &f;
@@ -522,33 +529,14 @@ void AdsManager::OnAdClicked(AdType type) {
 
 void AdsManager::OnAdClose(AdType type) {
     Log::Info(std::string("OnAdClose ") + Name(type));
-    switch (type) {
-        case AdType::Banner:
-            AnalyticsMessage(AdType::Banner, Step::closed);
-            Request(AdType::Banner);
-            break;
-        case AdType::Interstitial:
-            if (awaitInterstitial) {
-                awaitInterstitial = false;
-                OnRewarded.Raise();
-            }
-            AnalyticsMessage(AdType::Interstitial, Step::end);
-            Request(AdType::Interstitial);
-            break;
-        case AdType::Rewarded:
-            if (isWaitingForReward) {
-                isWaitingForReward = false;
-                OnRewarded.Raise();
-            }
-            AnalyticsMessage(AdType::Rewarded, Step::end);
-            Request(AdType::Rewarded);
-            break;
-        case AdType::InterstitialLaunch:
-            AnalyticsMessage(AdType::InterstitialLaunch, Step::end);
-            break;
-        default:
-            break;
+    const Format* f = FormatOf(type);
+    if (!f) return;
+    if (f->rewardOnClose && this->*f->rewardOnClose) {
+        this->*f->rewardOnClose = false;
+        OnRewarded.Raise();
     }
+    AnalyticsMessage(type, f->closeStep);
+    if (f->requestOnClose) Request(type);
 }
 
 void AdsManager::OnAdFailedToShow(AdType type, const sdk::AdError& error) {
