@@ -33,8 +33,7 @@ engine::Button* PanelButton(engine::GameObject& root, const std::string& name, e
     image->cornerRadius = 24;
     auto* button = o->AddComponent<engine::Button>();
     engine::Text* label = engine::Label(root.world(), name + "Label", &o->transform(), {0, 0}, size, caption,
-                                        34, engine::Weight::Regular, engine::Centre::InParent);
-    label->bold = true;
+                                        34, engine::Weight::Bold, engine::Centre::InParent);
     label->color = textColour;
     return button;
 }
