@@ -183,7 +183,7 @@ engine::GameObject* BonusPromptPanel(GameSceneParts& parts, std::size_t index,
     plate->cornerRadius = 24;
     plate->raycastTarget = false;
     prompt->Message =
-        Label(world, "BonusPromptText" + suffix, &plate->transform(), at, {size.x - 30, size.y}, 34);
+        Label(world, "BonusPromptText" + suffix, &plate->transform(), at, {size.x - 30, size.y}, "", 34);
     for (const auto& [name, message] : steps) {
         engine::GameObject* control = UiObject(world, name, t, {360, 640}, {120, 120});
         control->AddComponent<engine::Image>()->color = engine::Color::Clear();
