@@ -23,7 +23,7 @@ namespace {
 
 using namespace decant;
 
-constexpr double kStep = 1.0 / 60.0;
+constexpr double kStep = engine::kFixedStep;
 
 class Quiet {
   public:

@@ -7,11 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "FuzzSupport.h"
-#include "app/Driver.h"
-#include "app/GameApp.h"
-#include "app/Scenes.h"
-#include "platform/device/Device.h"
+#include "FuzzGame.h"
 
 using namespace decant;
 using nlohmann::json;
@@ -21,24 +17,6 @@ namespace {
 constexpr long long kMaxFramesPerCommand = 30;
 constexpr double kMaxSecondsPerCommand = 0.5;
 constexpr int kMaxCommands = 32;
-
-struct Game {
-    device::ScopedHeadlessDevice device;
-    std::unique_ptr<app::GameApp> app;
-    std::unique_ptr<app::Driver> driver;
-    Game() {
-        app::Options options;
-        options.command = "drive";
-        options.headless = true;
-        options.scene = app::kGameScene;
-        options.dataDir = (fuzz::Scratch() / "driver").string();
-        std::string error;
-        app = app::GameApp::Create(options, &error);
-        if (!app) __builtin_trap();
-        app->Start();
-        driver = std::make_unique<app::Driver>(*app);
-    }
-};
 
 // The line as the driver gets it, with its frame counts capped; nothing for `quit`.
 std::optional<std::string> Bounded(const std::string& line) {
@@ -59,7 +37,7 @@ std::optional<std::string> Bounded(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
-    static Game game;
+    static fuzz::DrivenGame game("driver");
     game.app->prefs().DeleteAll();
     game.driver->Handle(R"({"op":"load_scene","index":2})");
     std::istringstream in{std::string(fuzz::Text(data, size))};

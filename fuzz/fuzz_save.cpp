@@ -1,6 +1,5 @@
 // The save file: its parser, and the load of a file with these bytes onto a board of twelve bottles.
 
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -21,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!parsed.usable[i]) continue;
             levels::SaveLoadData::BottleState state;
             levels::SaveLoadData::ApplyRecord(parsed.saver->colorBackArr[i], state);
-            if (state.numberOfColorsInBottle < 0 || state.numberOfColorsInBottle > levels::kBottleCapacity)
-                __builtin_trap();
+            if (state.bottle.count < 0 || state.bottle.count > levels::kBottleCapacity) __builtin_trap();
             again.colorBackArr.push_back(levels::SaveLoadData::RecordOf(state));
         }
         (void)levels::ToJson(again);
@@ -31,18 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store::PrefStore prefs;
     store::ScopedPrefStore scoped(prefs);
     auto dir = fuzz::Scratch() / "save";
-    std::filesystem::create_directories(dir);
-    {
-        std::ofstream out(dir / levels::SaveLoadData::kFileName, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    fuzz::WriteBytes(dir / levels::SaveLoadData::kFileName, text);
     auto save = std::make_unique<levels::SaveLoadData>();
     save->persistentDataPath = dir;
     std::vector<levels::SaveLoadData::BottleState> board(12);
     if (auto loaded = save->Load(board)) {
         for (const auto& b : board)
-            if (b.numberOfColorsInBottle < 0 || b.numberOfColorsInBottle > levels::kBottleCapacity ||
-                b.unlockedColor < 0 || b.unlockedColor > levels::kBottleCapacity)
+            if (b.bottle.count < 0 || b.bottle.count > levels::kBottleCapacity || b.bottle.revealed < 0 ||
+                b.bottle.revealed > levels::kBottleCapacity)
                 __builtin_trap();
     }
     return 0;

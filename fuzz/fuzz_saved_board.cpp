@@ -2,54 +2,23 @@
 // turn and the frames of the pours. The first byte picks the level (1 to 16, with the hidden level 12 and
 // the extra slot from level 7), the rest is the file.
 
-#include <fstream>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
-#include "FuzzSupport.h"
-#include "app/Driver.h"
-#include "app/GameApp.h"
-#include "app/Scenes.h"
+#include "FuzzGame.h"
 #include "common/PrefKeys.h"
 #include "levels/SaveLoadData.h"
-#include "platform/device/Device.h"
 
 using namespace decant;
 using nlohmann::json;
 
-namespace {
-
-struct Game {
-    device::ScopedHeadlessDevice device;
-    std::unique_ptr<app::GameApp> app;
-    std::unique_ptr<app::Driver> driver;
-    Game() {
-        app::Options options;
-        options.command = "drive";
-        options.headless = true;
-        options.scene = app::kGameScene;
-        options.dataDir = (fuzz::Scratch() / "saved-board").string();
-        std::string error;
-        app = app::GameApp::Create(options, &error);
-        if (!app) __builtin_trap();
-        app->Start();
-        driver = std::make_unique<app::Driver>(*app);
-    }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
     if (size == 0) return 0;
-    static Game game;
+    static fuzz::DrivenGame game("saved-board");
     std::string_view text = fuzz::Text(data + 1, size - 1);
-    {
-        std::ofstream out(game.app->dataDir() / levels::SaveLoadData::kFileName,
-                          std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    fuzz::WriteBytes(game.app->dataDir() / levels::SaveLoadData::kFileName, text);
     std::filesystem::remove(game.app->dataDir() / "SaveLine.json.corrupt");
     game.app->prefs().DeleteAll();
     game.app->prefs().SetInt(shell::keys::current_Level_Index, 1 + data[0] % 16);

@@ -19,7 +19,6 @@
 namespace decant::app {
 
 namespace {
-using engine::UiObject;
 constexpr int kHandOrder = 30;                        // above the bottles
 constexpr engine::Vector2 kHandOffset{0.25f, -2.0f};  // from a bottle's centre to the hand, world units
 constexpr std::size_t kPromptCount = 5;               // the hub's level-numbered prompts
@@ -27,23 +26,13 @@ constexpr int kShadeOrder = 18;    // above the bottles (1 to 8) and their glow,
 constexpr float kShadeSize = 200;  // world units: the whole view, whatever the screen's shape
 const engine::Color kFrameColor{1.0f, 0.86f, 0.3f, 1};
 
-engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
-                    engine::Vector2 centre, engine::Vector2 size, float fontSize,
-                    const std::string& text = {}) {
-    auto* label = UiObject(world, name, parent, centre, size)->AddComponent<engine::Text>();
-    label->fontSize = fontSize;
-    label->bold = true;
-    label->text = text;
-    return label;
-}
-
 engine::Button* TextButton(engine::World& world, const std::string& name, engine::Transform* parent,
                            engine::Vector2 centre, engine::Vector2 size, const std::string& text) {
     engine::GameObject* o = UiObject(world, name, parent, centre, size);
     auto* image = o->AddComponent<engine::Image>();
     image->color = {0.1f, 0.5f, 0.27f, 1};
     image->cornerRadius = 24;
-    Label(world, name + "Label", &o->transform(), centre, size, 36, text);
+    Label(world, name + "Label", &o->transform(), centre, size, text, 36);
     return o->AddComponent<engine::Button>();
 }
 
@@ -101,7 +90,7 @@ void BuildStartTutorial(GameSceneParts& parts) {
     panel->raycastTarget = false;
     panel->gameObject()->SetActive(false);
     hint->Panel = {panel->gameObject()};
-    engine::Text* text = Label(world, "Texts", &root->transform(), at, {size.x - 30, size.y}, 38);
+    engine::Text* text = Label(world, "Texts", &root->transform(), at, {size.x - 30, size.y}, "", 38);
     text->gameObject()->SetActive(false);
     hint->Texts = text;
 
@@ -122,7 +111,7 @@ void BuildTutorialShop(GameSceneParts& parts) {
     bg->cornerRadius = 24;
     bg->raycastTarget = false;
     shop->BG = bg;
-    shop->Coin = Label(world, "Coin", t, {360, 180}, {300, 60}, 40);
+    shop->Coin = Label(world, "Coin", t, {360, 180}, {300, 60}, "", 40);
     // The hint's control previews the second background and chooses it in the shop: the level 3 prompt
     // shows with the grant of one more background.
     TextButton(world, "SwitchBG", t, {360, 960}, {420, 100}, "Try it")->onClick.Add([shop] {
@@ -146,7 +135,7 @@ engine::GameObject* Prompt(GameSceneParts& parts, const std::string& name, const
     engine::World& world = parts.world;
     engine::GameObject* panel = UiObject(world, name, parts.panels, {360, 640}, {720, 1280});
     panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
-    Label(world, name + "Text", &panel->transform(), {360, 420}, {640, 200}, 40, message);
+    Label(world, name + "Text", &panel->transform(), {360, 420}, {640, 200}, message, 40);
     panel->SetActive(false);
     return panel;
 }
@@ -194,7 +183,7 @@ engine::GameObject* BonusPromptPanel(GameSceneParts& parts, std::size_t index,
     plate->cornerRadius = 24;
     plate->raycastTarget = false;
     prompt->Message =
-        Label(world, "BonusPromptText" + suffix, &plate->transform(), at, {size.x - 30, size.y}, 34);
+        Label(world, "BonusPromptText" + suffix, &plate->transform(), at, {size.x - 30, size.y}, "", 34);
     for (const auto& [name, message] : steps) {
         engine::GameObject* control = UiObject(world, name, t, {360, 640}, {120, 120});
         control->AddComponent<engine::Image>()->color = engine::Color::Clear();

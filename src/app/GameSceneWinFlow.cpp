@@ -21,11 +21,6 @@
 namespace decant::app {
 
 namespace {
-using engine::Label;
-using engine::MakeButton;
-using engine::Picture;
-using engine::UiObject;
-
 using economy::WinningLogic;
 
 using engine::kDesignHeight;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "levels/DailyRecipe.h"
+#include "platform/engine/World.h"
 
 namespace decant::app {
 
@@ -23,9 +24,9 @@ struct Options {
     int scene = 0;
     bool headless = false;
     bool bot = false;
-    double step = 1.0 / 60.0;  // fixed step of headless runs, seconds
-    long long frames = -1;     // --frames: stop after this many frames
-    int levelsCount = -1;      // --levels-count: the bot stops after winning this many levels
+    double step = engine::kFixedStep;  // fixed step of headless runs, seconds
+    long long frames = -1;             // --frames: stop after this many frames
+    int levelsCount = -1;              // --levels-count: the bot stops after winning this many levels
     int windowWidth = 450, windowHeight = 800;  // --window WxH: the window's and screenshots' pixels
     std::vector<std::string> rest;              // arguments of `decant levels`
 };

@@ -138,6 +138,10 @@ class BonusBehuvior : public engine::Component, public board::BonusLink {
   private:
     void Restart(bool withInterstitial);
     void ShowCount(int type, int n);
+    // A press with `n` left: one is used, stored and shown.
+    void TakeOne(int type, int n);
+    // A press with none left: the offer of more, when there is one.
+    void OfferMore(int type);
     void ShowArmed();
     void ShowDisarmed();
     void DelSave();

@@ -112,7 +112,6 @@ class WinningLogic : public engine::Component {
     void PlayWinSound();
     void HideCard();
     void HoldForGift();  // shows the input block while gift boxes are still due after the card
-    static void SetShown(engine::GameObject* object, bool shown);
     bool payingOut_ = false;  // LoadGame ran: a second press (or the ad's delayed call) pays nothing more
 };
 

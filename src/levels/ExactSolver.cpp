@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/Board.h"
+
 namespace decant::levels {
 
 namespace {
@@ -59,10 +61,9 @@ BottleInfo Describe(typename P::Word w) {
     return b;
 }
 
-// The layers a pour moves, once it is allowed: the source's top run, as much of it as the target has room
-// for.
+// The layers a pour moves, once it is allowed: the board core's rule on the packed bottles.
 inline int Amount(const BottleInfo& source, const BottleInfo& target) {
-    return std::min<int>(source.run, kBottleCapacity - target.count);
+    return core::PourLayers(source.run, target.count);
 }
 
 // The exact set of canonical states. Keys (the sorted bottle words) live packed end to end in small blocks of

@@ -15,6 +15,7 @@
 #include "common/PrefKeys.h"
 #include "core/Board.h"
 #include "levels/ColorSaver.h"
+#include "levels/ShopChoice.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"
@@ -183,8 +184,7 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
     engine::Sequence NoStepOnceStarted();
     board::BottleController* SpawnBottle(int slot);
     void RestoreBottle(board::BottleController& bottle, const ColorArr& record);
-    const TubeBack* ShopItem(const std::vector<TubeBack>& list, const char* key, const char* what);
-    std::vector<std::string> loggedBad_;  // bad stored values already logged ("key=value"), each logged once
+    ShopChoice shopChoice_;
     std::vector<engine::GameObject*> fallbackHolders_;
 };
 

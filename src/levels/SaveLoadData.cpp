@@ -14,6 +14,7 @@
 #include "platform/port/FloatChars.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/BackgroundWriter.h"
+#include "platform/store/Json.h"
 #include "platform/store/PrefStore.h"
 
 namespace decant::levels {
@@ -73,7 +74,7 @@ void Append(std::string& out, const std::string& v) {
         out += v;
         out += '"';
     } else {
-        out += json(v).dump(-1, ' ', false, json::error_handler_t::replace);
+        out += store::JsonLine(json(v));
     }
 }
 void Append(std::string& out, bool v) {

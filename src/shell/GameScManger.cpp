@@ -19,10 +19,6 @@ namespace decant::shell {
 using services::analytics::AnalyticsManager;
 using store::Prefs;
 
-void GameScManger::SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 // Every part of the scene is built by now and nothing has started: the wheel's start check is taken over
 // here, so it runs once, in the scene start's order.
 void GameScManger::Awake() {

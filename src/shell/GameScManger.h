@@ -83,7 +83,6 @@ class GameScManger : public engine::Component {
     bool ShowPromptOnce(const char* shownKey, std::size_t index, bool applies);
     void LoadGameScene(int mode);
     void AskRewarded(int code);
-    static void SetShown(engine::GameObject* object, bool shown);
 };
 
 }  // namespace decant::shell

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/LevelData.h"
+#include "levels/ShopChoice.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"
@@ -78,9 +79,7 @@ class TutorialLevelInstance : public engine::Component {
   private:
     int StepCount() const;
     void SetUpPositions(int count);
-    const levels::TubeBack* ShopItem(const std::vector<levels::TubeBack>& list, const char* key,
-                                     const char* what);
-    std::vector<std::string> loggedBad_;  // bad stored values already logged, each once
+    levels::ShopChoice shopChoice_{"tutorial: "};
 };
 
 }  // namespace decant::tutorial

@@ -4,10 +4,12 @@
 
 #include <functional>
 
+#include "platform/engine/World.h"
+
 namespace decant::testsupport {
 
 // The step the game's headless runs and the tests use, seconds.
-inline constexpr double kStep = 1.0 / 60.0;
+inline constexpr double kStep = engine::kFixedStep;
 
 // A fixture's frame runner: `frame` advances the game by the given seconds. Fixtures derive from it to get
 // Frame, Frames, Seconds, Run and RunUntil over their own world.

@@ -49,6 +49,9 @@ class SimAds : public sdk::IAdsSdk {
     bool DrawFailure(const AdUnitBehaviour& unit);
 
   private:
+    template <class Ad, class Loaded>
+    void LoadFullScreen(const std::string& adUnitId, Loaded onLoaded, bool rewarded);
+
     SimContext& context_;
     engine::Random random_;  // the network's own, so the game's draws stay as they are
 };
