@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/Log.h"
 #include "platform/sdl/ProceduralArt.h"
@@ -49,24 +50,32 @@ std::string PictureKey(const std::string& name, int w, int h) {
 // ARGB8888 has them, blended as the software renderer blends a filled rectangle, to the same bytes:
 // c = d (255 - a) / 255 + s a / 255, each quotient cut to a whole number. Two channels a multiply.
 void BlendSpan(std::uint32_t* p, int n, std::uint32_t colour) {
-    const std::uint32_t a = colour >> 24, inv = 255 - a;
+    const std::uint64_t a = colour >> 24, inv = 255 - a;
     if (a == 255) {
         std::fill(p, p + n, colour);
         return;
     }
-    auto times = [a](std::uint32_t c) { return c * a / 255; };
-    const std::uint32_t srb = (times((colour >> 16) & 0xFF) << 16) | times(colour & 0xFF);
-    const std::uint32_t sag = (a << 16) | times((colour >> 8) & 0xFF);
-    // x / 255 for x up to 255 * 255, in both 16-bit halves at once.
-    auto div255 = [](std::uint32_t x) {
-        return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    auto times = [a](std::uint64_t c) { return c * a / 255; };
+    const std::uint64_t srb = (times((colour >> 16) & 0xFF) << 16) | times(colour & 0xFF);
+    const std::uint64_t sag = (a << 16) | times((colour >> 8) & 0xFF);
+    // Two pixels at a time: four 16-bit lanes of a 64-bit word, each channel times (255 - a) staying under
+    // 65536, then x / 255 in every lane (exact for x up to 255 * 255).
+    constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
+    const std::uint64_t srb2 = srb | (srb << 32), sag2 = sag | (sag << 32);
+    auto div255 = [](std::uint64_t x) {
+        return ((x + 0x0001000100010001ull + ((x >> 8) & kLanes)) >> 8) & kLanes;
     };
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t d = p[i];
-        const std::uint32_t rb = div255((d & 0x00FF00FFu) * inv) + srb;
-        const std::uint32_t ag = div255(((d >> 8) & 0x00FF00FFu) * inv) + sag;
-        p[i] = rb | (ag << 8);
+    auto blend = [&](std::uint64_t d) {
+        return (div255((d & kLanes) * inv) + srb2) | ((div255(((d >> 8) & kLanes) * inv) + sag2) << 8);
+    };
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        std::uint64_t d;
+        std::memcpy(&d, p + i, sizeof d);
+        d = blend(d);
+        std::memcpy(p + i, &d, sizeof d);
     }
+    if (i < n) p[i] = static_cast<std::uint32_t>(blend(p[i]));
 }
 
 }  // namespace
