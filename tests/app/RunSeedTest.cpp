@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/FrameRunner.h"
 #include "app/Bot.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
@@ -21,7 +22,7 @@
 namespace decant::app {
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 // Through the gift boxes of levels 8, 13 and 20 (the bot takes the first box) and the wheel's first spins.
 constexpr int kLevels = 21;
 

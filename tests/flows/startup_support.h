@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
-#include "../support/FrameRunner.h"
+#include "../support/SceneRunner.h"
 #include "app/Scenes.h"
 #include "common/PrefKeys.h"
 #include "platform/device/Device.h"
@@ -56,10 +56,10 @@ class NeverInitialisingAds : public sim::SimAds {
     int initializeCalls = 0;
 };
 
-class StartupRun : public testsupport::FrameRunner {
+class StartupRun : public testsupport::SceneRunner {
   public:
     explicit StartupRun(const std::string& simJson = SimJson())
-        : FrameRunner([this](double dt) { world.Frame(dt); }) {
+        : SceneRunner([this]() -> engine::World& { return world; }) {
         services::ResetAllSingletons();
         services::BuildEnvironment().Clear();
         sims = sim::InstallSimulatedSdks(world, sim::ParseSimConfig(simJson, "test"), folder.path());
@@ -71,11 +71,7 @@ class StartupRun : public testsupport::FrameRunner {
     }
     ~StartupRun() {
         // The services hold subscriptions to the SDKs' notifications: they go before the SDKs do.
-        std::vector<engine::GameObject*> roots;
-        for (const auto& o : world.objects())
-            if (!o->transform().parent()) roots.push_back(o.get());
-        for (engine::GameObject* o : roots)
-            world.Destroy(o);
+        testsupport::DestroyRoots(world);
         Frame();
         neverAds.reset();
         sims.reset();
@@ -95,19 +91,6 @@ class StartupRun : public testsupport::FrameRunner {
 
     void Start() { world.LoadSceneNow(app::kStartupScene); }
     double now() const { return world.time().time; }
-
-    bool Click(const std::string& name) {
-        engine::GameObject* o = world.Find(name);
-        if (!o || !o->activeInHierarchy()) return false;
-        auto* rect = o->GetComponent<engine::UIRect>();
-        if (!rect) return false;
-        engine::Vector2 at = rect->Center();
-        world.QueuePress(at);
-        Frame();
-        world.QueueRelease(at);
-        Frame();
-        return true;
-    }
 
     // The bar's fill; none once the start-up scene is gone.
     std::optional<float> bar() const {

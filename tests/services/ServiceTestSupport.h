@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/FrameRunner.h"
+#include "../support/SceneRunner.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UI.h"
@@ -73,12 +73,12 @@ class LogCapture {
 
 // A World with an empty preference store, a headless device, no services from an earlier test, an
 // environment holding only what the test sets, and (on request) the simulated SDKs on a temporary folder.
-class ServiceTest : public ::testing::Test, public testsupport::FrameRunner {
+class ServiceTest : public ::testing::Test, public testsupport::SceneRunner {
   protected:
     // The test's own Run, not the gtest one.
-    using FrameRunner::Run;
+    using SceneRunner::Run;
 
-    ServiceTest() : FrameRunner([this](double dt) { world.Frame(dt); }) {
+    ServiceTest() : SceneRunner([this]() -> engine::World& { return world; }) {
         ResetAllSingletons();
         BuildEnvironment().Clear();
     }
@@ -92,20 +92,6 @@ class ServiceTest : public ::testing::Test, public testsupport::FrameRunner {
         sims.reset();
         sims = sim::InstallSimulatedSdks(world, sim::ParseSimConfig(simJson, "test"), folder.path());
         return *sims;
-    }
-
-    // A press and release at the centre of the named UI object, one frame each.
-    bool Click(const std::string& name) {
-        engine::GameObject* o = world.Find(name);
-        if (!o) return false;
-        auto* rect = o->GetComponent<engine::UIRect>();
-        if (!rect) return false;
-        engine::Vector2 at = rect->Center();
-        world.QueuePress(at);
-        Frame();
-        world.QueueRelease(at);
-        Frame();
-        return true;
     }
 
     // Names of the recorded calls of one receiver, in order.

@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "../support/FrameRunner.h"
+#include "../support/SceneRunner.h"
 #include "platform/device/Device.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
@@ -52,25 +53,20 @@ inline sdk::SdkSet WithSecondary(sdk::ISecondaryAnalyticsSdk* secondary) {
 }
 
 // Members are destroyed in reverse order: the world goes first, while the store and device still stand.
-class ServiceWorldTest : public ::testing::Test, public testsupport::FrameRunner {
+class ServiceWorldTest : public ::testing::Test, public testsupport::SceneRunner {
   protected:
-    ServiceWorldTest() : FrameRunner([this](double dt) { world.Frame(dt); }) {
+    ServiceWorldTest() : SceneRunner([this]() -> engine::World& { return world; }) {
         services::ResetAllSingletons();
     }
     ~ServiceWorldTest() override = default;
 
-    using FrameRunner::Run;  // not the gtest one
+    using SceneRunner::Run;  // not the gtest one
 
-    // A press and release at the centre of the named UI object, then one frame.
+    // A press and release at the centre of the named UI object, shown or hidden, then one frame.
     void Tap(const std::string& name) {
-        engine::GameObject* object = world.Find(name);
-        ASSERT_NE(object, nullptr) << name;
-        auto* rect = object->GetComponent<engine::UIRect>();
-        ASSERT_NE(rect, nullptr) << name;
-        engine::Vector2 at = rect->Center();
-        world.QueuePress(at);
-        world.QueueRelease(at);
-        Frame();
+        const std::optional<engine::Vector2> at = CentreOf(name);
+        ASSERT_TRUE(at) << name;
+        TapAt(*at);
     }
     engine::Canvas* MakeCanvas(const std::string& name = "Canvas") {
         return world.CreateObject(name)->AddComponent<engine::Canvas>();
