@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "levels/BoardOutlook.h"
 #include "levels/DataLoader.h"
 
@@ -18,10 +19,8 @@ namespace {
 namespace levels = decant::levels;
 
 std::vector<levels::SolverBoard> Positions(int firstLevel, int lastLevel) {
-    auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
     std::vector<levels::SolverBoard> positions;
-    if (!std::holds_alternative<levels::GameData>(loaded)) return positions;
-    const auto& catalogue = std::get<levels::GameData>(loaded).levels.game_levels;
+    const auto& catalogue = decant::bench::ShippedData().levels.game_levels;
     for (int n = firstLevel; n <= lastLevel && n <= static_cast<int>(catalogue.size()); ++n) {
         const levels::Level& level = catalogue[static_cast<std::size_t>(n - 1)];
         levels::SolverBoard board = levels::BoardFromLevel(level);

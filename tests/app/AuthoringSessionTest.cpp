@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../store/StoreTestSupport.h"
 #include "../support/SceneRunner.h"
 #include "../support/ShippedData.h"
 #include "platform/engine/Log.h"
@@ -14,10 +15,7 @@ namespace {
 
 using testsupport::ShippedData;
 
-struct QuietLog {
-    engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-    ~QuietLog() { engine::Log::SetSink(previous); }
-};
+using QuietLog = store::testing::LogCapture;
 
 // A press and a release on the named control, a frame after each.
 void Tap(engine::World& world, const std::string& name) {

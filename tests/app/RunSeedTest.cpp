@@ -31,7 +31,7 @@ std::vector<std::string> BotRun(unsigned long long seed) {
     store::testing::TempDir dir;
     store::ScopedPrefStore outerPrefs;
     device::ScopedHeadlessDevice device;
-    auto previousSink = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    store::testing::LogCapture quiet;
     Options options;
     options.command = "play";
     options.headless = true;
@@ -53,7 +53,6 @@ std::vector<std::string> BotRun(unsigned long long seed) {
         game->Frame(kStep);
         bot.Tick();
     }
-    engine::Log::SetSink(previousSink);
     EXPECT_EQ(bot.levelsWon(), kLevels);
     for (const char* key : shell::keys::AllKeys)
         if (game->prefs().HasKey(key))
@@ -91,7 +90,6 @@ TEST(RunSeed, ACommandLineWithoutASeedTakesOneFromTheClockAndSaysSo) {
     Options options = *none;
     options.dataDir = dir.path().string();
     auto game = GameApp::Create(options, &error);
-    engine::Log::SetSink(previousSink);
     ASSERT_TRUE(game) << error;
     const std::string want = "--seed " + std::to_string(options.seed) + " repeats this run";
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../board/BoardTestSupport.h"
+#include "../support/RecordingAnalytics.h"
 #include "../support/SceneRunner.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/CoinsBehuvior.h"
@@ -30,7 +31,7 @@ namespace decant::economy::testing {
 
 using board::testing::Board;
 using board::testing::MakeLevel;
-using levels::testing::EventLog;
+using testsupport::RecordingAnalytics;
 namespace keys = shell::keys;
 using store::Prefs;
 
@@ -108,7 +109,7 @@ class WinFlow : public testsupport::SceneRunner {
     int Coins() const { return Prefs::GetInt(keys::Coins, 0); }
     int Events(const std::string& name) const { return static_cast<int>(analytics.Named(name).size()); }
 
-    EventLog analytics;
+    RecordingAnalytics analytics;
     sdk::ScopedSdks sdks{sdk::SdkSet{.secondary = &analytics}};
     int interstitials = 0;
     shell::GameScManger* hub = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/RecordingAnalytics.h"
 #include "../support/SceneRunner.h"
 #include "platform/device/Device.h"
 #include "platform/engine/UI.h"
@@ -22,29 +23,7 @@ namespace decant::testing {
 
 using testsupport::kStep;
 
-// Every event the analytics facade sends, as the secondary receiver gets it.
-struct RecordingAnalytics : sdk::ISecondaryAnalyticsSdk {
-    struct Event {
-        std::string name;
-        std::map<std::string, std::string> parameters;
-    };
-    std::vector<Event> events;
-    void ReportEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
-        events.push_back({name, parameters});
-    }
-    void ReportAdRevenue(const sdk::AdRevenue&) override {}
-    int Count(const std::string& name) const {
-        int n = 0;
-        for (const auto& e : events)
-            n += e.name == name ? 1 : 0;
-        return n;
-    }
-    const Event* Find(const std::string& name) const {
-        for (const auto& e : events)
-            if (e.name == name) return &e;
-        return nullptr;
-    }
-};
+using testsupport::RecordingAnalytics;
 
 inline sdk::SdkSet WithSecondary(sdk::ISecondaryAnalyticsSdk* secondary) {
     sdk::SdkSet set;
