@@ -14,6 +14,7 @@
 
 #include "../board/BoardTestSupport.h"
 #include "../store/StoreTestSupport.h"
+#include "../support/FreshServices.h"
 #include "../support/SceneRunner.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/BonusOfferHolder.h"
@@ -55,8 +56,7 @@ class EconomyScene : public testsupport::SceneRunner {
     explicit EconomyScene(Options o = Options())
         : SceneRunner([this]() -> engine::World& { return world; }),
           data(DataWith(CatalogueWith(o.board, std::max(o.level, 1), o.length))) {
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
         sims = sim::InstallSimulatedSdks(
             world,
             sim::ParseSimConfig(
@@ -85,8 +85,7 @@ class EconomyScene : public testsupport::SceneRunner {
         testsupport::DestroyRoots(world);
         Frame();
         sims.reset();
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
     }
     EconomyScene(const EconomyScene&) = delete;
     EconomyScene& operator=(const EconomyScene&) = delete;

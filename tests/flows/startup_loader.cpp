@@ -93,12 +93,7 @@ TEST(Loader, FirstLaunchWhoseLaunchInterstitialDoesNotLoad) {
             EXPECT_NEAR(barStart, initialised + Loader::kAdInitLimitSeconds, 2 * testing::kStep);
         }
         bool shown = false;
-        ASSERT_TRUE(run.RunUntil(
-            [&] {
-                shown = shown || run.adShowing();
-                return run.scene() != app::kStartupScene;
-            },
-            5));
+        ASSERT_TRUE(run.RunUntilStartupLeft(&shown));
         EXPECT_FALSE(shown);
         EXPECT_EQ(run.scene(), app::kGameScene);
         EXPECT_EQ(store::Prefs::GetInt(keys::first_launch_interstitial, 0), 1);
@@ -143,12 +138,7 @@ TEST(Loader, LaterLaunchNeverWaitsForNorShowsTheLaunchInterstitial) {
     Ads* ads = Ads::GetInstance();
     EXPECT_FALSE(ads->IsRequest(Ads::AdType::InterstitialLaunch));
     bool shown = false;
-    ASSERT_TRUE(run.RunUntil(
-        [&] {
-            shown = shown || run.adShowing();
-            return run.scene() != app::kStartupScene;
-        },
-        5));
+    ASSERT_TRUE(run.RunUntilStartupLeft(&shown));
     // The bar takes its 1.5 s, then the scene loads (async: a frame or two).
     EXPECT_NEAR(run.now() - barStart, Loader::kBarSeconds, 3 * testing::kStep);
     EXPECT_FALSE(shown);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/FreshServices.h"
 #include "../support/SceneRunner.h"
 #include "app/Scenes.h"
 #include "common/PrefKeys.h"
@@ -60,8 +61,7 @@ class StartupRun : public testsupport::SceneRunner {
   public:
     explicit StartupRun(const std::string& simJson = SimJson())
         : SceneRunner([this]() -> engine::World& { return world; }) {
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
         sims = sim::InstallSimulatedSdks(world, sim::ParseSimConfig(simJson, "test"), folder.path());
         context.dataDir = folder.path();
         world.RegisterScene(app::kStartupScene,
@@ -75,8 +75,7 @@ class StartupRun : public testsupport::SceneRunner {
         Frame();
         neverAds.reset();
         sims.reset();
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
     }
     StartupRun(const StartupRun&) = delete;
     StartupRun& operator=(const StartupRun&) = delete;
@@ -99,6 +98,16 @@ class StartupRun : public testsupport::SceneRunner {
         return o->GetComponent<engine::Image>()->fillAmount;
     }
     bool adShowing() const { return world.Find("AdOverlay") != nullptr; }
+    // Frames until another scene than the start-up one is active (false: not within `limit` seconds);
+    // `adShown` says whether an advert showed on the way.
+    bool RunUntilStartupLeft(bool* adShown, double limit = 5) {
+        return RunUntil(
+            [this, adShown] {
+                *adShown = *adShown || adShowing();
+                return scene() != app::kStartupScene;
+            },
+            limit);
+    }
     int scene() const { return world.activeScene(); }
     bool adsInitialised() const {
         auto* ads = services::ads::AdsManager::PeekInstance();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/FreshServices.h"
 #include "../support/SceneRunner.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
@@ -45,13 +46,11 @@ class ServiceTest : public ::testing::Test, public testsupport::SceneRunner {
     using SceneRunner::Run;
 
     ServiceTest() : SceneRunner([this]() -> engine::World& { return world; }) {
-        ResetAllSingletons();
-        BuildEnvironment().Clear();
+        testsupport::FreshServices();
     }
     ~ServiceTest() override {
         sims.reset();
-        ResetAllSingletons();
-        BuildEnvironment().Clear();
+        testsupport::FreshServices();
     }
 
     sim::SimulatedSdks& InstallSims(const std::string& simJson = "{}") {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/FreshServices.h"
 #include "../support/SceneRunner.h"
 #include "../support/ShippedData.h"
 #include "app/Scenes.h"
@@ -40,8 +41,7 @@ class TutorialRun : public testsupport::SceneRunner {
     // RunUntil waits 6 s unless told.
     explicit TutorialRun(int step, const std::function<void()>& before = {})
         : SceneRunner([this]() -> engine::World& { return world; }, kStep, 6) {
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
         if (step != 0) store::Prefs::SetInt(shell::keys::current_tutorial_Index, step);
         if (before) before();
         context.data = &ShippedData();
@@ -59,8 +59,7 @@ class TutorialRun : public testsupport::SceneRunner {
     }
     ~TutorialRun() {
         world.DestroyAllObjects();
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
     }
     TutorialRun(const TutorialRun&) = delete;
     TutorialRun& operator=(const TutorialRun&) = delete;
