@@ -122,12 +122,7 @@ void FromEveryBotPosition(benchmark::State& state, Ask ask) {
             }
         }
     }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
-    state.counters["positions"] = static_cast<double>(ms.size());
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = ms.back();
+    decant::bench::TimeSpreadCounters(state, ms);
     state.counters["undecided"] = static_cast<double>(undecided);
     state.counters["no_win"] = static_cast<double>(noWin);  // must stay 0: the bot only wins
 }

@@ -53,14 +53,7 @@ void Outlook(benchmark::State& state, int first, int last) {
             if (search.answer().outlook == levels::Outlook::Undecided) ++undecided;
         }
     }
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) {
-        return ms.empty() ? 0.0 : ms[static_cast<std::size_t>(q * (ms.size() - 1))];
-    };
-    state.counters["positions"] = static_cast<double>(positions.size());
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = ms.empty() ? 0.0 : ms.back();
+    decant::bench::TimeSpreadCounters(state, ms);
     state.counters["states_per_search"] =
         positions.empty() ? 0.0 : static_cast<double>(states) / positions.size();
     state.counters["undecided"] = static_cast<double>(undecided);
