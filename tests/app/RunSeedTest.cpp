@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/FrameRunner.h"
 #include "app/Bot.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
@@ -21,7 +22,7 @@
 namespace decant::app {
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 // Through the gift boxes of levels 8, 13 and 20 (the bot takes the first box) and the wheel's first spins.
 constexpr int kLevels = 21;
 
@@ -30,7 +31,7 @@ std::vector<std::string> BotRun(unsigned long long seed) {
     store::testing::TempDir dir;
     store::ScopedPrefStore outerPrefs;
     device::ScopedHeadlessDevice device;
-    auto previousSink = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    store::testing::LogCapture quiet;
     Options options;
     options.command = "play";
     options.headless = true;
@@ -52,7 +53,6 @@ std::vector<std::string> BotRun(unsigned long long seed) {
         game->Frame(kStep);
         bot.Tick();
     }
-    engine::Log::SetSink(previousSink);
     EXPECT_EQ(bot.levelsWon(), kLevels);
     for (const char* key : shell::keys::AllKeys)
         if (game->prefs().HasKey(key))
@@ -90,7 +90,6 @@ TEST(RunSeed, ACommandLineWithoutASeedTakesOneFromTheClockAndSaysSo) {
     Options options = *none;
     options.dataDir = dir.path().string();
     auto game = GameApp::Create(options, &error);
-    engine::Log::SetSink(previousSink);
     ASSERT_TRUE(game) << error;
     const std::string want = "--seed " + std::to_string(options.seed) + " repeats this run";
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) {

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "../support/FrameRunner.h"
+#include "../support/SceneRunner.h"
+#include "../support/ShippedData.h"
 #include "app/Scenes.h"
 #include "board/BottleController.h"
 #include "board/GameController.h"
@@ -29,6 +30,7 @@
 namespace decant::board::testing {
 
 using testsupport::kStep;
+using testsupport::ShippedData;
 
 // Palette colours by letter (entries of the shipped palette).
 inline engine::Color Paint(char letter) {
@@ -83,16 +85,6 @@ inline levels::Level MakeLevel(const std::vector<std::string>& bottles, int toWi
     return levels::Level("test", toWin, std::move(list));
 }
 
-// The shipped data folder: settings, layouts and the level catalogue (loaded once).
-inline const levels::GameData& ShippedData() {
-    static const levels::GameData shipped = [] {
-        auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
-        if (auto* error = std::get_if<levels::LoadError>(&loaded)) ADD_FAILURE() << error->ToString();
-        return std::get<levels::GameData>(std::move(loaded));
-    }();
-    return shipped;
-}
-
 // The shipped settings and layouts, with the given catalogue.
 inline levels::GameData DataWith(std::vector<levels::Level> catalogue) {
     levels::GameData data = ShippedData();
@@ -116,13 +108,13 @@ inline void MarkLevelPromptsSeen() {
         store::Prefs::SetInt(key, 1);
 }
 
-class Board : public testsupport::FrameRunner {
+class Board : public testsupport::SceneRunner {
   public:
     // Plays level number `number` of `data`; `before` runs on the fresh preference store before the scene
     // loads. Every frame lasts `frameStep` seconds.
     Board(levels::GameData gameData, int number, const std::function<void()>& before = {},
           double frameStep = kStep)
-        : FrameRunner([this](double dt) { world.Frame(dt); }, frameStep), data(std::move(gameData)) {
+        : SceneRunner([this]() -> engine::World& { return world; }, frameStep), data(std::move(gameData)) {
         previousSink_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) warnings.emplace_back(line);
         });
@@ -155,21 +147,6 @@ class Board : public testsupport::FrameRunner {
     }
     // A press and release at the bottle's screen point, then one frame.
     void Tap(int i) { TapAt(ScreenPointOf(i)); }
-    void TapAt(engine::Vector2 screen) {
-        world.QueuePress(screen);
-        world.QueueRelease(screen);
-        Frame();
-    }
-    // A press and release at the centre of the named interface element, then one frame; false when it is
-    // not shown.
-    bool TapNamed(const std::string& name) {
-        engine::GameObject* o = world.Find(name);
-        if (!o || !o->activeInHierarchy()) return false;
-        auto* rect = o->GetComponent<engine::UIRect>();
-        if (!rect) return false;
-        TapAt(rect->Center());
-        return true;
-    }
     // Frames until no bottle is moving, receiving or waiting for its completion step.
     void Settle() {
         RunUntil([this] {

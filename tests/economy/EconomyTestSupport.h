@@ -14,7 +14,8 @@
 
 #include "../board/BoardTestSupport.h"
 #include "../store/StoreTestSupport.h"
-#include "../support/FrameRunner.h"
+#include "../support/FreshServices.h"
+#include "../support/SceneRunner.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/BonusOfferHolder.h"
 #include "economy/BonusPanel.h"
@@ -48,15 +49,14 @@ struct SceneOptions {
     std::function<void()> before;
 };
 
-class EconomyScene : public testsupport::FrameRunner {
+class EconomyScene : public testsupport::SceneRunner {
   public:
     using Options = SceneOptions;
 
     explicit EconomyScene(Options o = Options())
-        : FrameRunner([this](double dt) { world.Frame(dt); }),
+        : SceneRunner([this]() -> engine::World& { return world; }),
           data(DataWith(CatalogueWith(o.board, std::max(o.level, 1), o.length))) {
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
         sims = sim::InstallSimulatedSdks(
             world,
             sim::ParseSimConfig(
@@ -82,15 +82,10 @@ class EconomyScene : public testsupport::FrameRunner {
     }
     ~EconomyScene() {
         // The scene's objects and the services go before the simulated SDKs they talk to.
-        std::vector<engine::GameObject*> roots;
-        for (const auto& obj : world.objects())
-            if (!obj->transform().parent()) roots.push_back(obj.get());
-        for (engine::GameObject* obj : roots)
-            world.Destroy(obj);
+        testsupport::DestroyRoots(world);
         Frame();
         sims.reset();
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
     }
     EconomyScene(const EconomyScene&) = delete;
     EconomyScene& operator=(const EconomyScene&) = delete;
@@ -106,35 +101,10 @@ class EconomyScene : public testsupport::FrameRunner {
         coinOffer = holder ? holder->CoinOfferPanel : nullptr;
     }
 
-    // A press and a release at the centre of the named UI object, a frame each; false when it is not shown.
-    bool Click(const std::string& name) {
-        engine::GameObject* o = world.Find(name);
-        if (!o || !o->activeInHierarchy()) return false;
-        auto* rect = o->GetComponent<engine::UIRect>();
-        if (!rect) return false;
-        const engine::Vector2 at = rect->Center();
-        world.QueuePress(at);
-        Frame();
-        world.QueueRelease(at);
-        Frame();
-        return true;
-    }
     // The bottle's tap through the input path.
     void TapBottle(int i) {
-        const engine::Vector2 at = engine::Camera::main()->WorldToScreenPoint(
-            levle->bottles.at(static_cast<size_t>(i))->transform().position());
-        world.QueuePress(at);
-        world.QueueRelease(at);
-        Frame();
-    }
-    bool Shown(const std::string& name) const {
-        engine::GameObject* o = world.Find(name);
-        return o && o->activeInHierarchy();
-    }
-    std::string TextOf(const std::string& name) const {
-        engine::GameObject* o = world.Find(name);
-        auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-        return t ? t->text : std::string("<none>");
+        TapAt(engine::Camera::main()->WorldToScreenPoint(
+            levle->bottles.at(static_cast<size_t>(i))->transform().position()));
     }
     // Watches the rewarded ad through to its reward: waits for the countdown, then closes it.
     bool WatchAd() {

@@ -15,6 +15,7 @@
 
 #include "../board/BoardTestSupport.h"
 #include "../store/StoreTestSupport.h"
+#include "../support/RecordingAnalytics.h"
 #include "platform/sdk/Sdks.h"
 #include "platform/store/AtomicFile.h"
 #include "services/Singleton.h"
@@ -23,26 +24,7 @@ namespace decant::levels::testing {
 
 using board::testing::Board;
 using board::testing::MakeLevel;
-
-// Collects the events the analytics facade hands to the secondary SDK (it always does).
-class EventLog : public sdk::ISecondaryAnalyticsSdk {
-  public:
-    struct Event {
-        std::string name;
-        std::map<std::string, std::string> parameters;
-    };
-    void ReportEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
-        events.push_back({name, parameters});
-    }
-    void ReportAdRevenue(const sdk::AdRevenue&) override {}
-    std::vector<Event> Named(const std::string& name) const {
-        std::vector<Event> found;
-        for (const Event& e : events)
-            if (e.name == name) found.push_back(e);
-        return found;
-    }
-    std::vector<Event> events;
-};
+using testsupport::RecordingAnalytics;
 
 class SavedBoard {
   public:
@@ -104,7 +86,7 @@ class SavedBoard {
     }
 
     store::testing::TempDir dir;
-    EventLog analytics;
+    RecordingAnalytics analytics;
     sdk::ScopedSdks sdks{sdk::SdkSet{.secondary = &analytics}};
 
   private:

@@ -12,8 +12,6 @@ using testing::SimJson;
 using testing::StartupRun;
 using Ads = services::ads::AdsManager;
 
-constexpr double kFrame = testing::kStep;
-
 // Every launch tier answers the same way.
 std::string LaunchUnits(const std::string& behaviour) {
     return R"({"launch-high": )" + behaviour + R"(, "launch-medium": )" + behaviour + R"(, "launch-low": )" +
@@ -92,15 +90,10 @@ TEST(Loader, FirstLaunchWhoseLaunchInterstitialDoesNotLoad) {
             EXPECT_LT(barStart, initialised + 5);
             EXPECT_TRUE(Ads::GetInstance()->interstitial_Launch_failed);
         } else {
-            EXPECT_NEAR(barStart, initialised + Loader::kAdInitLimitSeconds, 2 * kFrame);
+            EXPECT_NEAR(barStart, initialised + Loader::kAdInitLimitSeconds, 2 * testing::kStep);
         }
         bool shown = false;
-        ASSERT_TRUE(run.RunUntil(
-            [&] {
-                shown = shown || run.adShowing();
-                return run.scene() != app::kStartupScene;
-            },
-            5));
+        ASSERT_TRUE(run.RunUntilStartupLeft(&shown));
         EXPECT_FALSE(shown);
         EXPECT_EQ(run.scene(), app::kGameScene);
         EXPECT_EQ(store::Prefs::GetInt(keys::first_launch_interstitial, 0), 1);
@@ -127,7 +120,7 @@ TEST(Loader, FirstLaunchInterstitialLoadingDuringTheBarIsShownThenTheSceneFollow
     EXPECT_EQ(store::Prefs::GetInt(keys::first_launch_interstitial, 0), 1);
     double shownAt = run.now();
     ASSERT_TRUE(run.RunUntil([&] { return run.scene() != app::kStartupScene; }, 2));
-    EXPECT_NEAR(run.now() - shownAt, Loader::kLaunchAdSeconds, 2 * kFrame);
+    EXPECT_NEAR(run.now() - shownAt, Loader::kLaunchAdSeconds, 2 * testing::kStep);
     EXPECT_EQ(run.scene(), app::kTutorialScene);
     EXPECT_TRUE(run.adShowing());  // the advert stays over the next scene until it is closed
     EXPECT_EQ(run.Loads("launch-"), 1);
@@ -145,14 +138,9 @@ TEST(Loader, LaterLaunchNeverWaitsForNorShowsTheLaunchInterstitial) {
     Ads* ads = Ads::GetInstance();
     EXPECT_FALSE(ads->IsRequest(Ads::AdType::InterstitialLaunch));
     bool shown = false;
-    ASSERT_TRUE(run.RunUntil(
-        [&] {
-            shown = shown || run.adShowing();
-            return run.scene() != app::kStartupScene;
-        },
-        5));
+    ASSERT_TRUE(run.RunUntilStartupLeft(&shown));
     // The bar takes its 1.5 s, then the scene loads (async: a frame or two).
-    EXPECT_NEAR(run.now() - barStart, Loader::kBarSeconds, 3 * kFrame);
+    EXPECT_NEAR(run.now() - barStart, Loader::kBarSeconds, 3 * testing::kStep);
     EXPECT_FALSE(shown);
     run.Run(5);
     EXPECT_EQ(run.Loads("launch-"), 0);
@@ -182,7 +170,7 @@ TEST(Loader, ServicesThatNeverGetReadyStillReachTheGame15SecondsAfterTheStart) {
         run.Start();
         double started = run.now();
         ASSERT_TRUE(run.RunUntil([&] { return run.bar().value_or(0) > 0; }, 20));
-        EXPECT_NEAR(run.now() - started, Loader::kStartLimitSeconds, 2 * kFrame);
+        EXPECT_NEAR(run.now() - started, Loader::kStartLimitSeconds, 2 * testing::kStep);
         EXPECT_FALSE(run.adsInitialised());
         EXPECT_NE(run.log.All().find("not ready 15 s after the start"), std::string::npos);
         ASSERT_TRUE(run.RunUntil([&] { return run.scene() != app::kStartupScene; }, 3));
@@ -223,9 +211,9 @@ TEST(Loader, AnAdSdkInitialisingLateStillGetsItsTenSecondsForTheLaunchInterstiti
         Ads* ads = Ads::GetInstance();
         if (c.shown) {
             EXPECT_TRUE(ads->IsReady(Ads::AdType::InterstitialLaunch));
-            EXPECT_LT(barStart, initialised + 5 + Loader::kPollSeconds + 2 * kFrame);
+            EXPECT_LT(barStart, initialised + 5 + Loader::kPollSeconds + 2 * testing::kStep);
         } else {
-            EXPECT_NEAR(barStart, initialised + Loader::kAdInitLimitSeconds, 2 * kFrame);
+            EXPECT_NEAR(barStart, initialised + Loader::kAdInitLimitSeconds, 2 * testing::kStep);
         }
 
         float last = 0;

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
-#include "../support/FrameRunner.h"
+#include "../support/FreshServices.h"
+#include "../support/SceneRunner.h"
 #include "app/Scenes.h"
 #include "common/PrefKeys.h"
 #include "platform/device/Device.h"
@@ -56,12 +57,11 @@ class NeverInitialisingAds : public sim::SimAds {
     int initializeCalls = 0;
 };
 
-class StartupRun : public testsupport::FrameRunner {
+class StartupRun : public testsupport::SceneRunner {
   public:
     explicit StartupRun(const std::string& simJson = SimJson())
-        : FrameRunner([this](double dt) { world.Frame(dt); }) {
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        : SceneRunner([this]() -> engine::World& { return world; }) {
+        testsupport::FreshServices();
         sims = sim::InstallSimulatedSdks(world, sim::ParseSimConfig(simJson, "test"), folder.path());
         context.dataDir = folder.path();
         world.RegisterScene(app::kStartupScene,
@@ -71,16 +71,11 @@ class StartupRun : public testsupport::FrameRunner {
     }
     ~StartupRun() {
         // The services hold subscriptions to the SDKs' notifications: they go before the SDKs do.
-        std::vector<engine::GameObject*> roots;
-        for (const auto& o : world.objects())
-            if (!o->transform().parent()) roots.push_back(o.get());
-        for (engine::GameObject* o : roots)
-            world.Destroy(o);
+        testsupport::DestroyRoots(world);
         Frame();
         neverAds.reset();
         sims.reset();
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
     }
     StartupRun(const StartupRun&) = delete;
     StartupRun& operator=(const StartupRun&) = delete;
@@ -96,19 +91,6 @@ class StartupRun : public testsupport::FrameRunner {
     void Start() { world.LoadSceneNow(app::kStartupScene); }
     double now() const { return world.time().time; }
 
-    bool Click(const std::string& name) {
-        engine::GameObject* o = world.Find(name);
-        if (!o || !o->activeInHierarchy()) return false;
-        auto* rect = o->GetComponent<engine::UIRect>();
-        if (!rect) return false;
-        engine::Vector2 at = rect->Center();
-        world.QueuePress(at);
-        Frame();
-        world.QueueRelease(at);
-        Frame();
-        return true;
-    }
-
     // The bar's fill; none once the start-up scene is gone.
     std::optional<float> bar() const {
         engine::GameObject* o = world.Find("filled");
@@ -116,6 +98,16 @@ class StartupRun : public testsupport::FrameRunner {
         return o->GetComponent<engine::Image>()->fillAmount;
     }
     bool adShowing() const { return world.Find("AdOverlay") != nullptr; }
+    // Frames until another scene than the start-up one is active (false: not within `limit` seconds);
+    // `adShown` says whether an advert showed on the way.
+    bool RunUntilStartupLeft(bool* adShown, double limit = 5) {
+        return RunUntil(
+            [this, adShown] {
+                *adShown = *adShown || adShowing();
+                return scene() != app::kStartupScene;
+            },
+            limit);
+    }
     int scene() const { return world.activeScene(); }
     bool adsInitialised() const {
         auto* ads = services::ads::AdsManager::PeekInstance();

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "../store/StoreTestSupport.h"
-#include "../support/FrameRunner.h"
+#include "../support/SceneRunner.h"
 #include "app/GameApp.h"
 #include "board/BottleController.h"
 #include "board/GameController.h"
@@ -27,9 +27,11 @@ namespace {
 
 namespace keys = shell::keys;
 
-class FirstRun : public testsupport::FrameRunner {
+class FirstRun : public testsupport::SceneRunner {
   public:
-    FirstRun() : FrameRunner([this](double dt) { app->Frame(dt); }) {
+    FirstRun()
+        : SceneRunner([this]() -> engine::World& { return app->world(); },
+                      [this](double dt) { app->Frame(dt); }) {
         app::Options o;
         o.command = "drive";
         o.scene = app::kStartupScene;
@@ -47,25 +49,7 @@ class FirstRun : public testsupport::FrameRunner {
     }
 
     engine::World& world() { return app->world(); }
-    bool Shown(const std::string& name) {
-        engine::GameObject* o = world().Find(name);
-        return o && o->activeInHierarchy();
-    }
-    bool Click(const std::string& name) {
-        if (!Shown(name)) return false;
-        const engine::Vector2 at = world().Find(name)->GetComponent<engine::UIRect>()->Center();
-        world().QueuePress(at);
-        Frame();
-        world().QueueRelease(at);
-        Frame();
-        return true;
-    }
-    void TapWorld(engine::Vector3 at) {
-        const engine::Vector2 screen = engine::Camera::main()->WorldToScreenPoint(at);
-        world().QueuePress(screen);
-        world().QueueRelease(screen);
-        Frame();
-    }
+    void TapWorld(engine::Vector3 at) { TapAt(engine::Camera::main()->WorldToScreenPoint(at)); }
     TutorialLevelInstance* level() { return world().FindObjectOfType<TutorialLevelInstance>(); }
     void TapBottle(int i) { TapWorld(level()->bottles.at(static_cast<size_t>(i))->transform().position()); }
     bool Settled() {

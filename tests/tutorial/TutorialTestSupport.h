@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
-#include "../support/FrameRunner.h"
+#include "../support/FreshServices.h"
+#include "../support/SceneRunner.h"
+#include "../support/ShippedData.h"
 #include "app/Scenes.h"
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
@@ -31,27 +33,18 @@
 namespace decant::tutorial::testing {
 
 using testsupport::kStep;
+using testsupport::ShippedData;
 
-inline const levels::GameData& Shipped() {
-    static const levels::GameData data = [] {
-        auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
-        if (auto* error = std::get_if<levels::LoadError>(&loaded)) ADD_FAILURE() << error->ToString();
-        return std::get<levels::GameData>(std::move(loaded));
-    }();
-    return data;
-}
-
-class TutorialRun : public testsupport::FrameRunner {
+class TutorialRun : public testsupport::SceneRunner {
   public:
     // Opens the tutorial scene at `step` (0: the key not stored); `before` runs on the fresh store first.
     // RunUntil waits 6 s unless told.
     explicit TutorialRun(int step, const std::function<void()>& before = {})
-        : FrameRunner([this](double dt) { world.Frame(dt); }, kStep, 6) {
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        : SceneRunner([this]() -> engine::World& { return world; }, kStep, 6) {
+        testsupport::FreshServices();
         if (step != 0) store::Prefs::SetInt(shell::keys::current_tutorial_Index, step);
         if (before) before();
-        context.data = &Shipped();
+        context.data = &ShippedData();
         app::RegisterScenes(world, context);
         world.RegisterScene(app::kTutorialScene, [this](engine::World& w) {
             ++tutorialLoads;
@@ -66,8 +59,7 @@ class TutorialRun : public testsupport::FrameRunner {
     }
     ~TutorialRun() {
         world.DestroyAllObjects();
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
     }
     TutorialRun(const TutorialRun&) = delete;
     TutorialRun& operator=(const TutorialRun&) = delete;
@@ -84,26 +76,6 @@ class TutorialRun : public testsupport::FrameRunner {
         return engine::Camera::main()->WorldToScreenPoint(b(i)->transform().position());
     }
     void Tap(int i) { TapAt(ScreenPointOf(i)); }
-    void TapAt(engine::Vector2 screen) {
-        world.QueuePress(screen);
-        world.QueueRelease(screen);
-        Frame();
-    }
-    // A press and release on the named UI element (one frame each).
-    bool Click(const std::string& name) {
-        engine::GameObject* o = world.Find(name);
-        if (!o || !o->activeInHierarchy()) return false;
-        const engine::Vector2 at = o->GetComponent<engine::UIRect>()->Center();
-        world.QueuePress(at);
-        Frame();
-        world.QueueRelease(at);
-        Frame();
-        return true;
-    }
-    bool Shown(const std::string& name) const {
-        engine::GameObject* o = world.Find(name);
-        return o && o->activeInHierarchy();
-    }
     // Frames until no bottle is moving, receiving or waiting for its completion step.
     void Settle() {
         RunUntil([this] {
