@@ -1,9 +1,9 @@
 #include "services/analytics/AnalyticsManager.h"
 
 #include "../ServiceTestSupport.h"
+#include "common/PrefKeys.h"
 #include "services/console/Ad_event_messager.h"
 #include "services/remote/Remote_Base.h"
-#include "common/PrefKeys.h"
 
 namespace decant::services::analytics {
 namespace {
