@@ -648,14 +648,15 @@ LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveO
         const Bottle& bottle = level.numberOfBottlesOnlevel[b];
         const int n = levels::LiquidLayers(bottle);
         bool same = n == kBottleCapacity;
+        std::uint32_t below = 0;
         for (int i = 0; i < n; ++i) {
             const std::uint32_t key = levels::LiquidKey(bottle.bottleColors[static_cast<std::size_t>(i)]);
             auto it =
                 std::find_if(counts.begin(), counts.end(), [key](const auto& e) { return e.first == key; });
             if (it == counts.end()) it = counts.insert(counts.end(), {key, 0});
             ++it->second;
-            if (i > 0 && key != levels::LiquidKey(bottle.bottleColors[static_cast<std::size_t>(i - 1)]))
-                same = false;
+            if (i > 0 && key != below) same = false;
+            below = key;
         }
         if (same) c.failures.push_back("bottle " + std::to_string(b) + " is complete at the start");
     }

@@ -617,10 +617,32 @@ std::array<int, 3> Thousandths(const Color& c) {
 
 std::optional<LoadError> CheckLevelList(const std::vector<Level>& levels, const GameData& data,
                                         std::string_view fileName, bool extraSlot) {
-    std::map<std::array<int, 3>, std::size_t> palette;
-    for (std::size_t j = data.settings.TopBaseColor.size(); j-- > 0;) {
-        palette[Thousandths(data.settings.TopBaseColor[j])] = j;  // the first entry wins, as in the lookup
-    }
+    // Sorted by colour, the first entry of a colour kept, as in the lookup.
+    std::vector<std::pair<std::array<int, 3>, std::size_t>> palette;
+    for (std::size_t j = 0; j < data.settings.TopBaseColor.size(); ++j)
+        palette.emplace_back(Thousandths(data.settings.TopBaseColor[j]), j);
+    std::stable_sort(palette.begin(), palette.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    palette.erase(std::unique(palette.begin(), palette.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  palette.end());
+    auto find = [&palette](const Color& c) {
+        const std::array<int, 3> key = Thousandths(c);
+        auto it = std::lower_bound(palette.begin(), palette.end(), key,
+                                   [](const auto& e, const std::array<int, 3>& k) { return e.first < k; });
+        return it != palette.end() && it->first == key ? it : palette.end();
+    };
+    // A level's layers come in runs of one colour: the last colour's answer is kept.
+    const Color* last = nullptr;
+    bool lastListed = false;
+    auto listed = [&](const Color& c) {
+        if (last == nullptr || c.r != last->r || c.g != last->g || c.b != last->b) {
+            const auto it = find(c);
+            lastListed = it != palette.end() && it->second != 0;
+            last = &c;
+        }
+        return lastListed;
+    };
     for (std::size_t n = 0; n < levels.size(); ++n) {
         const Level& level = levels[n];
         const std::string at = JsonPointer("/game_levels", n);
@@ -642,8 +664,8 @@ std::optional<LoadError> CheckLevelList(const std::vector<Level>& levels, const 
             const Bottle& bottle = level.numberOfBottlesOnlevel[b];
             for (int i = 0; i < LiquidLayers(bottle); ++i) {
                 const Color& c = bottle.bottleColors[static_cast<std::size_t>(i)];
-                auto it = palette.find(Thousandths(c));
-                if (it == palette.end() || it->second == 0) {
+                if (!listed(c)) {
+                    const auto it = find(c);
                     return LoadError{
                         std::string(fileName),
                         JsonPointer(

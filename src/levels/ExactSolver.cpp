@@ -86,7 +86,9 @@ class StateTable {
                 std::equal(key, key + keyWords_, KeyAt((slot & indexMask_) - 1)))
                 return false;
         }
-        if ((count_ & (kBlockKeys - 1)) == 0) blocks_.emplace_back(kBlockKeys * keyWords_);
+        // A block is written before it is read: it is not cleared first (small searches would pay for it).
+        if ((count_ & (kBlockKeys - 1)) == 0)
+            blocks_.push_back(std::make_unique_for_overwrite<Word[]>(kBlockKeys * keyWords_));
         std::copy(key, key + keyWords_, KeyAt(count_));
         slots_[i] = tag | static_cast<std::uint32_t>(++count_);
         if (count_ * 4 > slots_.size() * 3) Resize(bits_ + 1);
@@ -166,7 +168,7 @@ class StateTable {
     }
 
     std::size_t keyWords_;
-    std::vector<std::vector<Word>> blocks_;
+    std::vector<std::unique_ptr<Word[]>> blocks_;
     std::vector<std::uint32_t> slots_;
     std::size_t mask_ = 0;
     std::uint32_t indexMask_ = 0;
@@ -268,10 +270,10 @@ class Search final : public SearchBase {
             words_.push_back(P::FromBottle(b));
             info_.push_back(Describe<P>(words_.back()));
             Count(info_.back(), 1);
+            Show(static_cast<int>(info_.size()) - 1, info_.back(), true);
         }
-        canon_ = words_;
-        std::sort(canon_.begin(), canon_.end());
-        child_ = canon_;
+        keys_ = words_;
+        std::sort(keys_.begin(), keys_.end());
         scratch_.resize(static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_));
         pool_.reserve(scratch_.size());
         frames_.reserve(64);
@@ -282,7 +284,7 @@ class Search final : public SearchBase {
         const std::int64_t stopAt = table_.size() + std::max<std::int64_t>(states, 1);
         if (!begun_) {
             begun_ = true;
-            table_.Insert(canon_.data(), Hash(canon_));
+            table_.Insert(keys_.data(), Hash(keys_.data()));
             if (Solved()) return Finish(SolveStatus::Solvable);
             frames_.push_back(Expand());
         }
@@ -302,10 +304,14 @@ class Search final : public SearchBase {
             for (int i = 0; i < k; ++i)
                 to = P::With(to, t.count + i, s.top);
             const Word from = P::Below(words_[c.from], s.count - k);
-            std::copy(canon_.begin(), canon_.end(), child_.begin());
-            Replace(child_, words_[c.from], from);
-            Replace(child_, words_[c.to], to);
-            if (!table_.Insert(child_.data(), Hash(child_))) continue;
+            const std::size_t n = static_cast<std::size_t>(n_);
+            const std::size_t depth = frames_.size();  // the child's key goes one place above this state's
+            if (keys_.size() < (depth + 1) * n) keys_.resize(2 * (depth + 1) * n);
+            Word* child = keys_.data() + depth * n;
+            std::copy(child - n, child, child);
+            Replace(child, n, words_[c.from], from);
+            Replace(child, n, words_[c.to], to);
+            if (!table_.Insert(child, Hash(child))) continue;
 
             f.from = c.from;
             f.to = c.to;
@@ -326,7 +332,6 @@ class Search final : public SearchBase {
             Change(c.to, to,
                    {targetCount, s.top, targetRun,
                     targetCount == kBottleCapacity && targetRun == kBottleCapacity});
-            canon_.swap(child_);
 
             if (Solved()) {
                 for (const Frame& g : frames_)
@@ -347,16 +352,17 @@ class Search final : public SearchBase {
     bool Finish(SolveStatus status) {
         result_.status = status;
         result_.statesExplored = table_.size();
-        result_.memoryBytes = static_cast<std::int64_t>(
-            table_.Bytes() + pool_.capacity() * sizeof(Candidate) + frames_.capacity() * sizeof(Frame));
+        result_.memoryBytes =
+            static_cast<std::int64_t>(table_.Bytes() + pool_.capacity() * sizeof(Candidate) +
+                                      frames_.capacity() * sizeof(Frame) + keys_.capacity() * sizeof(Word));
         done_ = true;
         frames_.clear();
         pool_.clear();
         return true;
     }
 
-    static std::uint64_t Hash(const std::vector<Word>& key) {
-        return StateTable<Word>::Hash(key.data(), key.size());
+    std::uint64_t Hash(const Word* key) const {
+        return StateTable<Word>::Hash(key, static_cast<std::size_t>(n_));
     }
 
     bool Solved() const { return unsorted_ == 0 && complete_ >= filledToWin_; }
@@ -369,21 +375,28 @@ class Search final : public SearchBase {
     void Change(int i, Word w, const BottleInfo& info) {
         const auto u = static_cast<std::size_t>(i);
         Count(info_[u], -1);
+        Show(i, info_[u], false);
         words_[u] = w;
         info_[u] = info;
         Count(info, 1);
+        Show(i, info, true);
     }
 
-    // Back to the state of frame f, before its move.
+    // Keeps bottle i's bit in showing_ (boards of up to kMaskBottles bottles).
+    void Show(int i, const BottleInfo& b, bool on) {
+        if (n_ > kMaskBottles || b.count >= kBottleCapacity) return;
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        showing_[b.top] = on ? showing_[b.top] | bit : showing_[b.top] & ~bit;
+    }
+
+    // Back to the state of frame f, before its move (its key is still in place below the child's).
     void Undo(const Frame& f) {
-        Replace(canon_, words_[f.from], f.fromWord);
-        Replace(canon_, words_[f.to], f.toWord);
         Change(f.from, f.fromWord, f.fromInfo);
         Change(f.to, f.toWord, f.toInfo);
     }
 
     // Puts w in place of one word `old` of the sorted key, keeping it sorted.
-    static void Replace(std::vector<Word>& key, Word old, Word w) {
+    static void Replace(Word* key, std::size_t size, Word old, Word w) {
         std::size_t p = 0;
         while (key[p] != old)
             ++p;
@@ -391,7 +404,7 @@ class Search final : public SearchBase {
             key[p] = key[p - 1];
             --p;
         }
-        while (p + 1 < key.size() && key[p + 1] < w) {
+        while (p + 1 < size && key[p + 1] < w) {
             key[p] = key[p + 1];
             ++p;
         }
@@ -427,11 +440,7 @@ class Search final : public SearchBase {
         };
         int firstEmpty = -1;
         if (n_ <= kMaskBottles) {
-            // Per colour, the bottles with room showing it on top, as bits; "colour" 0 gathers the empty
-            // ones.
-            std::array<std::uint64_t, P::kColours> showing{};
-            for (int t = 0; t < n_; ++t)
-                showing[info[t].top] |= std::uint64_t{info[t].count < kBottleCapacity} << t;
+            const auto& showing = showing_;
             if (showing[0] != 0) firstEmpty = std::countr_zero(showing[0]);
             for (int s = 0; s < n_; ++s) {
                 const BottleInfo src = info[s];
@@ -481,13 +490,17 @@ class Search final : public SearchBase {
     bool begun_ = false;
     std::vector<Word> words_;  // the board in its own bottle order
     std::vector<BottleInfo> info_;
-    std::vector<Word> canon_;  // the same words, sorted
-    std::vector<Word> child_;  // the key of the move being tried
-    int unsorted_ = 0;         // bottles neither empty nor complete
+    // The canonical keys (the words sorted) of the states on the stack, one above the other, and above them
+    // the key of the move being tried: a step back needs no re-sorting.
+    std::vector<Word> keys_;
+    int unsorted_ = 0;  // bottles neither empty nor complete
     int complete_ = 0;
     StateTable<Word> table_;
-    // Boards of more than kMaskBottles bottles: per colour, the bottles with room showing it on top.
+    // Boards of up to kMaskBottles bottles: per colour, the bottles with room showing it on top, as bits,
+    // kept in step with the board ("colour" 0 gathers the empty ones); larger boards: the same as lists,
+    // made for each state.
     static constexpr int kMaskBottles = 64;
+    std::array<std::uint64_t, P::kColours> showing_{};
     std::vector<std::uint8_t> buckets_;
     std::vector<Candidate> pool_;     // the untried moves of every state on the stack
     std::vector<Candidate> scratch_;  // one state's moves before sorting
