@@ -28,9 +28,9 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
     World world;
     for (int i = 0; i < 1000; ++i)
         world.CreateObject("o")->AddComponent<Spinner>();
-    world.Frame(1.0 / 60);
+    world.Frame(kFixedStep);
     for (auto _ : state)
-        world.Frame(1.0 / 60);
+        world.Frame(kFixedStep);
 }
 BENCHMARK(BM_FrameOf1000Objects);
 
@@ -41,7 +41,7 @@ void BM_Resume1000Sequences(benchmark::State& state) {
         t->StartSequence(t->Run());
     }
     for (auto _ : state)
-        world.Frame(1.0 / 60);
+        world.Frame(kFixedStep);
 }
 BENCHMARK(BM_Resume1000Sequences);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "levels/BoardOutlook.h"
 #include "levels/DataLoader.h"
 #include "levels/ExactSolver.h"
@@ -91,23 +92,11 @@ void BM_ExactSolverDeals(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactSolverDeals)->Unit(benchmark::kMillisecond);
 
-const std::vector<levels::Level>& ShippedLevels() {
-    static const std::vector<levels::Level> levels = [] {
-        std::ifstream in(std::filesystem::path(DECANT_SOURCE_DIR) / "data" / "levels.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = levels::ParseLevelCatalogue(text.str());
-        if (auto* c = std::get_if<levels::GameLevelSettings>(&parsed)) return c->game_levels;
-        return std::vector<levels::Level>{};
-    }();
-    return levels;
-}
-
 // Every position the bot passes through on the shipped levels (its games follow the solver's solution from
 // the set-up to the win), each given to `ask`, which answers what it found; the times go to the counters.
 template <typename Ask>
 void FromEveryBotPosition(benchmark::State& state, Ask ask) {
-    const auto& catalogue = ShippedLevels();
+    const auto& catalogue = decant::bench::ShippedData().levels.game_levels;
     if (catalogue.empty()) {
         state.SkipWithError("no catalogue");
         return;
@@ -119,7 +108,9 @@ void FromEveryBotPosition(benchmark::State& state, Ask ask) {
         undecided = noWin = 0;
         for (const levels::Level& level : catalogue) {
             levels::SolverBoard board = levels::BoardFromLevel(level);
-            const std::vector<levels::Move> path = levels::Solve(board).solution;
+            levels::SolveOptions bot;  // the bot plays the catalogue order's solution
+            bot.order = levels::SearchOrder::Catalogue;
+            const std::vector<levels::Move> path = levels::Solve(board, bot).solution;
             for (std::size_t step = 0; step <= path.size(); ++step) {
                 const auto t0 = std::chrono::steady_clock::now();
                 const int found = ask(board);
@@ -131,12 +122,7 @@ void FromEveryBotPosition(benchmark::State& state, Ask ask) {
             }
         }
     }
-    std::sort(ms.begin(), ms.end());
-    auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
-    state.counters["positions"] = static_cast<double>(ms.size());
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = ms.back();
+    decant::bench::TimeSpreadCounters(state, ms);
     state.counters["undecided"] = static_cast<double>(undecided);
     state.counters["no_win"] = static_cast<double>(noWin);  // must stay 0: the bot only wins
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "app/GameApp.h"
 #include "app/Scenes.h"
 #include "board/BottleController.h"
@@ -23,28 +24,14 @@ namespace {
 
 using namespace decant;
 
-constexpr double kStep = 1.0 / 60.0;
+constexpr double kStep = engine::kFixedStep;
 
-class Quiet {
-  public:
-    Quiet() : previous_(engine::Log::SetSink([](engine::LogLevel, std::string_view) {})) {}
-    ~Quiet() { engine::Log::SetSink(std::move(previous_)); }
-
-  private:
-    engine::Log::Sink previous_;
-};
-
-const levels::GameData& Shipped() {
-    static const levels::GameData data = [] {
-        auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
-        return std::get<levels::GameData>(std::move(loaded));
-    }();
-    return data;
-}
+using bench::QuietLog;
+using bench::ShippedData;
 
 // The number (from 1) of the catalogue's level with the most bottles.
 int LargestLevelNumber() {
-    const auto& all = Shipped().levels.game_levels;
+    const auto& all = ShippedData().levels.game_levels;
     std::size_t best = 0;
     for (std::size_t i = 0; i < all.size(); ++i)
         if (all[i].numberOfBottlesOnlevel.size() > all[best].numberOfBottlesOnlevel.size()) best = i;
@@ -55,7 +42,7 @@ int LargestLevelNumber() {
 // bottles of two layers beside four empty ones; the others full. Same bottle count, same layout.
 const levels::GameData& FourPourData() {
     static const levels::GameData data = [] {
-        levels::GameData d = Shipped();
+        levels::GameData d = ShippedData();
         auto& level = d.levels.game_levels[static_cast<size_t>(LargestLevelNumber() - 1)];
         const auto& palette = d.settings.TopBaseColor;
         const std::size_t colours = palette.size() - 1;  // entry 0 matches no liquid
@@ -86,7 +73,7 @@ struct GameScene {
     device::ScopedHeadlessDevice device;
     engine::World world;
     app::SceneContext context;
-    explicit GameScene(int level, const levels::GameData& data = Shipped()) {
+    explicit GameScene(int level, const levels::GameData& data = ShippedData()) {
         store::Prefs::SetInt(shell::keys::current_Level_Index, level);
         context.data = &data;
         world.RegisterScene(app::kGameScene, [this](engine::World& w) { app::BuildGameScene(w, context); });
@@ -144,7 +131,7 @@ int InFlight(GameScene& scene) {
 // One frame of game logic while four pours run on the largest level's layout; the scene is loaded again
 // (untimed) when they have ended.
 void BM_GameFrameLargestLevelFourPours(benchmark::State& state) {
-    Quiet quiet;
+    QuietLog quiet;
     GameScene scene(LargestLevelNumber(), FourPourData());
     scene.Load();
     int started = StartPours(scene);
@@ -171,7 +158,7 @@ BENCHMARK(BM_GameFrameLargestLevelFourPours)->Unit(benchmark::kMicrosecond);
 
 // Loading the game scene on the largest level, up to its first settled frame.
 void BM_GameSceneLoadLargestLevel(benchmark::State& state) {
-    Quiet quiet;
+    QuietLog quiet;
     GameScene scene(LargestLevelNumber());
     for (auto _ : state)
         scene.Load();
@@ -183,7 +170,7 @@ BENCHMARK(BM_GameSceneLoadLargestLevel)->Unit(benchmark::kMillisecond);
 // simulated SDKs installed, the start-up scene built and its first frame run (the loading bar's own time
 // is not part of it).
 void BM_StartupToFirstFrame(benchmark::State& state) {
-    Quiet quiet;
+    QuietLog quiet;
     device::ScopedHeadlessDevice device;
     auto dir =
         std::filesystem::temp_directory_path() / ("decant-bench-startup-" + std::to_string(::getpid()));

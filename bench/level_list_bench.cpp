@@ -20,6 +20,19 @@ levels::GameLevelSettings Catalogue(int count) {
     return catalogue;
 }
 
+// The level list of a 770-level catalogue, built on a canvas and shown for one frame.
+struct OpenList {
+    levels::GameLevelSettings catalogue = Catalogue(770);
+    engine::World world;
+    shell::LevelListPanel list;
+    OpenList() {
+        auto* canvas = world.CreateObject("Canvas")->AddComponent<engine::Canvas>();
+        list = shell::BuildLevelListPanel(world, &canvas->gameObject()->transform(), &catalogue);
+        list.panel->SetActive(true);
+        world.Frame(engine::kFixedStep);
+    }
+};
+
 void BM_OpenLevelList(benchmark::State& state) {
     const auto catalogue = Catalogue(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -28,11 +41,11 @@ void BM_OpenLevelList(benchmark::State& state) {
         auto* canvas = world->CreateObject("Canvas")->AddComponent<engine::Canvas>();
         shell::LevelListPanel list =
             shell::BuildLevelListPanel(*world, &canvas->gameObject()->transform(), &catalogue);
-        world->Frame(1.0 / 60);
+        world->Frame(engine::kFixedStep);
         state.ResumeTiming();
 
         list.panel->SetActive(true);
-        world->Frame(1.0 / 60);
+        world->Frame(engine::kFixedStep);
         benchmark::DoNotOptimize(list.manager->levelListButton.data());
 
         state.PauseTiming();
@@ -45,40 +58,30 @@ BENCHMARK(BM_OpenLevelList)->Arg(770)->Unit(benchmark::kMillisecond);
 
 // A frame of the open list while the player drags it.
 void BM_FrameOfOpenLevelListWhileScrolling(benchmark::State& state) {
-    const auto catalogue = Catalogue(770);
-    engine::World world;
-    auto* canvas = world.CreateObject("Canvas")->AddComponent<engine::Canvas>();
-    shell::LevelListPanel list =
-        shell::BuildLevelListPanel(world, &canvas->gameObject()->transform(), &catalogue);
-    list.panel->SetActive(true);
-    world.Frame(1.0 / 60);
+    OpenList open;
+    engine::World& world = open.world;
     engine::Vector2 at{360, 700};
     world.QueuePress(at);
-    world.Frame(1.0 / 60);
+    world.Frame(engine::kFixedStep);
     float y = at.y;
     for (auto _ : state) {
         y = y < 300 ? 1100 : y - 5;
         world.QueueMove({at.x, y});
-        world.Frame(1.0 / 60);
+        world.Frame(engine::kFixedStep);
     }
-    benchmark::DoNotOptimize(list.scrollView->scrollOffset());
+    benchmark::DoNotOptimize(open.list.scrollView->scrollOffset());
 }
 BENCHMARK(BM_FrameOfOpenLevelListWhileScrolling)->Unit(benchmark::kMicrosecond);
 
 // A tap on the open list: the press and release raycast through every button.
 void BM_TapOnOpenLevelList(benchmark::State& state) {
-    const auto catalogue = Catalogue(770);
-    engine::World world;
-    auto* canvas = world.CreateObject("Canvas")->AddComponent<engine::Canvas>();
-    shell::LevelListPanel list =
-        shell::BuildLevelListPanel(world, &canvas->gameObject()->transform(), &catalogue);
-    list.panel->SetActive(true);
-    world.Frame(1.0 / 60);
+    OpenList open;
+    engine::World& world = open.world;
     for (auto _ : state) {
         // The header has no handler: the tap is raycast and dispatched, nothing loads.
         world.QueuePress({100, 90});
         world.QueueRelease({100, 90});
-        world.Frame(1.0 / 60);
+        world.Frame(engine::kFixedStep);
     }
 }
 BENCHMARK(BM_TapOnOpenLevelList)->Unit(benchmark::kMicrosecond);

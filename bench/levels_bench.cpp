@@ -4,9 +4,8 @@
 #include <sys/resource.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "BenchSupport.h"
 #include "app/CatalogueBuilder.h"
 #include "app/LevelsCommand.h"
 #include "levels/DataLoader.h"
@@ -18,15 +17,7 @@ namespace {
 using namespace decant;
 
 const std::vector<levels::Level>& Catalogue() {
-    static const std::vector<levels::Level> levels = [] {
-        std::ifstream in(std::filesystem::path(DECANT_SOURCE_DIR) / "data" / "levels.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto r = levels::ParseLevelCatalogue(text.str());
-        if (auto* c = std::get_if<levels::GameLevelSettings>(&r)) return c->game_levels;
-        return std::vector<levels::Level>{};
-    }();
-    return levels;
+    return bench::ShippedData().levels.game_levels;
 }
 
 double PeakResidentMegabytes() {
@@ -81,17 +72,13 @@ BENCHMARK(BM_SolveHardestLevel)->Unit(benchmark::kMicrosecond);
 // The whole catalogue made again through the authoring scene: generator passes, regenerations, the solver's
 // proof of every candidate and the fairness check of the hidden levels.
 void BM_BuildCatalogue(benchmark::State& state) {
-    auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
-    if (auto* e = std::get_if<levels::LoadError>(&loaded)) {
-        state.SkipWithError(e->ToString().c_str());
-        return;
-    }
-    const auto& data = std::get<levels::GameData>(loaded);
-    auto previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    const levels::GameData& data = bench::ShippedData();
     std::size_t made = 0;
-    for (auto _ : state)
-        made = app::BuildCatalogue(data).size();
-    engine::Log::SetSink(previous);
+    {
+        bench::QuietLog quiet;
+        for (auto _ : state)
+            made = app::BuildCatalogue(data).size();
+    }
     state.counters["levels"] = static_cast<double>(made);
     state.counters["peak_MB"] = PeakResidentMegabytes();
 }

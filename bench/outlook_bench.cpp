@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "levels/BoardOutlook.h"
 #include "levels/DataLoader.h"
 
@@ -18,10 +19,8 @@ namespace {
 namespace levels = decant::levels;
 
 std::vector<levels::SolverBoard> Positions(int firstLevel, int lastLevel) {
-    auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
     std::vector<levels::SolverBoard> positions;
-    if (!std::holds_alternative<levels::GameData>(loaded)) return positions;
-    const auto& catalogue = std::get<levels::GameData>(loaded).levels.game_levels;
+    const auto& catalogue = decant::bench::ShippedData().levels.game_levels;
     for (int n = firstLevel; n <= lastLevel && n <= static_cast<int>(catalogue.size()); ++n) {
         const levels::Level& level = catalogue[static_cast<std::size_t>(n - 1)];
         levels::SolverBoard board = levels::BoardFromLevel(level);
@@ -54,14 +53,7 @@ void Outlook(benchmark::State& state, int first, int last) {
             if (search.answer().outlook == levels::Outlook::Undecided) ++undecided;
         }
     }
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) {
-        return ms.empty() ? 0.0 : ms[static_cast<std::size_t>(q * (ms.size() - 1))];
-    };
-    state.counters["positions"] = static_cast<double>(positions.size());
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = ms.empty() ? 0.0 : ms.back();
+    decant::bench::TimeSpreadCounters(state, ms);
     state.counters["states_per_search"] =
         positions.empty() ? 0.0 : static_cast<double>(states) / positions.size();
     state.counters["undecided"] = static_cast<double>(undecided);

@@ -130,22 +130,27 @@ std::unique_ptr<Board> MakeBoard(benchmark::State& state, int width = 720, int h
         return nullptr;
     }
     w.onRender = [fe = b->fe.get()] { fe->Render(); };
-    w.Frame(1.0 / 60);  // first frame: pictures are drawn and cached
+    w.Frame(engine::kFixedStep);  // first frame: pictures are drawn and cached
     // DECANT_BENCH_SHOT=PATH keeps a picture of the board the benchmark draws.
     if (const char* shot = std::getenv("DECANT_BENCH_SHOT")) b->fe->SaveScreenshot(shot);
     return b;
 }
 
+// Draws and presents the board's frame as often as the benchmark asks.
+void RenderLoop(benchmark::State& state, Board& board) {
+    for (auto _ : state) {
+        board.fe->Render();
+        board.fe->Present();
+    }
+    state.SetLabel(board.fe->rendererName());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void DrawFrames(benchmark::State& state, int width = 720, int height = 1280) {
     auto board = MakeBoard(state, width, height);
     if (!board) return;
-    for (auto _ : state) {
-        board->fe->Render();
-        board->fe->Present();
-    }
-    state.SetLabel(board->fe->rendererName());
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    RenderLoop(state, *board);
 }
 
 void BM_RenderBoard_Software(benchmark::State& state) {
@@ -182,13 +187,7 @@ void BM_RenderBoard_Accelerated(benchmark::State& state) {
         state.SkipWithError("no accelerated renderer here");
         return;
     }
-    for (auto _ : state) {
-        board->fe->Render();
-        board->fe->Present();
-    }
-    state.SetLabel(board->fe->rendererName());
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    RenderLoop(state, *board);
 }
 BENCHMARK(BM_RenderBoard_Accelerated)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "common/PrefKeys.h"
 #include "levels/DataLoader.h"
 #include "levels/SaveLoadData.h"
@@ -25,27 +26,9 @@ namespace fs = std::filesystem;
 using decant::engine::Color;
 namespace levels = decant::levels;
 
+using decant::bench::ShippedData;
 // The search logs one line per call; keep the terminal out of the figures.
-class QuietLog {
-  public:
-    QuietLog() : previous_(decant::engine::Log::SetSink([](decant::engine::LogLevel, std::string_view) {})) {}
-    ~QuietLog() { decant::engine::Log::SetSink(std::move(previous_)); }
-
-  private:
-    decant::engine::Log::Sink previous_;
-};
-
-const levels::GameData& ShippedData() {
-    static const levels::GameData data = [] {
-        auto loaded = levels::LoadGameData(fs::path(DECANT_SOURCE_DIR) / "data");
-        if (auto* error = std::get_if<levels::LoadError>(&loaded)) {
-            std::fprintf(stderr, "cannot load the shipped data: %s\n", error->ToString().c_str());
-            std::abort();
-        }
-        return std::get<levels::GameData>(std::move(loaded));
-    }();
-    return data;
-}
+using decant::bench::QuietLog;
 
 const levels::Level& LargestLevel() {
     const auto& all = ShippedData().levels.game_levels;

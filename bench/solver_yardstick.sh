@@ -5,6 +5,9 @@
 #
 #   bench/solver_yardstick.sh [BUILD_DIR] [ROUNDS]     # BUILD_DIR defaults to build-release
 #
+# BEFORE=OTHER_BUILD_DIR adds an earlier build (e.g. of main) to the same interleaved runs, for a before/after
+# table.
+#
 # The yardstick lives outside the project (YARDSTICK, default /work/shared/bench/solver); without it only our
 # own figures are shown. Deals come from its generator with a fixed seed (SEED, default 7).
 set -euo pipefail
@@ -51,15 +54,25 @@ wall() {  # milliseconds of one run of "$@", stdin from $IN
     echo $(((t1 - t0) / 1000))
 }
 
+before="${BEFORE:-}"
+[ -z "$before" ] || [ -x "$before/decant" ] || { echo "no $before/decant"; exit 2; }
+
 declare -A times
 run_set() {  # name, catalogue json, deal lines
     local name="$1" json="$2" lines="$3" i
     for i in $(seq "$rounds"); do
         times["$name decant"]+="$(IN=/dev/null wall "$decant" levels verify --catalogue "$json") "
+        if [ -n "$before" ]; then
+            times["$name before"]+="$(IN=/dev/null wall "$before/decant" levels verify --catalogue "$json") "
+        fi
         if [ "$have_ref" = 1 ]; then times["$name ref"]+="$(IN="$lines" wall "$work/refsolve" --mode dfs) "; fi
     done
-    local d r
+    local d r b
     d=$(echo ${times["$name decant"]} | tr ' ' '\n' | median)
+    if [ -n "$before" ]; then
+        b=$(echo ${times["$name before"]} | tr ' ' '\n' | median)
+        printf '%-22s before: %7.1f ms   ' "$name" "$(echo "$b / 1000" | bc -l)"
+    fi
     printf '%-22s decant levels verify: %7.1f ms' "$name" "$(echo "$d / 1000" | bc -l)"
     if [ "$have_ref" = 1 ]; then
         r=$(echo ${times["$name ref"]} | tr ' ' '\n' | median)
@@ -80,8 +93,12 @@ if [ "$have_ref" = 1 ]; then
 fi
 run_set "shipped catalogue" "$here/data/levels.json" "$work/catalogue.txt"
 
-if [ -x "$build/decant_bench" ]; then
-    DECANT_DEALS="$work/deals.txt" "$build/decant_bench" \
+for dir in $before "$build"; do
+    [ -x "$dir/decant_bench" ] || continue
+    echo "in process, $dir:"
+    DECANT_DEALS="$work/deals.txt" "$dir/decant_bench" \
         --benchmark_filter='BM_ExactSolverDeals|BM_SolveHardestLevel|BM_VerifyCatalogue' \
         --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median|Benchmark'
-fi
+    # The hardest level under the catalogue's order, whatever the order in use finds hardest.
+    "$dir/decant" levels solve --level 339 --catalogue "$here/data/levels.json" | grep -E 'states|ms'
+done

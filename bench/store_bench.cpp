@@ -41,9 +41,8 @@ void FillLikeAPlayer(PrefStore& store) {
     store.SetFloat(keys::Timer, 1234.5678f);
 }
 
-void BM_PrefSetAndFlush(benchmark::State& state) {
-    BenchDir dir;
-    PrefStore store(dir.file());
+// A player's store on disk, then a change and a flush as often as the benchmark asks.
+void ChangeAndFlush(benchmark::State& state, PrefStore& store) {
     FillLikeAPlayer(store);
     store.Flush();
     std::int32_t coins = 0;
@@ -51,6 +50,12 @@ void BM_PrefSetAndFlush(benchmark::State& state) {
         store.SetInt(keys::Coins, ++coins);
         if (!store.Flush()) state.SkipWithError("flush failed");
     }
+}
+
+void BM_PrefSetAndFlush(benchmark::State& state) {
+    BenchDir dir;
+    PrefStore store(dir.file());
+    ChangeAndFlush(state, store);
     state.counters["keys"] = static_cast<double>(store.ints().size() + store.floats().size());
 }
 BENCHMARK(BM_PrefSetAndFlush)->Unit(benchmark::kMicrosecond);
@@ -61,13 +66,7 @@ void BM_PrefSetAndFlushHandOver(benchmark::State& state) {
     decant::store::BackgroundWriter writer;
     PrefStore store(dir.file());
     store.WriteThrough(&writer);
-    FillLikeAPlayer(store);
-    store.Flush();
-    std::int32_t coins = 0;
-    for (auto _ : state) {
-        store.SetInt(keys::Coins, ++coins);
-        if (!store.Flush()) state.SkipWithError("flush failed");
-    }
+    ChangeAndFlush(state, store);
     writer.Drain();
     state.counters["written"] = static_cast<double>(writer.written());
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-// What every fuzz target shares: a quiet log and a scratch folder of its own process.
+// What every fuzz target shares: a quiet log, a scratch folder of its own process, and the input's bytes as a
+// file.
 
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,21 @@ inline const std::filesystem::path& Scratch() {
         return d;
     }();
     return dir;
+}
+
+// The scratch subfolder `name`, emptied.
+inline std::filesystem::path FreshFolder(const std::string& name) {
+    auto dir = Scratch() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// `bytes` as the whole of `file`; its folder is made when missing.
+inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace decant::fuzz

@@ -1,7 +1,5 @@
 // The preference file: a store opened on a file with these bytes, then written back and read again.
 
-#include <fstream>
-
 #include "FuzzSupport.h"
 #include "platform/store/PrefStore.h"
 
@@ -10,14 +8,8 @@ using namespace decant;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
     std::string_view text = fuzz::Text(data, size);
-    auto dir = fuzz::Scratch() / "prefs";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    auto file = dir / "prefs.json";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    auto file = fuzz::FreshFolder("prefs") / "prefs.json";
+    fuzz::WriteBytes(file, text);
     store::PrefStore store;
     store.Open(file);
     // What was kept must survive a round trip unchanged.

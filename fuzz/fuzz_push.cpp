@@ -1,7 +1,6 @@
 // Push messages: the input as a message's data (the parser, then the push service's handler), and as a
 // file in the simulated inbox.
 
-#include <fstream>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -56,11 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         s.sims->DeliverPush(nlohmann::json::parse(text, nullptr, false), &error);
     }
-    {
-        std::filesystem::create_directories(s.sims->messaging.inbox());
-        std::ofstream out(s.sims->messaging.inbox() / "fuzz.json", std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    fuzz::WriteBytes(s.sims->messaging.inbox() / "fuzz.json", text);
     s.sims->messaging.PollInbox();
     s.world.Frame(1.0 / 60);
     // Rejected files pile up otherwise.

@@ -1,29 +1,23 @@
 // The simulated analytics records: a receiver's file with these bytes read back as the driver's `events`
 // answer does, then recorded into. Every event read has an index below `next`, and a new record gets `next`.
 
-#include <fstream>
-
 #include "FuzzSupport.h"
 #include "platform/sim/EventRecorder.h"
+#include "platform/store/Json.h"
 
 using namespace decant;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Quiet();
     std::string_view text = fuzz::Text(data, size);
-    auto dir = fuzz::Scratch() / "records";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "analytics");
-    {
-        std::ofstream out(dir / "analytics" / "secondary.jsonl", std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    auto dir = fuzz::FreshFolder("records");
+    fuzz::WriteBytes(dir / "analytics" / "secondary.jsonl", text);
     sim::RecordedEvents read = sim::ReadRecordedEvents(dir, 0);
     for (const auto& e : read.events) {
         if (e.index == UINT64_MAX) return 0;  // the count has nowhere to go on (a known edge, left alone)
         if (e.index >= read.next) __builtin_trap();
     }
-    (void)sim::EventsAnswer(dir, 0).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    (void)store::JsonLine(sim::EventsAnswer(dir, 0));
     sim::EventRecorder recorder(dir);
     if (recorder.next() != read.next) __builtin_trap();
     recorder.Record("secondary", "fuzz", {{"k", "v"}});

@@ -2,7 +2,6 @@
 // values a previous run activated; the remote service then fetches, activates and reads them, and the ad
 // unit lists are built from them. The raw text is also read as one value.
 
-#include <fstream>
 #include <memory>
 
 #include "FuzzSupport.h"
@@ -25,15 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)raw.AsBool();
     (void)raw.AsDouble();
 
-    auto dir = fuzz::Scratch() / "remote";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    auto dir = fuzz::FreshFolder("remote");
     std::string config = R"({"remote": {"latency": 0}, "ads": {"init_latency": 0}})";
     if (data[0] % 2 == 0) {
         config = std::string(text);
     } else {
-        std::ofstream out(dir / "remote_config.json", std::ios::binary);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        fuzz::WriteBytes(dir / "remote_config.json", text);
     }
 
     store::ScopedPrefStore prefs;

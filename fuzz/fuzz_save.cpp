@@ -1,6 +1,5 @@
 // The save file: its parser, and the load of a file with these bytes onto a board of twelve bottles.
 
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -30,11 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store::PrefStore prefs;
     store::ScopedPrefStore scoped(prefs);
     auto dir = fuzz::Scratch() / "save";
-    std::filesystem::create_directories(dir);
-    {
-        std::ofstream out(dir / levels::SaveLoadData::kFileName, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    fuzz::WriteBytes(dir / levels::SaveLoadData::kFileName, text);
     auto save = std::make_unique<levels::SaveLoadData>();
     save->persistentDataPath = dir;
     std::vector<levels::SaveLoadData::BottleState> board(12);

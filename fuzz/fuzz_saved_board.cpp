@@ -2,8 +2,6 @@
 // turn and the frames of the pours. The first byte picks the level (1 to 16, with the hidden level 12 and
 // the extra slot from level 7), the rest is the file.
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "FuzzGame.h"
@@ -24,9 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static fuzz::Game game("saved-board");
     std::string_view text = fuzz::Text(data + 1, size - 1);
     game.Load([&](app::GameApp& app) {
-        std::ofstream out(app.dataDir() / levels::SaveLoadData::kFileName,
-                          std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        fuzz::WriteBytes(app.dataDir() / levels::SaveLoadData::kFileName, text);
         app.prefs().SetInt(shell::keys::current_Level_Index, 1 + data[0] % 16);
         app.prefs().SetInt(shell::keys::DataIsSave, 1);
     });

@@ -2,7 +2,7 @@
 # Installs the Debian packages Decant builds and tests with, where any is missing.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config nlohmann-json3-dev libgtest-dev googletest libbenchmark-dev
-      libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core)
+      libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libstb-dev fonts-dejavu-core)
 [ "${DECANT_TEST_EXTRAS:-0}" = 1 ] && pkgs+=(xvfb xdotool clang lld libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -34,6 +34,20 @@ for W in 450x800 720x1280 1080x2400; do
     drive tutorial "$W" 1 <<JSON
 {"op":"advance","seconds":1.5}
 {"op":"screenshot","path":"SHOT"}
+{"op":"tap_bottle","index":0}
+{"op":"frames","n":10}
+{"op":"screenshot","path":"SHOT2"}
+{"op":"quit"}
+JSON
+    # The lifted bottle's glow, then the red one of a refused pour (both bottles of level 1 are full).
+    drive feedback "$W" 2 <<JSON
+{"op":"advance","seconds":0.5}
+{"op":"tap_bottle","index":0}
+{"op":"frames","n":10}
+{"op":"screenshot","path":"SHOT"}
+{"op":"tap_bottle","index":1}
+{"op":"frames","n":6}
+{"op":"screenshot","path":"SHOT2"}
 {"op":"quit"}
 JSON
     drive game "$W" 2 <<JSON
@@ -46,8 +60,10 @@ JSON
 {"op":"screenshot","path":"SHOT2"}
 {"op":"quit"}
 JSON
-    { echo '{"op":"advance","seconds":0.5}'; echo "$SOLVE1"; echo '{"op":"advance","seconds":3}';
-      echo '{"op":"screenshot","path":"SHOT"}'; echo '{"op":"quit"}'; } | drive win "$W" 2
+    # The celebration over the board (SHOT2, before the panel), then the win screen.
+    { echo '{"op":"advance","seconds":0.5}'; echo "$SOLVE1"; echo '{"op":"screenshot","path":"SHOT2"}';
+      echo '{"op":"advance","seconds":3}'; echo '{"op":"screenshot","path":"SHOT"}'; echo '{"op":"quit"}'; } |
+        drive win "$W" 2
     for panel in clickOnShopbtn:shop clickONcloseSettings:settings openLevelList:levels; do
         drive "${panel#*:}" "$W" 2 <<JSON
 {"op":"advance","seconds":0.5}
@@ -87,7 +103,8 @@ JSON
 # The no-win notice, the hint's hand and the daily puzzle's panel.
 python3 tools/advice_screens.py "$BIN" "$OUT" "$WORK"
 
-# The front end writes uncompressed PNGs; squeeze the ones kept in the repository.
+# stb's deflate is quick but loose: the pictures kept in the repository get zlib's best on the same rows
+# (about 40 % smaller).
 python3 - "$OUT"/*.png <<'PY'
 import struct, sys, zlib
 for path in sys.argv[1:]:

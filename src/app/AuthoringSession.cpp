@@ -1,6 +1,6 @@
 #include "app/AuthoringSession.h"
 
-#include "levels/Shaffle.h"
+#include "app/RunSeed.h"
 #include "platform/engine/Log.h"
 
 namespace decant::app {
@@ -9,9 +9,7 @@ AuthoringSession::AuthoringSession(levels::GameData data, std::uint64_t seed) : 
     SceneContext context;
     context.data = &data_;
     world_.RegisterScene(kAuthoringScene, [context](engine::World& w) { BuildAuthoringScene(w, context); });
-    world_.random().Seed(seed);
-    // A different stream for the shuffles than for the deals, from the same seed.
-    levels::Shaffle::Seed(seed * 0x9E3779B97F4A7C15ull + 1);
+    SeedRun(world_, seed);
     world_.LoadSceneNow(kAuthoringScene);
     creator_ = world_.FindObjectOfType<levels::LevelCreator>();
 }

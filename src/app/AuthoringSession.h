@@ -26,7 +26,7 @@ struct GeneratorSettings {
 
 class AuthoringSession {
   public:
-    static constexpr double kStep = 1.0 / 60.0;
+    static constexpr double kStep = engine::kFixedStep;
     // Game time after which a candidate still being regenerated counts as not made.
     static constexpr double kSettleLimitSeconds = 120;
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/engine/UI.h"
+#include "platform/engine/UiBuild.h"
+
 namespace decant::app {
 
 BoardStage BuildBoardStage(engine::World& world, const levels::GameData& data, float unitsAcross,
@@ -35,7 +38,23 @@ BoardStage BuildBoardStage(engine::World& world, const levels::GameData& data, f
     stage.line->startWidth = stage.line->endWidth = 0.12f;
     stage.line->sortingOrder = 20;
     lineObject->SetActive(false);
+
+    stage.celebration = world.CreateObject("WinCelebration")->AddComponent<engine::ParticleHolder>();
+    stage.celebration->effect = "confetti";
+    stage.celebration->wholeView = true;
+    stage.celebration->sortingOrder = 40;  // over the bottles, their marks and the stream
     return stage;
+}
+
+engine::GameObject* BuildBlockedOverlay(engine::World& world) {
+    engine::GameObject* blockCanvas = world.CreateObject("BlockedCanvas");
+    blockCanvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
+    engine::GameObject* blocked = engine::UiObject(world, "Blocked", &blockCanvas->transform(),
+                                                   {engine::kDesignWidth / 2, engine::kDesignHeight / 2},
+                                                   {engine::kDesignWidth, engine::kDesignHeight});
+    blocked->AddComponent<engine::Image>()->color = engine::Color::Clear();
+    blocked->SetActive(false);
+    return blocked;
 }
 
 }  // namespace decant::app

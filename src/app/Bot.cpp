@@ -20,8 +20,9 @@ const std::vector<std::string> kLeadOnButtons = {
     "AdCloseButton", "NextLevelButton", "Claim", "ClaimReward", "LoseIt", "Collect", "Cancle", "Accept",
     "StartGame", "CloseSpin", "NoThanks", "Cancle_1", "Later", "GiftSelected_0", "openMainMenu", "CancleBtn",
     "NextLevelButton2_1",
-    // the level-numbered prompts
-    "DisableThisGameObj", "DisableThisGameObj_1", "DisableThisGameObj_4"};
+    // the level-numbered prompts: the style ones close, the bonus ones are done as they ask
+    "DisableThisGameObj", "DisableThisGameObj_1", "DisableThisGameObj_4", "AddBottleTutorial",
+    "TutorialSwitch", "TutorialSwitchSetter"};
 
 bool Flag(const json& bottle, const char* name) {
     return bottle.contains(name) && bottle[name].get<bool>();
@@ -49,7 +50,11 @@ static bool SameLiquid(const core::Board& a, const core::Board& b) {
 }
 
 bool Bot::Replan(const core::Board& board) {
-    levels::SolveResult result = levels::Solve(board);
+    // The order the catalogue's stored solutions came from: the bot's games (and the traces recorded from
+    // them) stay as they were.
+    levels::SolveOptions options;
+    options.order = levels::SearchOrder::Catalogue;
+    levels::SolveResult result = levels::Solve(board, options);
     plan_ = result.solution;
     next_ = 0;
     if (result.status != levels::SolveStatus::Solvable) {

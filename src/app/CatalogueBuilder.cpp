@@ -91,6 +91,7 @@ bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxS
     const core::Board start = levels::BoardOf(level, true);
     levels::SolveOptions options;
     options.maxStates = maxStates;
+    options.order = levels::SearchOrder::Catalogue;  // its answers within the cap chose the shipped levels
     const int n = static_cast<int>(start.bottles.size());
     for (int from = 0; from < n; ++from) {
         if (levels::IsComplete(levels::BoardFromCore(start).bottles[static_cast<std::size_t>(from)]))
@@ -114,6 +115,9 @@ std::vector<levels::Level> BuildCatalogue(const levels::GameData& data, const Ca
     session.catalogue().game_levels.clear();
     levels::SolveOptions solve;
     solve.maxStates = options.maxStatesPerCandidate;
+    // The shipped levels, their solutions and difficulty figures come from this order: another would make
+    // another catalogue.
+    solve.order = levels::SearchOrder::Catalogue;
     constexpr int kAttempts = 400;
 
     for (int n = 1; n <= options.length; ++n) {

@@ -14,6 +14,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
+#include "platform/store/Json.h"
 #include "services/audio/AudioManager.h"
 
 namespace decant::app {
@@ -303,8 +304,7 @@ int Driver::Run(std::istream& in, std::ostream& out) {
     std::string line;
     while (!quit_ && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << Handle(line).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
-            << std::flush;
+        out << store::JsonLine(Handle(line)) << '\n' << std::flush;
     }
     app_.Quit();
     return 0;

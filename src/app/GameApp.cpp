@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/BoardState.h"
+#include "app/RunSeed.h"
 #include "app/StorageNotice.h"
 #include "platform/device/Device.h"
 #include "platform/device/Environment.h"
@@ -100,7 +101,10 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context, s
             return levels::CivilDate{d.year, d.month, d.day};
         };
     }
-    world_.random().Seed(options_.seed);
+    SeedRun(world_, options_.seed);
+    if (options_.seedFromClock)
+        engine::Log::Info("seed " + std::to_string(options_.seed) + " (from the clock; --seed " +
+                          std::to_string(options_.seed) + " repeats this run)");
     // The design space the scenes lay out in follows the window's shape (constant width).
     world_.setScreenSize(engine::FitScreen(options_.windowWidth, options_.windowHeight).design);
     // A folder that cannot be written: what can be read of it is played, in memory, and nothing is written.
@@ -125,8 +129,11 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context, s
     services::LoadBuildEnvironment(context_.contentDir);
     std::filesystem::path simFile =
         options_.sim ? std::filesystem::path(*options_.sim) : context_.contentDir / "sim.json";
+    sim::SimConfig simConfig = sim::LoadSimConfig(simFile);
+    // The simulated network fails its calls at random from the run's seed, unless its file pins one.
+    if (!simConfig.adsSeed) simConfig.adsSeed = options_.seed;
     // The simulated services keep their records in the data folder too: not in one this run may not write.
-    sdks_ = sim::InstallSimulatedSdks(world_, sim::LoadSimConfig(simFile),
+    sdks_ = sim::InstallSimulatedSdks(world_, simConfig,
                                       folder.usable() ? context_.dataDir : std::filesystem::path());
     // The store is flushed at most once a frame, after everything else the frame did.
     // A save that failed goes again first, so that it still lands before the preferences that name it.

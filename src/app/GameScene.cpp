@@ -13,16 +13,8 @@ namespace decant::app {
 namespace {
 using engine::kDesignHeight;
 using engine::kDesignWidth;
-using engine::UiObject;
 constexpr float kLevelRowY = 180;  // the level numbers and their bar, below the top row of controls
 
-engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
-                    engine::Vector2 centre, float fontSize) {
-    auto* text = UiObject(world, name, parent, centre, {200, 60})->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->bold = true;
-    return text;
-}
 }  // namespace
 
 // The board's part: camera and background, the layout holders, the bottles' parent, the pouring line, the
@@ -39,9 +31,6 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
     if (!data) return;
 
     BoardStage stage = BuildBoardStage(world, *data, unitsAcross, unitsHigh);
-    engine::SpriteRenderer* background = stage.background;
-    std::vector<engine::Transform*> holderList = stage.holders;
-    engine::GameObject* bottlesParent = &stage.bottlesParent->gameObject();
     engine::LineRenderer* line = stage.line;
 
     auto* bonus = world.CreateObject("BonusBehuvior")->AddComponent<economy::BonusBehuvior>();
@@ -54,27 +43,15 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
     engine::Transform* hudT = &hud->transform();
     parts.hud = hudT;
     // The top rows stay clear of the top 4% of the screen (cut-outs and rounded corners live there).
-    auto* levelNumber = Label(world, "levelNumber", hudT, {150, kLevelRowY}, 44);
-    auto* levelNumberLast = Label(world, "levelNumberLast", hudT, {570, kLevelRowY}, 44);
-    auto* barBack =
-        UiObject(world, "FilledBack", hudT, {360, kLevelRowY}, {300, 26})->AddComponent<engine::Image>();
-    barBack->color = {1, 1, 1, 0.25f};
-    barBack->raycastTarget = false;
-    auto* bar = UiObject(world, "Filled", hudT, {360, kLevelRowY}, {300, 26})->AddComponent<engine::Image>();
-    bar->fillMethod = engine::FillMethod::Horizontal;
-    bar->fillAmount = 0;
-    bar->raycastTarget = false;
-    engine::Text* winButton = Label(world, "levelNumber_winPanel_button", hudT, {360, 900}, 40);
+    auto* levelNumber = Label(world, "levelNumber", hudT, {150, kLevelRowY}, {200, 60}, "", 44);
+    auto* levelNumberLast = Label(world, "levelNumberLast", hudT, {570, kLevelRowY}, {200, 60}, "", 44);
+    engine::Image* bar =
+        ProgressBar(world, "FilledBack", "Filled", hudT, {360, kLevelRowY}, {300, 26}, {{1, 1, 1, 0.25f}});
+    engine::Text* winButton =
+        Label(world, "levelNumber_winPanel_button", hudT, {360, 900}, {200, 60}, "", 40);
     winButton->gameObject()->SetActive(false);  // the win flow moves it onto its next-level button
 
-    // Shown from the win until the next level: swallows every press.
-    engine::GameObject* blockCanvas = world.CreateObject("BlockedCanvas");
-    blockCanvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
-    engine::GameObject* blocked =
-        UiObject(world, "Blocked", &blockCanvas->transform(), {kDesignWidth / 2, kDesignHeight / 2},
-                 {kDesignWidth, kDesignHeight});
-    blocked->AddComponent<engine::Image>()->color = engine::Color::Clear();
-    blocked->SetActive(false);
+    engine::GameObject* blocked = BuildBlockedOverlay(world);
     parts.blocked = blocked;
 
     engine::GameObject* panels = world.CreateObject("PanelsCanvas");
@@ -87,11 +64,8 @@ void BuildGameSceneBoard(GameSceneParts& parts) {
     levle->generalGameSettings = &data->settings;
     levle->levelSettings = &data->levels;
     levle->TopBaseColor = data->settings.TopBaseColor;
-    levle->BackgroundImage = background;
     levle->Blocked = blocked;
-    levle->bottlesPositionsHolder = std::move(holderList);
-    levle->parrentRefrence = &bottlesParent->transform();
-    levle->pouringEfectLine = line;
+    GiveStage(*levle, std::move(stage));
     levle->levelNumber = levelNumber;
     levle->levelNumberLast = levelNumberLast;
     levle->levelNumber_winPanel_button = winButton;

@@ -22,11 +22,6 @@
 namespace decant::app {
 
 namespace {
-using engine::Label;
-using engine::MakeButton;
-using engine::Picture;
-using engine::UiObject;
-
 constexpr int kHandOrder = 30;   // above the bottles, as the tutorial's hand
 constexpr int kGlowOrder = -10;  // behind the bottles, above the background
 const engine::Color kGlowColor{1.0f, 0.86f, 0.3f, 0.35f};

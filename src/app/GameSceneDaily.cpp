@@ -18,10 +18,6 @@
 namespace decant::app {
 
 namespace {
-using engine::Label;
-using engine::MakeButton;
-using engine::Picture;
-using engine::UiObject;
 namespace keys = shell::keys;
 
 const engine::Color kDark{0.08f, 0.1f, 0.16f, 0.88f};

@@ -18,11 +18,6 @@
 namespace decant::app {
 
 namespace {
-using engine::Label;
-using engine::MakeButton;
-using engine::Picture;
-using engine::UiObject;
-
 using economy::BonusBehuvior;
 using economy::kButtonCount;
 

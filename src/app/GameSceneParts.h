@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/Scenes.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/World.h"
@@ -40,6 +42,9 @@ struct GameSceneParts {
     engine::GameObject* settingsPanel = nullptr;
     engine::GameObject* ratePanel = nullptr;
     engine::GameObject* ratePanelSecond = nullptr;
+    // Made by the save part: deletes the main level's saved board whichever slot the scene plays in; empty
+    // when the scene keeps no save file.
+    std::function<void()> deleteMainSave = {};
     // Made by the win flow's part: the interface hub and the win screen.
     shell::GameScManger* gameScManger = nullptr;
     economy::WinningLogic* winningLogic = nullptr;

@@ -11,6 +11,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"
+#include "shell/MainLevelListManager.h"
 
 namespace decant::app {
 
@@ -73,7 +74,8 @@ void LoadBoard(LevleGeneartor& lg, SaveLoadData& save) {
     lg.checkFilled();
     // The count is that of the corked bottles, whatever the file said.
     lg.CheckFulled();
-    lg.WinIfComplete();
+    // A board saved with no move left must show its way out at once, not only after a move it cannot make.
+    if (!lg.WinIfComplete()) lg.CheckNoStepOnceStarted();
 }
 
 // The glow of the back step: a dot in the poured colour with a fading trail behind it.
@@ -149,6 +151,13 @@ void BuildGameSceneSave(GameSceneParts& parts) {
     levle->hooks.loadSave = [levle, file] {
         if (SaveLoadData* s = file.get()) LoadBoard(*levle, *s);
     };
+    // Another level chosen than by winning: the board saved is the level being left's.
+    parts.deleteMainSave = [dir = parts.context.dataDir] {
+        SaveLoadData::DelSave(dir, SaveLoadData::kFileName, shell::keys::DataIsSave);
+    };
+    if (parts.levelListPanel)
+        if (auto* list = parts.levelListPanel->GetComponent<shell::MainLevelListManager>())
+            list->deleteSave = parts.deleteMainSave;
 }
 
 }  // namespace decant::app

@@ -1,6 +1,9 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/GameSceneParts.h"
+#include "economy/BonusBehuvior.h"
 #include "economy/ShopList.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Rendering.h"
@@ -8,6 +11,7 @@
 #include "platform/engine/UiBuild.h"
 #include "services/small/DisableThis.h"
 #include "shell/GameScManger.h"
+#include "tutorial/BonusPrompt.h"
 #include "tutorial/StartTutorial.h"
 #include "tutorial/StartTutorialEvents.h"
 #include "tutorial/TutorialShop.h"
@@ -15,20 +19,12 @@
 namespace decant::app {
 
 namespace {
-using engine::UiObject;
 constexpr int kHandOrder = 30;                        // above the bottles
 constexpr engine::Vector2 kHandOffset{0.25f, -2.0f};  // from a bottle's centre to the hand, world units
 constexpr std::size_t kPromptCount = 5;               // the hub's level-numbered prompts
-
-engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
-                    engine::Vector2 centre, engine::Vector2 size, float fontSize,
-                    const std::string& text = {}) {
-    auto* label = UiObject(world, name, parent, centre, size)->AddComponent<engine::Text>();
-    label->fontSize = fontSize;
-    label->bold = true;
-    label->text = text;
-    return label;
-}
+constexpr int kShadeOrder = 18;    // above the bottles (1 to 8) and their glow, below the lifted ones (+20)
+constexpr float kShadeSize = 200;  // world units: the whole view, whatever the screen's shape
+const engine::Color kFrameColor{1.0f, 0.86f, 0.3f, 1};
 
 engine::Button* TextButton(engine::World& world, const std::string& name, engine::Transform* parent,
                            engine::Vector2 centre, engine::Vector2 size, const std::string& text) {
@@ -36,7 +32,7 @@ engine::Button* TextButton(engine::World& world, const std::string& name, engine
     auto* image = o->AddComponent<engine::Image>();
     image->color = {0.1f, 0.5f, 0.27f, 1};
     image->cornerRadius = 24;
-    Label(world, name + "Label", &o->transform(), centre, size, 36, text);
+    Label(world, name + "Label", &o->transform(), centre, size, text, 36);
     return o->AddComponent<engine::Button>();
 }
 
@@ -94,7 +90,7 @@ void BuildStartTutorial(GameSceneParts& parts) {
     panel->raycastTarget = false;
     panel->gameObject()->SetActive(false);
     hint->Panel = {panel->gameObject()};
-    engine::Text* text = Label(world, "Texts", &root->transform(), at, {size.x - 30, size.y}, 38);
+    engine::Text* text = Label(world, "Texts", &root->transform(), at, {size.x - 30, size.y}, "", 38);
     text->gameObject()->SetActive(false);
     hint->Texts = text;
 
@@ -115,7 +111,7 @@ void BuildTutorialShop(GameSceneParts& parts) {
     bg->cornerRadius = 24;
     bg->raycastTarget = false;
     shop->BG = bg;
-    shop->Coin = Label(world, "Coin", t, {360, 180}, {300, 60}, 40);
+    shop->Coin = Label(world, "Coin", t, {360, 180}, {300, 60}, "", 40);
     // The hint's control previews the second background and chooses it in the shop: the level 3 prompt
     // shows with the grant of one more background.
     TextButton(world, "SwitchBG", t, {360, 960}, {420, 100}, "Try it")->onClick.Add([shop] {
@@ -139,7 +135,7 @@ engine::GameObject* Prompt(GameSceneParts& parts, const std::string& name, const
     engine::World& world = parts.world;
     engine::GameObject* panel = UiObject(world, name, parts.panels, {360, 640}, {720, 1280});
     panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
-    Label(world, name + "Text", &panel->transform(), {360, 420}, {640, 200}, 40, message);
+    Label(world, name + "Text", &panel->transform(), {360, 420}, {640, 200}, message, 40);
     panel->SetActive(false);
     return panel;
 }
@@ -154,6 +150,73 @@ engine::GameObject* StylePrompt(GameSceneParts& parts, std::size_t index, const 
     return panel;
 }
 
+// A prompt that has the player use a bonus once (levels 7 and 9): the board's shade, the panel that swallows
+// every other press, the message on its plate, and per step a clear control framed over what to tap.
+engine::GameObject* BonusPromptPanel(GameSceneParts& parts, std::size_t index,
+                                     tutorial::BonusPrompt::Kind kind,
+                                     const std::vector<std::pair<std::string, std::string>>& steps) {
+    engine::World& world = parts.world;
+    const std::string suffix = "_" + std::to_string(index);
+    engine::GameObject* panel =
+        UiObject(world, "TutorialPanel" + suffix, parts.panels, {360, 640}, {720, 1280});
+    panel->AddComponent<engine::Image>()->color = engine::Color::Clear();
+    auto* prompt = panel->AddComponent<tutorial::BonusPrompt>();
+    prompt->kind = kind;
+    prompt->bonusBehuvior = parts.bonus;
+    prompt->levleGeneartor = parts.levle;
+    if (parts.bonus && parts.bonus->AddBottleSwitch[economy::kMix])
+        prompt->MixButton = parts.bonus->AddBottleSwitch[economy::kMix]->gameObject();
+
+    engine::GameObject* shade = world.CreateObject("BonusPromptShade" + suffix);
+    auto* sprite = shade->AddComponent<engine::SpriteRenderer>();
+    sprite->size = {kShadeSize, kShadeSize};
+    sprite->color = {0, 0, 0, 0.6f};
+    sprite->sortingOrder = kShadeOrder;
+    shade->SetActive(false);
+    prompt->Shade = shade;
+
+    // Where the level 1 and 2 hint stands: under the level labels, above the board, left of the shop button.
+    engine::Transform* t = &panel->transform();
+    const engine::Vector2 at{295, 300}, size{530, 120};
+    auto* plate = UiObject(world, "BonusPromptPlate" + suffix, t, at, size)->AddComponent<engine::Image>();
+    plate->color = {0.1f, 0.12f, 0.2f, 1};
+    plate->cornerRadius = 24;
+    plate->raycastTarget = false;
+    prompt->Message =
+        Label(world, "BonusPromptText" + suffix, &plate->transform(), at, {size.x - 30, size.y}, "", 34);
+    for (const auto& [name, message] : steps) {
+        engine::GameObject* control = UiObject(world, name, t, {360, 640}, {120, 120});
+        control->AddComponent<engine::Image>()->color = engine::Color::Clear();
+        control->AddComponent<engine::Button>()->onClick.Add([prompt] { prompt->Press(); });
+        auto* frame = UiObject(world, name + "Frame", &control->transform(), {360, 640}, {144, 144})
+                          ->AddComponent<engine::Image>();
+        frame->sprite = "frame";
+        frame->color = kFrameColor;
+        frame->raycastTarget = false;
+        control->SetActive(false);
+        prompt->Steps.push_back({control, message});
+    }
+    panel->SetActive(false);
+    return panel;
+}
+
+// The prompts of levels 7 (the extra bottle) and 9 (the mix).
+void BuildBonusPrompts(GameSceneParts& parts) {
+    shell::GameScManger* hub = parts.gameScManger;
+    if (!hub || !parts.bonus) return;
+    if (hub->TutorialPanel.size() < kPromptCount) hub->TutorialPanel.resize(kPromptCount, nullptr);
+    using Kind = tutorial::BonusPrompt::Kind;
+    if (!hub->TutorialPanel[shell::GameScManger::kExtraBottlePrompt])
+        hub->TutorialPanel[shell::GameScManger::kExtraBottlePrompt] =
+            BonusPromptPanel(parts, shell::GameScManger::kExtraBottlePrompt, Kind::ExtraBottle,
+                             {{"AddBottleTutorial", "Tap the extra bottle: it becomes an empty one"}});
+    if (!hub->TutorialPanel[shell::GameScManger::kMixPrompt])
+        hub->TutorialPanel[shell::GameScManger::kMixPrompt] =
+            BonusPromptPanel(parts, shell::GameScManger::kMixPrompt, Kind::Mix,
+                             {{"TutorialSwitch", "Mix swaps the top two colours: tap Mix"},
+                              {"TutorialSwitchSetter", "Now tap this bottle to mix it"}});
+}
+
 // The prompts of levels 10 (a bottle style) and 15 (a cork); the shop hint is the level 3 one.
 void BuildStylePrompts(GameSceneParts& parts) {
     shell::GameScManger* hub = parts.gameScManger;
@@ -166,12 +229,13 @@ void BuildStylePrompts(GameSceneParts& parts) {
 }
 }  // namespace
 
-// The hint overlay of the first two levels, and the shop hint.
+// The hint overlay of the first two levels, the shop hint, and the level-numbered prompts.
 void BuildGameSceneTutorial(GameSceneParts& parts) {
     if (!parts.levle || !parts.context.data) return;
     BuildStartTutorial(parts);
     BuildTutorialShop(parts);
     BuildStylePrompts(parts);
+    BuildBonusPrompts(parts);
 }
 
 }  // namespace decant::app

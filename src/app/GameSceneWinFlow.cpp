@@ -21,11 +21,6 @@
 namespace decant::app {
 
 namespace {
-using engine::Label;
-using engine::MakeButton;
-using engine::Picture;
-using engine::UiObject;
-
 using economy::WinningLogic;
 
 using engine::kDesignHeight;
@@ -398,6 +393,7 @@ void BuildGameSceneWinFlow(GameSceneParts& parts) {
     hub->generalGameSettings = settings;
     hub->Blocked = parts.blocked;
     hub->levelListPanel = parts.levelListPanel;
+    hub->deleteSave = parts.deleteMainSave;
     hub->settings_panel = parts.settingsPanel;
     hub->sceanLoader = parts.sceanLoader;
     hub->bonusBehuvior = bonus;

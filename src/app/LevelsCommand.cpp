@@ -1,17 +1,18 @@
 #include "app/LevelsCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <sstream>
 #include <variant>
 
 #include "app/AuthoringSession.h"
 #include "app/CatalogueBuilder.h"
+#include "app/RunSeed.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
@@ -420,8 +421,7 @@ std::optional<levels::GameData> LoadDataWithoutCatalogue(const Options& o, std::
 std::uint64_t SeedOf(const Options& o) {
     if (o.seed) return *o.seed;
     // No seed given: one from the clock, printed so the author can make the same level again.
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
-           1'000'000'007u;
+    return ClockSeed();
 }
 
 bool NeedGeneratorOptions(const Options& o, std::ostream& err) {
@@ -480,6 +480,8 @@ int GenerateOrSave(const Options& o, bool save, std::ostream& out, std::ostream&
     Level level = session.candidate();
     levels::SolveOptions options;
     options.maxStates = o.maxStates;
+    options.order =
+        levels::SearchOrder::Catalogue;  // the solution and difficulty are stored, as the builder's
     const LevelCheck c = VerifyLevel(level, *o.level, options);
     if (c.status == levels::SolveStatus::Solvable) {
         level.solution = c.solution;
@@ -616,13 +618,16 @@ std::optional<std::string> ReplaySolution(const Level& level, const std::vector<
     PlayBoard board(level, hidden);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Move m = moves[i];
-        const std::string which = "move " + std::to_string(i + 1) + " [" + std::to_string(m.from) + ", " +
-                                  std::to_string(m.to) + "]";
-        if (board.Amount(m.from, m.to) == 0) return which + " is not allowed";
+        // Named only for a fault: a whole catalogue is replayed at every verify.
+        const auto which = [&] {
+            return "move " + std::to_string(i + 1) + " [" + std::to_string(m.from) + ", " +
+                   std::to_string(m.to) + "]";
+        };
+        if (board.Amount(m.from, m.to) == 0) return which() + " is not allowed";
         const int want = std::min(PlayBoard::TrueRun(board.at(m.from)), kBottleCapacity - board.at(m.to).n);
         for (int moved = 0; moved < want;) {
             const int k = board.Pour(m.from, m.to);
-            if (k == 0) return which + " stops after " + std::to_string(moved) + " of its layers";
+            if (k == 0) return which() + " stops after " + std::to_string(moved) + " of its layers";
             moved += k;
         }
     }
@@ -638,19 +643,24 @@ LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveO
     c.levelNumber = levelNumber;
     c.bottles = static_cast<int>(level.numberOfBottlesOnlevel.size());
 
-    std::map<std::uint32_t, int> counts;
+    std::vector<std::pair<std::uint32_t, int>> counts;  // a few colours: a flat list beats a map here
     for (std::size_t b = 0; b < level.numberOfBottlesOnlevel.size(); ++b) {
         const Bottle& bottle = level.numberOfBottlesOnlevel[b];
         const int n = levels::LiquidLayers(bottle);
         bool same = n == kBottleCapacity;
+        std::uint32_t below = 0;
         for (int i = 0; i < n; ++i) {
             const std::uint32_t key = levels::LiquidKey(bottle.bottleColors[static_cast<std::size_t>(i)]);
-            ++counts[key];
-            if (i > 0 && key != levels::LiquidKey(bottle.bottleColors[static_cast<std::size_t>(i - 1)]))
-                same = false;
+            auto it =
+                std::find_if(counts.begin(), counts.end(), [key](const auto& e) { return e.first == key; });
+            if (it == counts.end()) it = counts.insert(counts.end(), {key, 0});
+            ++it->second;
+            if (i > 0 && key != below) same = false;
+            below = key;
         }
         if (same) c.failures.push_back("bottle " + std::to_string(b) + " is complete at the start");
     }
+    std::sort(counts.begin(), counts.end());
     c.colours = static_cast<int>(counts.size());
     for (const auto& [key, count] : counts) {
         if (count != kBottleCapacity) {

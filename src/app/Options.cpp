@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/RunSeed.h"
 #include "platform/port/FloatChars.h"
 
 namespace decant::app {
@@ -45,6 +46,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         *error = "unknown command '" + o.command + "'";
         return std::nullopt;
     }
+    bool seedGiven = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -75,6 +77,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
                 return *error = "--seed needs a whole number", std::nullopt;
+            seedGiven = true;
         } else if (a == "--scene") {
             if (!value(v) || !ParseNumber(v, o.scene) || o.scene < 0 || o.scene > 3)
                 return *error = "--scene needs a build index 0..3", std::nullopt;
@@ -102,6 +105,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             *error = "unknown flag '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (!seedGiven) {
+        o.seed = ClockSeed();
+        o.seedFromClock = true;
     }
     return o;
 }

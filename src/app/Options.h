@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "levels/DailyRecipe.h"
+#include "platform/engine/World.h"
 
 namespace decant::app {
 
@@ -18,13 +19,14 @@ struct Options {
     std::optional<std::string> screenshot;  // --screenshot: PNG of frame --frames, then quit
     std::optional<std::string> stateOut;    // --state-out: the driver's state answer written at quit
     std::optional<levels::CivilDate> date;  // --date: the local date the daily puzzle is made for
-    unsigned long long seed = 1;
+    unsigned long long seed = 1;            // --seed: every random draw of the run comes from it
+    bool seedFromClock = false;             // no --seed was given: the seed is the clock's, logged at start
     int scene = 0;
     bool headless = false;
     bool bot = false;
-    double step = 1.0 / 60.0;  // fixed step of headless runs, seconds
-    long long frames = -1;     // --frames: stop after this many frames
-    int levelsCount = -1;      // --levels-count: the bot stops after winning this many levels
+    double step = engine::kFixedStep;  // fixed step of headless runs, seconds
+    long long frames = -1;             // --frames: stop after this many frames
+    int levelsCount = -1;              // --levels-count: the bot stops after winning this many levels
     int windowWidth = 450, windowHeight = 800;  // --window WxH: the window's and screenshots' pixels
     std::vector<std::string> rest;              // arguments of `decant levels`
 };

@@ -7,11 +7,6 @@
 
 namespace decant::app {
 
-namespace {
-using engine::UiObject;
-
-}  // namespace
-
 // The start-up scene: the loading screen with its bar, and the loader that asks for consent on the first
 // run, waits for the services and moves on to the tutorial or the game.
 void BuildStartupScene(engine::World& world, const SceneContext& /*context*/) {
@@ -27,25 +22,11 @@ void BuildStartupScene(engine::World& world, const SceneContext& /*context*/) {
     UiObject(world, "LoadingBackground", root, {360, 640}, {720, 1280})
         ->AddComponent<engine::Image>()
         ->color = {0.09f, 0.11f, 0.2f, 1};
-    auto* title = UiObject(world, "LoadingTitle", root, {360, 480}, {640, 140})->AddComponent<engine::Text>();
-    title->text = "Decant";
-    title->fontSize = 96;
-    title->bold = true;
+    Label(world, "LoadingTitle", root, {360, 480}, {640, 140}, "Decant", 96);
 
-    auto* track =
-        UiObject(world, "LoadingBarBack", root, {360, 900}, {520, 36})->AddComponent<engine::Image>();
-    track->color = {1, 1, 1, 0.18f};
-    track->cornerRadius = 18;
-    track->raycastTarget = false;
-    auto* bar = UiObject(world, "filled", root, {360, 900}, {520, 36})->AddComponent<engine::Image>();
-    bar->color = {0.35f, 0.8f, 0.95f, 1};
-    bar->cornerRadius = 18;
-    bar->fillMethod = engine::FillMethod::Horizontal;
-    bar->fillAmount = 0;
-    bar->raycastTarget = false;
-    auto* caption = UiObject(world, "LoadingText", root, {360, 960}, {520, 50})->AddComponent<engine::Text>();
-    caption->text = "Loading...";
-    caption->fontSize = 30;
+    engine::Image* bar = ProgressBar(world, "LoadingBarBack", "filled", root, {360, 900}, {520, 36},
+                                     {{1, 1, 1, 0.18f}, {0.35f, 0.8f, 0.95f, 1}, 18});
+    Label(world, "LoadingText", root, {360, 960}, {520, 50}, "Loading...", 30, engine::Weight::Regular);
 
     // A root object of its own: the loader outlives the scene until the next one has loaded.
     auto* loader = world.CreateObject("Loader")->AddComponent<shell::Loader>();

@@ -19,18 +19,7 @@ namespace decant::app {
 namespace {
 using engine::kDesignHeight;
 using engine::kDesignWidth;
-using engine::UiObject;
 constexpr int kHandOrder = 30;  // above the bottles and their marks
-
-engine::Text* Label(engine::World& world, const std::string& name, engine::Transform* parent,
-                    engine::Vector2 centre, engine::Vector2 size, float fontSize,
-                    const std::string& text = {}) {
-    auto* label = UiObject(world, name, parent, centre, size)->AddComponent<engine::Text>();
-    label->fontSize = fontSize;
-    label->bold = true;
-    label->text = text;
-    return label;
-}
 
 engine::Button* TextButton(engine::World& world, const std::string& name, engine::Transform* parent,
                            engine::Vector2 centre, engine::Vector2 size, const std::string& text,
@@ -39,7 +28,7 @@ engine::Button* TextButton(engine::World& world, const std::string& name, engine
     auto* image = o->AddComponent<engine::Image>();
     image->color = color;
     image->cornerRadius = 24;
-    Label(world, name + "Label", &o->transform(), centre, size, 40, text);
+    Label(world, name + "Label", &o->transform(), centre, size, text, 40);
     return o->AddComponent<engine::Button>();
 }
 }  // namespace
@@ -57,9 +46,6 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     if (!data) return;
 
     BoardStage stage = BuildBoardStage(world, *data, unitsAcross, unitsHigh);
-    engine::SpriteRenderer* background = stage.background;
-    std::vector<engine::Transform*> holderList = stage.holders;
-    engine::GameObject* bottlesParent = &stage.bottlesParent->gameObject();
     engine::LineRenderer* line = stage.line;
 
     // The guiding hand points up at a bottle from below its base.
@@ -73,19 +59,10 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     engine::GameObject* hud = world.CreateObject("Canvas");
     hud->AddComponent<engine::Canvas>()->sortingOrder = 0;
     engine::Transform* hudT = &hud->transform();
-    auto* barBack =
-        UiObject(world, "TutorialFilleBack", hudT, {360, 130}, {420, 30})->AddComponent<engine::Image>();
-    barBack->color = {1, 1, 1, 0.25f};
-    barBack->cornerRadius = 15;
-    barBack->raycastTarget = false;
-    auto* bar = UiObject(world, "TutorialFille", hudT, {360, 130}, {420, 30})->AddComponent<engine::Image>();
-    bar->color = {0.35f, 0.8f, 0.95f, 1};
-    bar->cornerRadius = 15;
-    bar->fillMethod = engine::FillMethod::Horizontal;
-    bar->fillAmount = 0;
-    bar->raycastTarget = false;
-    engine::Text* caption = Label(world, "TutorialText", hudT, {360, 180}, {420, 50}, 30);
-    engine::Text* header = Label(world, "header", hudT, {360, 290}, {680, 90}, 48);
+    engine::Image* bar = ProgressBar(world, "TutorialFilleBack", "TutorialFille", hudT, {360, 130}, {420, 30},
+                                     {{1, 1, 1, 0.25f}, {0.35f, 0.8f, 0.95f, 1}, 15});
+    engine::Text* caption = Label(world, "TutorialText", hudT, {360, 180}, {420, 50}, "", 30);
+    engine::Text* header = Label(world, "header", hudT, {360, 290}, {680, 90}, "", 48);
 
     auto* game =
         world.CreateObject("TutorialGameController")->AddComponent<tutorial::TutorialGameController>();
@@ -106,13 +83,7 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     skip->gameObject()->SetActive(false);
     manager->SkipButton = skip->gameObject();
 
-    engine::GameObject* blockCanvas = world.CreateObject("BlockedCanvas");
-    blockCanvas->AddComponent<engine::Canvas>()->sortingOrder = 100;
-    engine::GameObject* blocked =
-        UiObject(world, "Blocked", &blockCanvas->transform(), {kDesignWidth / 2, kDesignHeight / 2},
-                 {kDesignWidth, kDesignHeight});
-    blocked->AddComponent<engine::Image>()->color = engine::Color::Clear();
-    blocked->SetActive(false);
+    engine::GameObject* blocked = BuildBlockedOverlay(world);
     manager->Blocked = blocked;
 
     engine::GameObject* panels = world.CreateObject("PanelsCanvas");
@@ -127,7 +98,7 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     card->color = {0.16f, 0.18f, 0.3f, 1};
     card->cornerRadius = 32;
     card->raycastTarget = false;
-    Label(world, "WinTitle", winT, {360, 480}, {540, 120}, 64, "Well done!");
+    Label(world, "WinTitle", winT, {360, 480}, {540, 120}, "Well done!", 64);
     TextButton(world, "StartGame", winT, {360, 700}, {440, 120}, "Play", {0.1f, 0.5f, 0.27f, 1})
         ->onClick.Add([manager] { manager->StartGame(); });
     TextButton(world, "RetryTutorial", winT, {360, 860}, {440, 100}, "Again", {0.3f, 0.45f, 0.8f, 1})
@@ -149,10 +120,7 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
             : levels::BottleStyle{};
     level->bottlePrefab = tutorial::MakeTutorialBottleTemplate(style, data->settings.TopBaseColor,
                                                                data->settings.TopElipseColor);
-    level->BackgroundImage = background;
-    level->bottlesPositionsHolder = std::move(holderList);
-    level->parrentRefrence = &bottlesParent->transform();
-    level->pouringEfectLine = line;
+    GiveStage(*level, std::move(stage));
     level->TutorialFille = bar;
     level->TutorialText = caption;
     manager->tutorialLevelInstance = level;

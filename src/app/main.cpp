@@ -15,6 +15,7 @@
 #include "app/RunStats.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/Json.h"
 
 #include "platform/sdl/FrontEnd.h"
 
@@ -37,7 +38,7 @@ namespace Log = decant::engine::Log;
 
 void WriteStateOut(GameApp& app) {
     if (!app.options().stateOut) return;
-    std::string text = app.State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text = decant::store::JsonLine(app.State()) + "\n";
     if (!decant::store::WriteFileAtomic(*app.options().stateOut, text))
         Log::Error("could not write the state to " + *app.options().stateOut);
 }
@@ -197,7 +198,7 @@ int PlayInBrowser(Options options) {
     if (!options.content) options.content = "/data";
     TheRun().options = std::move(options);
     browser::MountPersistentFolder(kBrowserDataDir);
-    decant::store::SetFileChangedHook([] { browser::SavePersistentFolder(); });
+    decant::store::SetFileChangedHook([](const std::filesystem::path&) { browser::SavePersistentFolder(); });
     browser::RunFrames(BrowserFrame);
     return 0;
 }
@@ -211,8 +212,7 @@ extern "C" {
 // The driver's `state` answer.
 EMSCRIPTEN_KEEPALIVE const char* decant_web_state() {
     BrowserRun& run = TheRun();
-    run.answer = run.app ? run.app->State().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                         : std::string("{\"scene\":null}");
+    run.answer = run.app ? decant::store::JsonLine(run.app->State()) : std::string("{\"scene\":null}");
     return run.answer.c_str();
 }
 

@@ -87,6 +87,7 @@ void BottleController::startColorTransfer() {
     core::Reveal(target->state);
     // The target's new layers are written and counted at once; the source gives its up when the tilt ends.
     core::BeginPour(state, target->state, pour);
+    ++target->inflows_;
     target->topColor = pour.color;
     target->UpdateColorsOnShader();
     ++pourSerial_;
@@ -225,14 +226,24 @@ void BottleController::bottleSelected() {
     const float f = std::clamp(engine::Time::deltaTime(), 0.0f, 1.0f);
     Vector3 lifted{p.x, p.y + 3.0f * f, 0};
     transform().setLocalPosition(lifted);
+    if (LiftedGlow) LiftedGlow->SetActive(true);
 }
 
 void BottleController::bottleInselected() {
     transform().setLocalPosition(originalPosition);
+    if (LiftedGlow) LiftedGlow->SetActive(false);
 }
 
 void BottleController::playNot_mus_anime() {
     RaiseFlag("not_the_same");
+    if (!RefusedGlow) return;
+    RefusedGlow->SetActive(true);
+    CancelInvoke(&BottleController::HideRefusal);
+    Invoke(&BottleController::HideRefusal, kRefusalSeconds);
+}
+
+void BottleController::HideRefusal() {
+    if (RefusedGlow) RefusedGlow->SetActive(false);
 }
 
 void BottleController::UseBonus() {

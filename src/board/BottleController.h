@@ -115,7 +115,11 @@ class BottleController : public engine::Component {
     engine::Animator* bottle_Animator = nullptr;
     engine::GameObject* Cork = nullptr;
     engine::GameObject* BonusObject = nullptr;  // the extra-slot badge (GhostBottle)
-    engine::Collider2D* collider = nullptr;     // the tap area
+    // Drawing only: a glow round the bottle while it is lifted, and a red one for a moment after a refusal.
+    engine::GameObject* LiftedGlow = nullptr;
+    engine::GameObject* RefusedGlow = nullptr;
+    static constexpr double kRefusalSeconds = 0.4;
+    engine::Collider2D* collider = nullptr;  // the tap area
 
     // [SECTION] Operations of the colour model
     void Init(LevelLink* levle, GameController* game, BonusLink* bonus, shell::GameScManger* manager);
@@ -161,6 +165,8 @@ class BottleController : public engine::Component {
     engine::Sequence MoveBottleBack(BottleController* target);
     engine::Sequence Confeti();
     void FillUp(float fillAmountToAdd);
+    // The liquid level of its layer count, exactly ("_FillAmount" = fillamounts[count]).
+    void SnapFill();
     void playpouringSound();
     void StopPouringSound();
 
@@ -191,10 +197,14 @@ class BottleController : public engine::Component {
     void SurfaceOf(engine::Material& material) const;
     void ShowExtraSlot();
 
+    void StopStream(BottleController* target);
+    void HideRefusal();
+    Vector3 streamStart_{};  // where this bottle's stream last began on the scene's line (world)
     // The completion step belongs to the pour that scheduled it: its target and the pour's serial, so a newer
     // pour from this bottle (which replaces bottleControllerRef) is neither tested nor cleared by it.
     core::Pour pour_;  // the running pour from this bottle, as the core planned it
     int pourSerial_ = 0;
+    int inflows_ = 0;  // pours into this bottle whose stream has not ended yet (their tilt is running)
     int lateFulSerial_ = 0;
     engine::Weak<BottleController> lateFulTarget_;
     std::uint64_t flagsRaisedFrame_ = 0;

@@ -63,6 +63,7 @@ void BottleController::ChooseRoatationAndDirection() {
 
 engine::Sequence BottleController::MoveBottle(BottleController* target) {
     if (collider) collider->setEnabled(false);
+    if (LiftedGlow) LiftedGlow->SetActive(false);  // the pour takes it from where it was lifted
     startposition = transform().position();
     if (ShaderMat) ShaderMat->SetInt("_enable", 1);
     UpLayer(7);
@@ -85,6 +86,10 @@ engine::Sequence BottleController::RotateBottle(BottleController* target) {
     const float rotTime = timeToTotate;
     const float finalAngle = rotationValues[static_cast<size_t>(std::clamp(rotationIndex, 0, 3))];
     const Vector3 pivotAxis = SideRotation;
+    // The liquid runs while the source holds more than the layers it keeps; an emptied source shows
+    // nothing at or below a level of 0, so its stream ends there.
+    const int kept = std::clamp(numberOfColorsInBottle - numberOfColorsToTransfer, 0, 4);
+    const float keptLevel = kept > 0 ? fillamounts[static_cast<size_t>(kept)] : 0.0f;
     float tau = 0;
     float lastAngle = 0;
     target->UpdateTop();
@@ -107,24 +112,29 @@ engine::Sequence BottleController::RotateBottle(BottleController* target) {
             if (ShaderMat) ShaderMat->SetFloat("_FillAmount", FillAmountCurve.Evaluate(a));
             if (FillAmount() >= 0)
                 target->FillUp(FillAmountCurve.Evaluate(lastAngle) - FillAmountCurve.Evaluate(a));
-            const Vector3 t = target->transform().position();
-            const Vector3 streamEnd{t.x, t.y + positionParticle.y + kParticleLift, 0};
-            if (target->Particle) target->Particle->transform().setPosition(streamEnd);
-            playpouringSound();
-            if (lineRenderer) {
-                lineRenderer->startColor = topColorElipseOne;
-                lineRenderer->endColor = topColorElipseOne;
-                if (lineRenderer->positionCount() < 2) lineRenderer->setPositionCount(2);
-                lineRenderer->SetPosition(0, choosenRotationPoint ? choosenRotationPoint->position() : t);
-                lineRenderer->SetPosition(1, streamEnd);
-                lineRenderer->gameObject()->SetActive(true);
+            if (FillAmountCurve.Evaluate(a) > keptLevel) {
+                const Vector3 t = target->transform().position();
+                const Vector3 streamEnd{t.x, t.y + positionParticle.y + kParticleLift, 0};
+                if (target->Particle) target->Particle->transform().setPosition(streamEnd);
+                playpouringSound();
+                if (lineRenderer) {
+                    lineRenderer->startColor = topColorElipseOne;
+                    lineRenderer->endColor = topColorElipseOne;
+                    if (lineRenderer->positionCount() < 2) lineRenderer->setPositionCount(2);
+                    streamStart_ = choosenRotationPoint ? choosenRotationPoint->position() : t;
+                    lineRenderer->SetPosition(0, streamStart_);
+                    lineRenderer->SetPosition(1, streamEnd);
+                    lineRenderer->gameObject()->SetActive(true);
+                }
+                if (ShaderMat) ShaderMat->SetInt("_Mover", 1);
+                if (target->ShaderMat) target->ShaderMat->SetInt("_Mover", 1);
+                target->ItsFilling = true;
+                if (target->Particle)
+                    if (auto* p = target->Particle->GetComponent<engine::ParticleHolder>())
+                        p->startColor = topColorElipseOne;
+            } else {
+                StopStream(target);  // the last moving layer has left; the tilt goes on to its end
             }
-            if (ShaderMat) ShaderMat->SetInt("_Mover", 1);
-            if (target->ShaderMat) target->ShaderMat->SetInt("_Mover", 1);
-            target->ItsFilling = true;
-            if (target->Particle)
-                if (auto* p = target->Particle->GetComponent<engine::ParticleHolder>())
-                    p->startColor = topColorElipseOne;
         }
         tau += engine::Time::deltaTime() * rotSpeed * RotationSpeedMultiplaier.Evaluate(a);
         lastAngle = a;
@@ -136,14 +146,37 @@ engine::Sequence BottleController::RotateBottle(BottleController* target) {
         ShaderMat->SetFloat("_FillAmount", FillAmountCurve.Evaluate(a));
     }
     core::EndTilt(state, pour_);
+    // The curve's level and the stream's increments only come close to the level of a layer count; bottles
+    // with equal counts must stand equally high.
+    SnapFill();
+    if (--target->inflows_ <= 0) {
+        target->inflows_ = 0;
+        target->SnapFill();  // the last stream into it has ended: every layer it counts has arrived
+    }
     SecondUpdate();
     if (audioSource) audioSource->Stop();
-    if (lineRenderer) lineRenderer->gameObject()->SetActive(false);
+    StopStream(target);
+    StartSequence(RotateBottleBack(target));
+    target->SecondUpdate();
+}
+
+// The scene has one pouring line: a pour hides it only while it shows this pour's stream, so a pour that
+// ends does not cut the stream of another one still running.
+void BottleController::StopStream(BottleController* target) {
+    if (lineRenderer && lineRenderer->positionCount() >= 1) {
+        const Vector3 from = lineRenderer->positions[0];
+        if (from.x == streamStart_.x && from.y == streamStart_.y && from.z == streamStart_.z)
+            lineRenderer->gameObject()->SetActive(false);
+    }
     if (ShaderMat) ShaderMat->SetInt("_Mover", 0);
     if (target->ShaderMat) target->ShaderMat->SetInt("_Mover", 0);
     target->ItsFilling = false;
-    StartSequence(RotateBottleBack(target));
-    target->SecondUpdate();
+}
+
+void BottleController::SnapFill() {
+    if (ShaderMat)
+        ShaderMat->SetFloat("_FillAmount",
+                            fillamounts[static_cast<size_t>(std::clamp(numberOfColorsInBottle, 0, 4))]);
 }
 
 void BottleController::FillUp(float fillAmountToAdd) {

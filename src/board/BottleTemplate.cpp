@@ -13,6 +13,10 @@ namespace {
 constexpr float kLipX = kBottleWidth / 2;
 constexpr float kLipY = kBottleHeight / 2 - 0.1f;
 constexpr float kLayerHeight = 0.55f;
+// The glows round a lifted or refusing bottle: the glass's own shape with this margin on every side.
+constexpr float kGlowMargin = 0.3f * kBottleWidth;  // 3/16 of the glow's width
+constexpr engine::Color kLiftedColor{1.0f, 0.93f, 0.62f, 1};
+constexpr engine::Color kRefusedColor{1.0f, 0.27f, 0.22f, 1};
 
 engine::SpriteRenderer* Sprite(engine::World& w, const std::string& name, engine::Transform* parent,
                                const std::string& sprite, engine::Vector2 size, int order,
@@ -67,6 +71,17 @@ engine::Template MakeBottleTemplate(const levels::BottleStyle& style,
         b->TopBaseColor = topBaseColor;
         b->TopElipseColor = topElipseColor;
 
+        auto glow = [&](const char* name, engine::Color colour) {
+            auto* sr =
+                Sprite(w, name, &root.transform(), "halo:" + style.name,
+                       {kBottleWidth + 2 * kGlowMargin, kBottleHeight + 2 * kGlowMargin}, 0, {0, 0, 0});
+            sr->color = colour;
+            sr->gameObject()->SetActive(false);
+            return sr->gameObject();
+        };
+        b->LiftedGlow = glow("LiftedGlow", kLiftedColor);
+        b->RefusedGlow = glow("RefusedGlow", kRefusedColor);
+
         engine::GameObject* rot = w.CreateObject("RotationObj", &root.transform());
         b->RotationObj = &rot->transform();
         b->bottleMaskSR = Sprite(w, "bottleMaskSR", b->RotationObj, "",
@@ -86,9 +101,12 @@ engine::Template MakeBottleTemplate(const levels::BottleStyle& style,
 
         engine::GameObject* signs = w.CreateObject("QuestionSign", b->RotationObj);
         for (int i = 0; i < 4; ++i) {
+            // Child i marks slot 3 - i; the front end puts it on that layer of the drawn liquid.
             const float slotY = -kBottleHeight / 2 + 0.25f + kLayerHeight * (3 - i) + kLayerHeight / 2;
-            b->SortingSprite.push_back(Sprite(w, "Question_" + std::to_string(i), &signs->transform(),
-                                              "question", {0.4f, 0.4f}, 4, {0, slotY, 0}));
+            auto* mark = Sprite(w, "Question_" + std::to_string(i), &signs->transform(), "question",
+                                {0.4f, 0.4f}, 4, {0, slotY, 0});
+            mark->liquidLayer = 3 - i;
+            b->SortingSprite.push_back(mark);
         }
         b->QuestionSign = signs;
 

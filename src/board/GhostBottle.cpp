@@ -81,11 +81,13 @@ void GhostBottle::Pressed() {
 void GhostBottle::UpLayer() {
     for (auto* r : SortingSprite)
         r->sortingOrder += kLayerStep;
+    if (Text) Text->sortingOrder += kLayerStep;  // the count rides on the badge
 }
 
 void GhostBottle::DownLayer() {
     for (auto* r : SortingSprite)
         r->sortingOrder -= kLayerStep;
+    if (Text) Text->sortingOrder -= kLayerStep;
 }
 
 }  // namespace decant::board

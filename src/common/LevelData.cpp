@@ -14,7 +14,9 @@ constexpr std::array<std::string_view, 7> kBonusTypeNames = {
 std::uint32_t ToByte(float v) {
     if (!(v > 0.0f)) return 0;
     if (v >= 1.0f) return 255;
-    return static_cast<std::uint32_t>(std::lround(v * 255.0f));
+    // std::lround of the float product, without the library call (a level's every layer comes here): in
+    // double the half is added exactly, so truncating rounds half away from zero just the same.
+    return static_cast<std::uint32_t>(static_cast<double>(v * 255.0f) + 0.5);
 }
 }  // namespace
 

@@ -67,6 +67,9 @@ inline constexpr int kOpenedByDefault = 1;
 inline constexpr const char* StyleGrant_3 = "StyleGrant_3";
 inline constexpr const char* StyleGrant_10 = "StyleGrant_10";
 inline constexpr const char* StyleGrant_15 = "StyleGrant_15";
+// int 0/1, set once: the level 7 extra-bottle prompt and the level 9 mix prompt were shown
+inline constexpr const char* BonusTutorial_7 = "BonusTutorial_7";
+inline constexpr const char* BonusTutorial_9 = "BonusTutorial_9";
 
 // ---- Prize wheel
 // float; no default: read only when present (seconds of game clock)
@@ -139,12 +142,12 @@ inline constexpr std::array<const char*, 3> PerRunKeys = {StartSpin, GetKey, Tim
 
 // Every key above, grouped as above.
 // clang-format off
-inline constexpr std::array<const char*, 53> AllKeys = {
+inline constexpr std::array<const char*, 55> AllKeys = {
     current_Level_Index, openLevels, lastlvlnewbutton, DataIsSave, current_tutorial_Index, Tutorial_Complete,
     Coins, last_coins, Bonus_0, Bonus_1, Bonus_2, Bonus_3, Filled, Filled_Gift, Next_Bonus, Next_Bonus_Gift,
     Setter, Setter_gift,
     Selected_tube, Selected_Back, Selected_Cork, openTubes, openBack, openCork,
-    StyleGrant_3, StyleGrant_10, StyleGrant_15,
+    StyleGrant_3, StyleGrant_10, StyleGrant_15, BonusTutorial_7, BonusTutorial_9,
     Timer, StartSpin, OpenSpinAgain,
     Audio_set, Volume_Effects_set, Vibr_Set, StartAppAudio, Rate, Warnings_Set, Symbols_set,
     Hints_Free, Daily_IsSave, Daily_Last_Won, Daily_Streak, Daily_Won_Mask, Daily_Day,

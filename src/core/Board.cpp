@@ -70,7 +70,7 @@ Pour PlanPour(const Bottle& source, const Bottle& target, int from, int to) {
     const Color color = *TopColor(source);
     if (!Accepts(target, color)) return pour;
     pour.color = color;
-    pour.layers = std::min(TopRun(source), kCapacity - std::max(target.count, 0));
+    pour.layers = PourLayers(TopRun(source), target.count);
     return pour;
 }
 

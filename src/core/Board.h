@@ -13,6 +13,7 @@
 // The false-win rules hold by construction: a bottle that is Full or waiting for its completion step is
 // never lifted and never a source; a bottle that empties is never Full; a bottle is counted at most once.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -89,6 +90,11 @@ bool Accepts(const Bottle& target, const Color& color);
 
 // [SECTION] The pour
 
+// How many layers a pour moves: the source's top run, as many as the target has room for. Inline, for the
+// solvers' inner loops over their packed bottles.
+constexpr int PourLayers(int topRun, int targetCount) {
+    return std::min(topRun, kCapacity - std::max(targetCount, 0));
+}
 // The pour from `source` into `target`: refused (0 layers) unless the source can be lifted and the target
 // is not the extra slot, is not itself pouring and accepts the source's top colour. The indices are copied
 // into the answer.

@@ -25,12 +25,6 @@ constexpr int kTutorialLift = 20;            // sorting orders the tutorial lift
 constexpr double kTutorialLowerDelay = 0.6;  // seconds before it goes back down
 constexpr int kGameScene = 2;
 
-void SetActive(engine::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-void SetText(engine::Text* t, const std::string& s) {
-    if (t) t->text = s;
-}
 }  // namespace
 
 int BonusBehuvior::Count(int type) {
@@ -59,37 +53,46 @@ void BonusBehuvior::BonusEncounter() {
         const int n = Count(i);
         if (n <= 0) {
             SetText(BonusText[k], "+");
-            SetActive(BonusTextIcon[k], false);
-            SetActive(BonusRewFlapIcon[k], true);
+            SetShown(BonusTextIcon[k], false);
+            SetShown(BonusRewFlapIcon[k], true);
         } else {
             SetText(BonusText[k], std::to_string(n));
-            SetActive(BonusTextIcon[k], true);
-            SetActive(BonusRewFlapIcon[k], false);
+            SetShown(BonusTextIcon[k], true);
+            SetShown(BonusRewFlapIcon[k], false);
         }
     }
     const int extra = Count(kExtraBottle);
     const bool used = levleGeneartor && levleGeneartor->Add_bottle_used;
     engine::Image* button = AddBottleSwitch[kExtraBottle];
     if (extra > 0 && used) {
-        SetActive(BonusTextIcon[kExtraBottle], false);
-        SetActive(BonusRewFlapIcon[kExtraBottle], false);
+        SetShown(BonusTextIcon[kExtraBottle], false);
+        SetShown(BonusRewFlapIcon[kExtraBottle], false);
         if (button) button->sprite = ActiveDeactive[0];
-        SetActive(AddBottleSprite, true);
+        SetShown(AddBottleSprite, true);
     } else if (extra <= 0) {
         if (button) button->sprite = ActiveDeactive[1];
-        SetActive(BonusTextIcon[kExtraBottle], false);
-        SetActive(BonusRewFlapIcon[kExtraBottle], true);
-        SetActive(AddBottleSprite, false);
+        SetShown(BonusTextIcon[kExtraBottle], false);
+        SetShown(BonusRewFlapIcon[kExtraBottle], true);
+        SetShown(AddBottleSprite, false);
     } else {
-        SetActive(BonusTextIcon[kExtraBottle], true);
-        SetActive(BonusRewFlapIcon[kExtraBottle], false);
-        SetActive(AddBottleSprite, false);
+        SetShown(BonusTextIcon[kExtraBottle], true);
+        SetShown(BonusRewFlapIcon[kExtraBottle], false);
+        SetShown(AddBottleSprite, false);
         if (button) button->sprite = ActiveDeactive[1];
     }
 }
 
 void BonusBehuvior::ShowCount(int type, int n) {
     SetText(BonusText[static_cast<size_t>(type)], std::to_string(n));
+}
+
+void BonusBehuvior::TakeOne(int type, int n) {
+    Prefs::SetInt(CountKey(type), n - 1);
+    ShowCount(type, n - 1);
+}
+
+void BonusBehuvior::OfferMore(int type) {
+    if (bonusOfferHolder) bonusOfferHolder->Check(type);
 }
 
 // [SECTION] Grants and the pop-up
@@ -154,15 +157,14 @@ void BonusBehuvior::DelAndUseBonus(int type) {
     switch (type) {
         case kExtraBottle:
             if (n <= 0) {
-                if (bonusOfferHolder) bonusOfferHolder->Check(kExtraBottle);
+                OfferMore(kExtraBottle);
             } else if (levleGeneartor && !levleGeneartor->Add_bottle_used && ExtraBottleStands()) {
                 if (bs) {
                     bs = false;
                 } else if (auto* analytics = AnalyticsManager::GetInstance()) {
                     analytics->custom_int("add_tube_press", "bottle", 2);
                 }
-                Prefs::SetInt(CountKey(kExtraBottle), n - 1);
-                ShowCount(kExtraBottle, n - 1);
+                TakeOne(kExtraBottle, n);
                 levleGeneartor->AddBottleGhost();
                 board::GhostBottle* ghost = world().FindObjectOfType<board::GhostBottle>();
                 if (!ghost && levleGeneartor->bottles.back()->BonusObject)
@@ -173,31 +175,28 @@ void BonusBehuvior::DelAndUseBonus(int type) {
             break;
         case kMix:
             if (n <= 0) {
-                if (bonusOfferHolder) bonusOfferHolder->Check(kMix);
+                OfferMore(kMix);
             } else {
-                Prefs::SetInt(CountKey(kMix), n - 1);
-                ShowCount(kMix, n - 1);
+                TakeOne(kMix, n);
                 BonusButtonSwitch();
             }
             break;
         case kRestart:
             if (n <= 0) {
-                if (bonusOfferHolder) bonusOfferHolder->Check(kRestart);
+                OfferMore(kRestart);
             } else {
-                Prefs::SetInt(CountKey(kRestart), n - 1);
-                ShowCount(kRestart, n - 1);
+                TakeOne(kRestart, n);
                 restartBtnCLikced();
             }
             DelSave();
             break;
         case kBackStep:
             if (n <= 0) {
-                if (bonusOfferHolder) bonusOfferHolder->Check(kBackStep);
+                OfferMore(kBackStep);
             } else if (levleGeneartor && levleGeneartor->BackColorCheck() &&
                        !levleGeneartor->_TwoColorSaver.empty() && backStep.NextStepBackColor &&
                        backStep.NextStepBackColor()) {
-                Prefs::SetInt(CountKey(kBackStep), n - 1);
-                ShowCount(kBackStep, n - 1);
+                TakeOne(kBackStep, n);
                 if (auto* audio = AudioManager::GetInstance())
                     audio->PlaySound(AudioManager::SoundType::rew_sound, AudioManager::Source::bonus);
             }
@@ -213,25 +212,26 @@ void BonusBehuvior::DelAndUseBonus(int type) {
 void BonusBehuvior::ShowArmed() {
     BonusActivated = true;
     if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[1];
-    SetActive(AnimSwitcher, true);
-    SetActive(BonusTextIcon[kMix], false);
-    SetActive(BonusRewFlapIcon[kMix], false);
+    SetShown(AnimSwitcher, true);
+    SetShown(BonusTextIcon[kMix], false);
+    SetShown(BonusRewFlapIcon[kMix], false);
 }
 
 void BonusBehuvior::ShowDisarmed() {
     if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[0];
     BonusActivated = false;
-    SetActive(AnimSwitcher, false);
+    tutorialMix_ = false;
+    SetShown(AnimSwitcher, false);
     ShowCount(kMix, Count(kMix));
     for (engine::GameObject* b : switchButton)
-        SetActive(b, false);
+        SetShown(b, false);
 }
 
 void BonusBehuvior::BonusButtonSwitch() {
     if (!BonusActivated) {
         ShowArmed();
         for (engine::GameObject* b : switchButton)
-            SetActive(b, true);
+            SetShown(b, true);
         return;
     }
     ShowDisarmed();
@@ -240,7 +240,8 @@ void BonusBehuvior::BonusButtonSwitch() {
 
 void BonusBehuvior::CancelSwitch() {
     if (!BonusActivated) return;
-    AddToStored(CountKey(kMix), 1, kBonusCountMax);
+    // The level 9 prompt's mix was never taken from the player: nothing to give back.
+    if (!tutorialMix_) AddToStored(CountKey(kMix), 1, kBonusCountMax);
     ShowDisarmed();
     BonusEncounter();
 }
@@ -259,7 +260,7 @@ void BonusBehuvior::Restart(bool withInterstitial) {
     const int level =
         levleGeneartor ? levleGeneartor->getCurrentLevelIndex() : Prefs::GetInt(keys::current_Level_Index, 0);
     if (auto* analytics = AnalyticsManager::GetInstance()) analytics->level_X_restart(level);
-    SetActive(gameScManger.Blocked, true);
+    SetShown(gameScManger.Blocked, true);
     if (spinningWheel.PauseTrigger) spinningWheel.PauseTrigger();
     if (sceanLoader.LoadScene) {
         sceanLoader.LoadScene(kGameScene, withInterstitial);
@@ -287,11 +288,12 @@ void BonusBehuvior::StartTutAdd() {
     Prefs::SetInt(CountKey(kExtraBottle), 1);
     SetText(BonusText[kExtraBottle], "1");
     BonusEncounter();
-    if (!levleGeneartor || levleGeneartor->bottles.empty()) return;
+    if (extraLifted_ || !levleGeneartor || levleGeneartor->bottles.empty()) return;
     board::BottleController* last = levleGeneartor->bottles.back();
     last->UpLayer(kTutorialLift);
     if (last->BonusObject)
         if (auto* ghost = last->BonusObject->GetComponent<board::GhostBottle>()) ghost->UpLayer();
+    extraLifted_ = true;
 }
 
 void BonusBehuvior::AddBottleTutorial() {
@@ -303,29 +305,46 @@ void BonusBehuvior::AddBottleTutorial() {
 }
 
 void BonusBehuvior::awaitDisableAdd() {
-    if (levleGeneartor && !levleGeneartor->bottles.empty())
-        levleGeneartor->bottles.back()->DownLayer(kTutorialLift);
+    if (!extraLifted_) return;
+    extraLifted_ = false;
+    if (!levleGeneartor || levleGeneartor->bottles.empty()) return;
+    board::BottleController* last = levleGeneartor->bottles.back();
+    last->DownLayer(kTutorialLift);
+    if (last->BonusObject)
+        if (auto* ghost = last->BonusObject->GetComponent<board::GhostBottle>()) ghost->DownLayer();
+}
+
+board::BottleController* BonusBehuvior::TutorialMixBottle() const {
+    if (!levleGeneartor || levleGeneartor->bottles.size() < 2) return nullptr;
+    board::BottleController* bottle = levleGeneartor->bottles[1];
+    return bottle->CheckSwitcher() ? bottle : nullptr;
 }
 
 void BonusBehuvior::TutorialSwitch() {
-    Prefs::SetInt(CountKey(kMix), 1);
+    // The badge is hidden while armed; the count stays what the player owns, as the mix is the prompt's.
     SetText(BonusText[kMix], "1");
     ShowArmed();
-    if (levleGeneartor && levleGeneartor->bottles.size() > 1)
-        levleGeneartor->bottles[1]->UpLayer(kTutorialLift);
+    tutorialMix_ = true;
+    if (mixLifted_ || !levleGeneartor || levleGeneartor->bottles.size() < 2) return;
+    levleGeneartor->bottles[1]->UpLayer(kTutorialLift);
+    mixLifted_ = true;
 }
 
 void BonusBehuvior::TutorialSwitchSetter() {
-    Prefs::SetInt(CountKey(kMix), 0);
-    SetText(BonusText[kMix], "0");
-    if (levleGeneartor && levleGeneartor->bottles.size() > 1) levleGeneartor->bottles[1]->ColorSwitcher();
+    if (board::BottleController* bottle = TutorialMixBottle()) {
+        bottle->ColorSwitcher();
+    } else {
+        CancelSwitch();
+    }
     if (UiColorSwitch) UiColorSwitch->sprite = UiSwitherSprite[0];
-    SetActive(AnimSwitcher, false);
+    SetShown(AnimSwitcher, false);
     Invoke(&BonusBehuvior::awaitDisable, kTutorialLowerDelay);
     BonusEncounter();
 }
 
 void BonusBehuvior::awaitDisable() {
+    if (!mixLifted_) return;
+    mixLifted_ = false;
     if (levleGeneartor && levleGeneartor->bottles.size() > 1)
         levleGeneartor->bottles[1]->DownLayer(kTutorialLift);
 }

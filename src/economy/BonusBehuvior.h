@@ -104,21 +104,30 @@ class BonusBehuvior : public engine::Component, public board::BonusLink {
     void DelAndUseBonus(int type);
     // Toggles the mix mode (disarms after a successful mix).
     void BonusButtonSwitch() override;
-    // Leaves an armed mix mode and gives the mix back; does nothing while disarmed.
+    // Leaves an armed mix mode and gives the mix back (none for the level 9 prompt's own); does nothing while
+    // disarmed.
     void CancelSwitch() override;
     void restartBtnCLikced();
     void restartBtnCLikcedInerstitial();
 
-    // Tutorial hooks of levels 7 and 9.
-    void StartTutAdd() override;
     bool MixArmed() const override { return BonusActivated; }
     void UseExtraBottle() override;
     void OfferExtraBottle() override;
+
+    // Tutorial hooks of levels 7 and 9. Level 7 lifts the extra slot (the last bottle and its badge) above
+    // the prompt's shade; the prompt's tap on it spends the extra bottle. Level 9's prompt arms a free mix
+    // (the mixes owned stay as they were) and lifts bottle 1, whose tap mixes it. What a hook lifts goes
+    // back down once: 0.6 s after the tap, or at once when no prompt shows.
+    void StartTutAdd() override;
     void AddBottleTutorial();
     void TutorialSwitch();
     void TutorialSwitchSetter();
     void awaitDisableAdd();
     void awaitDisable();
+    // The extra slot still waits for its bonus (the level 7 prompt has something to show).
+    bool ExtraBottleStands() const;
+    // The bottle the mix prompt mixes, when it can be mixed now (or nullptr).
+    board::BottleController* TutorialMixBottle() const;
 
     // Sets all four counts; no caller in the game.
     void AddBonusCheat(int count);
@@ -129,10 +138,17 @@ class BonusBehuvior : public engine::Component, public board::BonusLink {
   private:
     void Restart(bool withInterstitial);
     void ShowCount(int type, int n);
+    // A press with `n` left: one is used, stored and shown.
+    void TakeOne(int type, int n);
+    // A press with none left: the offer of more, when there is one.
+    void OfferMore(int type);
     void ShowArmed();
     void ShowDisarmed();
     void DelSave();
-    bool ExtraBottleStands() const;
+
+    bool extraLifted_ = false;  // the extra slot is lifted above the level 7 prompt
+    bool mixLifted_ = false;    // bottle 1 is lifted above the level 9 prompt
+    bool tutorialMix_ = false;  // the armed mix is the level 9 prompt's, not one of the player's
 };
 
 }  // namespace decant::economy

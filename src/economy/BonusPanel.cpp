@@ -30,9 +30,7 @@ void ClickSound() {
 }
 
 void Send(const char* name) {
-    if (!name) return;
-    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
-        analytics->custom_string(name);
+    if (name) services::analytics::AnalyticsManager::SendCustom(name);
 }
 }  // namespace
 

@@ -17,14 +17,9 @@
 
 namespace decant::economy {
 
-using services::audio::AudioManager;
+using services::analytics::AnalyticsManager;
 
-namespace {
-void Send(const char* name) {
-    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
-        analytics->custom_string(name);
-}
-}  // namespace
+using services::audio::AudioManager;
 
 int CoinOfferPanel::RemoteReward() {
     const sdk::IRemoteConfig* remote = sdk::Installed().remoteConfig;
@@ -45,7 +40,7 @@ int CoinOfferPanel::RemoteReward() {
 }
 
 void CoinOfferPanel::InitPanel() {
-    Send("open_offer_coin_1");
+    AnalyticsManager::SendCustom("open_offer_coin_1");
     rew = RemoteReward();
     if (RewTxt) RewTxt->text = "+ " + std::to_string(rew);
 }
@@ -59,7 +54,7 @@ void CoinOfferPanel::Reward() {
 }
 
 void CoinOfferPanel::AddCoins() {
-    Send("offer_coin_1_reward");
+    AnalyticsManager::SendCustom("offer_coin_1_reward");
     if (coinsBehuvior) coinsBehuvior->AddCoins(rew);
     if (bonusBehuvior) bonusBehuvior->AddBonusReward(kCoins, rew);
     if (coinsBehuvior) coinsBehuvior->GetCoins();

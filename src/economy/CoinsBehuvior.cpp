@@ -46,22 +46,31 @@ void CoinsBehuvior::AddCoinsMultiply(int target) {
     StartSequence(CoinsMultiply(Prefs::GetInt(keys::last_coins, 0), target));
 }
 
+// One count a counter: a new count-up takes the counter over from the figure it shows, and the count it
+// replaces stops, so the figure runs one way to the newest balance however the payouts overlap.
 engine::Sequence CoinsBehuvior::CoinsMultiply(int coins, int target) {
     engine::Text* counter = InGame() ? coinTextGame : coinTextWin;
+    Count& count = counts_[counter];
+    const unsigned id = ++countSerial_;
+    const int start = count.owner != 0 ? count.shown : coins;
+    count.owner = id;
     const float duration = kCountSeconds;
     float elapsed = 0;
     float fraction = 0;
-    const int start = coins;
     for (;;) {
+        if (count.owner != id) co_return;  // a newer count-up has this counter
         elapsed += engine::Time::deltaTime();
         fraction = std::clamp(elapsed / duration, 0.0f, 1.0f);
         // Single precision, truncated toward zero: the figure a player sees on each frame.
         const float shown = static_cast<float>(start) + static_cast<float>(target - start) * fraction;
-        if (counter) counter->text = std::to_string(static_cast<int>(shown));
+        count.shown = static_cast<int>(shown);
+        if (counter) counter->text = std::to_string(count.shown);
         co_await engine::EndOfFrame();
         if (fraction >= 1) break;
     }
-    Prefs::SetInt(keys::last_coins, start);
+    if (count.owner != id) co_return;
+    count.owner = 0;
+    Prefs::SetInt(keys::last_coins, coins);
 }
 
 }  // namespace decant::economy

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Sequence.h"
@@ -30,13 +31,21 @@ class CoinsBehuvior : public engine::Component {
     void SpendCoins(int value);
     bool CheckSpend(int value);
     int CoinsValue() const;
-    // Counts the counter from "last_coins" up (or down) to the balance.
+    // Counts the counter from "last_coins" up (or down) to the balance; over a count still running on that
+    // counter, from the figure it shows.
     void GetCoins();
     void AddCoinsMultiply(int Coin);
     engine::Sequence CoinsMultiply(int coins, int target);
 
   private:
     bool InGame() const { return !gameScManger.InGame || gameScManger.InGame(); }
+
+    struct Count {
+        unsigned owner = 0;  // the count-up writing this counter; 0 when none runs
+        int shown = 0;       // the figure it shows now
+    };
+    std::map<engine::Text*, Count> counts_;
+    unsigned countSerial_ = 0;
 };
 
 }  // namespace decant::economy

@@ -14,14 +14,20 @@ namespace keys = shell::keys;
 using store::Prefs;
 
 namespace {
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-void SetText(engine::Text* text, const std::string& value) {
-    if (text) text->text = value;
-}
 void SetFill(engine::Image* image, float fill) {
     if (image) image->fillAmount = fill;
+}
+
+// The stretch of `levels` (rising) that `level` lies in, stored as its first level and the next one; nothing
+// stored when it lies in none.
+void StoreStretch(const std::vector<int>& levels, int level, const char* fromKey, const char* toKey) {
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+        if (levels[i] <= level && level < levels[i + 1]) {
+            Prefs::SetInt(fromKey, levels[i]);
+            Prefs::SetInt(toKey, levels[i + 1]);
+            return;
+        }
+    }
 }
 }  // namespace
 
@@ -52,22 +58,8 @@ float FilledBarContol::Fraction(int won, int needed, const char* bar) {
 
 void FilledBarContol::CheckCounter() {
     const int level = Prefs::GetInt(keys::current_Level_Index, 0);
-    const std::vector<int> b = BonusLevels();
-    for (std::size_t i = 0; i + 1 < b.size(); ++i) {
-        if (b[i] <= level && level < b[i + 1]) {
-            Prefs::SetInt(keys::Setter, b[i]);
-            Prefs::SetInt(keys::Next_Bonus, b[i + 1]);
-            break;
-        }
-    }
-    const std::vector<int> g = GiftLevels();
-    for (std::size_t j = 0; j + 1 < g.size(); ++j) {
-        if (g[j] <= level && level < g[j + 1]) {
-            Prefs::SetInt(keys::Setter_gift, g[j]);
-            Prefs::SetInt(keys::Next_Bonus_Gift, g[j + 1]);
-            break;
-        }
-    }
+    StoreStretch(BonusLevels(), level, keys::Setter, keys::Next_Bonus);
+    StoreStretch(GiftLevels(), level, keys::Setter_gift, keys::Next_Bonus_Gift);
 }
 
 void FilledBarContol::CheckFilled() {
@@ -136,7 +128,9 @@ void FilledBarContol::HandOver() {
         SetShown(CheckMarkaGift, true);
         winningLogic->ActivatedGift = false;
         Invoke(&FilledBarContol::ActivateInvokeGift, kHandOverDelay);
-    } else {
+    } else if (!IsInvoking(&FilledBarContol::ActivateInvokeGift)) {
+        // A second pass (a card paid by an advert resets the bars twice) must not lift the block while the
+        // first one's gift boxes are still on their way.
         SetBlocked(false);
     }
 }

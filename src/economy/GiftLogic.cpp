@@ -16,9 +16,6 @@
 namespace decant::economy {
 
 namespace {
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 void SetInteractable(engine::Button* button, bool on) {
     if (button) button->interactable = on;
 }
@@ -108,8 +105,7 @@ void GiftLogic::MoreButtons() {
 }
 
 void GiftLogic::GiftRewarded() {
-    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
-        analytics->custom_string("reward_pick_one_more");
+    services::analytics::AnalyticsManager::SendCustom("reward_pick_one_more");
     if (collecting_) return;
     BoxShaffle = true;
     timerRandom = DrawWait();

@@ -8,24 +8,19 @@
 
 namespace decant::economy {
 
-namespace {
-void Send(const char* name) {
-    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
-        analytics->custom_string(name);
-}
-}  // namespace
+using services::analytics::AnalyticsManager;
 
 void NoStep::OnEnable() {
-    Send("stalemate_show");
+    AnalyticsManager::SendCustom("stalemate_show");
 }
 
 void NoStep::ClosedPanel() {
-    Send("stalemate_close");
+    AnalyticsManager::SendCustom("stalemate_close");
     gameObject()->SetActive(false);
 }
 
 void NoStep::Skip() {
-    Send("stalemate_next");
+    AnalyticsManager::SendCustom("stalemate_next");
     if (!rewardedManager) return;
     rewardedManager->status_reward = RewardedManager::kStalemateSkip;
     rewardedManager->ShowRewarded();
@@ -33,7 +28,7 @@ void NoStep::Skip() {
 
 void NoStep::Restart() {
     if (levleGeneartor) levleGeneartor->DelSave();
-    Send("stalemate_restart");
+    AnalyticsManager::SendCustom("stalemate_restart");
     if (bonusBehuvior) bonusBehuvior->restartBtnCLikcedInerstitial();
     gameObject()->SetActive(false);
 }

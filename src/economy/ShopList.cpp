@@ -1,5 +1,7 @@
 #include "economy/ShopList.h"
 
+#include <utility>
+
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
 #include "economy/SpinningWheel.h"
@@ -10,16 +12,13 @@
 
 namespace decant::economy {
 
+using services::analytics::AnalyticsManager;
+
 namespace keys = shell::keys;
 using store::Prefs;
 
 namespace {
 const std::vector<levels::TubeBack> kNoItems;
-
-void Send(const std::string& event) {
-    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
-        analytics->custom_string(event);
-}
 
 // The first image at or under child `index` of a button, or null.
 engine::Image* ChildImage(engine::GameObject* button, int index) {
@@ -79,15 +78,7 @@ ShopList::ListOf ShopList::List(Tab tab) const {
 }
 
 std::vector<engine::GameObject*>& ShopList::ButtonsOf(Tab tab) {
-    switch (tab) {
-        case Tab::back:
-            return BacksButtonObjects;
-        case Tab::cork:
-            return CorkObjectCounts;
-        case Tab::tube:
-        default:
-            return tubeButtonsObjects;
-    }
+    return const_cast<std::vector<engine::GameObject*>&>(std::as_const(*this).buttons(tab));
 }
 
 const std::vector<engine::GameObject*>& ShopList::buttons(Tab tab) const {
@@ -183,7 +174,7 @@ void ShopList::Start() {
 
 void ShopList::SelectTab(Tab tab, bool analytics) {
     if (tab == Tab::back) HideParticles();
-    if (analytics) Send(TabEvent(tab));
+    if (analytics) AnalyticsManager::SendCustom(TabEvent(tab));
     SetTabLook(tube_btn_shop, tab == Tab::tube);
     SetTabLook(back_btn_shop, tab == Tab::back);
     SetTabLook(cork_btn_shop, tab == Tab::cork);
@@ -223,7 +214,7 @@ void ShopList::clickOnShopbtn() {
         shop_panel->transform().SetAsLastSibling();  // over the win screen when opened from it
         shop_panel->SetActive(true);
     }
-    Send("press_shop");
+    AnalyticsManager::SendCustom("press_shop");
 }
 
 void ShopList::closeSHopPanel() {

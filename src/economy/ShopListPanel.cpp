@@ -4,52 +4,42 @@
 
 #include "economy/ShopList.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/UiBuild.h"
 
 namespace decant::economy {
 
 namespace {
-engine::GameObject* Ui(engine::World& world, const std::string& name, engine::Transform* parent,
-                       engine::Vector2 localCentre, engine::Vector2 size) {
-    engine::GameObject* o = world.CreateObject(name, parent);
-    o->transform().setLocalPosition({localCentre.x, localCentre.y, 0});
-    o->AddComponent<engine::UIRect>()->size = size;
-    return o;
-}
+using engine::Centre;
+using engine::Weight;
 
-engine::Image* Picture(engine::World& world, const std::string& name, engine::Transform* parent,
-                       engine::Vector2 localCentre, engine::Vector2 size, const std::string& sprite) {
-    auto* image = Ui(world, name, parent, localCentre, size)->AddComponent<engine::Image>();
+// An image at a point of its parent; unlike engine::Picture it takes presses.
+engine::Image* ShopImage(engine::World& world, const std::string& name, engine::Transform* parent,
+                         engine::Vector2 localCentre, engine::Vector2 size, const std::string& sprite) {
+    auto* image =
+        UiObject(world, name, parent, localCentre, size, Centre::InParent)->AddComponent<engine::Image>();
     image->sprite = sprite;
     return image;
-}
-
-engine::Text* Caption(engine::World& world, const std::string& name, engine::Transform* parent,
-                      engine::Vector2 localCentre, engine::Vector2 size, const std::string& text) {
-    auto* label = Ui(world, name, parent, localCentre, size)->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = 34;
-    label->bold = true;
-    return label;
 }
 
 // A tab: its own image is the selected look; child 0 the look of a tab not selected.
 engine::Button* Tab(engine::World& world, const std::string& name, engine::Transform* parent, float x,
                     const std::string& text) {
-    engine::GameObject* o = Ui(world, name, parent, {x, -420}, {200, 90});
+    engine::GameObject* o = UiObject(world, name, parent, {x, -420}, {200, 90}, Centre::InParent);
     auto* selected = o->AddComponent<engine::Image>();
     selected->color = {0.12f, 0.44f, 0.36f, 1};  // deep teal: white captions read at 5.7:1
     selected->cornerRadius = 20;
-    engine::Image* unselected = Picture(world, "Unselected", &o->transform(), {0, 0}, {200, 90}, "");
+    engine::Image* unselected = ShopImage(world, "Unselected", &o->transform(), {0, 0}, {200, 90}, "");
     unselected->color = {0.3f, 0.32f, 0.45f, 1};
     unselected->cornerRadius = 20;
-    Caption(world, "Text", &o->transform(), {0, 0}, {200, 90}, text);
+    Label(world, "Text", &o->transform(), {0, 0}, {200, 90}, text, 34, Weight::Bold, Centre::InParent);
     return o->AddComponent<engine::Button>();
 }
 
 engine::GameObject* ListView(engine::World& world, const std::string& name, const std::string& container,
                              engine::Transform* parent, engine::Transform** containerOut) {
-    engine::GameObject* view = Ui(world, name, parent, {0, 30}, {660, 720});
-    *containerOut = &Ui(world, container, &view->transform(), {0, 0}, {660, 720})->transform();
+    engine::GameObject* view = UiObject(world, name, parent, {0, 30}, {660, 720}, Centre::InParent);
+    *containerOut =
+        &UiObject(world, container, &view->transform(), {0, 0}, {660, 720}, Centre::InParent)->transform();
     return view;
 }
 }  // namespace
@@ -64,20 +54,22 @@ engine::Template ShopItemButtonTemplate() {
         card->color = {0.2f, 0.22f, 0.36f, 1};
         card->cornerRadius = 20;
         root.AddComponent<engine::Button>();
-        Picture(w, "Picture", &root.transform(), {0, -10}, {140, 190}, "")->raycastTarget = false;
-        engine::Image* lock = Picture(w, "Lock", &root.transform(), {0, 0}, {180, 230}, "");
+        ShopImage(w, "Picture", &root.transform(), {0, -10}, {140, 190}, "")->raycastTarget = false;
+        engine::Image* lock = ShopImage(w, "Lock", &root.transform(), {0, 0}, {180, 230}, "");
         lock->color = {0, 0, 0, 0.55f};
         lock->cornerRadius = 20;
-        Picture(w, "LockIcon", &lock->gameObject()->transform(), {0, -20}, {70, 70}, "icon:lock")
+        ShopImage(w, "LockIcon", &lock->gameObject()->transform(), {0, -20}, {70, 70}, "icon:lock")
             ->raycastTarget = false;
         // What unlocks it, on a plate at the card's foot (the list writes it).
         engine::Image* plate =
-            Picture(w, "UnlockPlate", &lock->gameObject()->transform(), {0, 75}, {168, 66}, "");
+            ShopImage(w, "UnlockPlate", &lock->gameObject()->transform(), {0, 75}, {168, 66}, "");
         plate->color = {0.08f, 0.09f, 0.14f, 1};
         plate->cornerRadius = 14;
         plate->raycastTarget = false;
-        Caption(w, "UnlockText", &plate->gameObject()->transform(), {0, 0}, {160, 62}, "")->fontSize = 21;
-        engine::Image* chosen = Picture(w, "Chosen", &root.transform(), {60, -85}, {56, 56}, "check");
+        Label(w, "UnlockText", &plate->gameObject()->transform(), {0, 0}, {160, 62}, "", 34, Weight::Bold,
+              Centre::InParent)
+            ->fontSize = 21;
+        engine::Image* chosen = ShopImage(w, "Chosen", &root.transform(), {60, -85}, {56, 56}, "check");
         chosen->raycastTarget = false;
         chosen->gameObject()->SetActive(false);
     };
@@ -91,24 +83,25 @@ ShopListPanel BuildShopList(engine::World& world, engine::Transform* hud, engine
     shop->generalGameSettings = settings;
     shop->tubeButtonPrefab = shop->backButtonPrefab = shop->corkButtonPrefab = ShopItemButtonTemplate();
 
-    out.button = Ui(world, "clickOnShopbtn", hud, {630, 290}, {120, 120});
+    out.button = UiObject(world, "clickOnShopbtn", hud, {630, 290}, {120, 120}, Centre::InParent);
     out.button->AddComponent<engine::Image>()->sprite = "icon:shop";
     out.button->AddComponent<engine::Button>()->onClick.Add([shop] { shop->clickOnShopbtn(); });
 
-    out.panel = Ui(world, "shop_panel", panels, {360, 640}, {720, 1280});
+    out.panel = UiObject(world, "shop_panel", panels, {360, 640}, {720, 1280}, Centre::InParent);
     out.panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.7f};  // keeps presses off the board
     engine::Transform* panel = &out.panel->transform();
     shop->shop_panel = out.panel;
     // The card ends above the banner strip (the bottom 112 design pixels).
-    shop->ShopBg = Picture(world, "ShopBg", panel, {0, -10}, {700, 1040}, "");
+    shop->ShopBg = ShopImage(world, "ShopBg", panel, {0, -10}, {700, 1040}, "");
     shop->ShopBg->cornerRadius = 32;
     // The coin count on a plate of its own: it reads over any background the shop shows.
-    engine::Image* plate = Picture(world, "CoinPlate", panel, {10, -520}, {290, 76}, "");
+    engine::Image* plate = ShopImage(world, "CoinPlate", panel, {10, -520}, {290, 76}, "");
     plate->color = {0.1f, 0.11f, 0.18f, 1};
     plate->cornerRadius = 38;
     plate->raycastTarget = false;
-    Picture(world, "Coin", panel, {-60, -520}, {64, 64}, "coin")->raycastTarget = false;
-    shop->CoinText = Caption(world, "CoinText", panel, {40, -520}, {200, 70}, "0");
+    ShopImage(world, "Coin", panel, {-60, -520}, {64, 64}, "coin")->raycastTarget = false;
+    shop->CoinText =
+        Label(world, "CoinText", panel, {40, -520}, {200, 70}, "0", 34, Weight::Bold, Centre::InParent);
 
     shop->tube_btn_shop = Tab(world, "tube_btn_shop", panel, -220, "Tubes");
     shop->tube_btn_shop->onClick.Add([shop] { shop->tubebtnClicked(); });
@@ -121,11 +114,13 @@ ShopListPanel BuildShopList(engine::World& world, engine::Transform* hud, engine
     shop->back_list = ListView(world, "back_list", "backsParents", panel, &shop->backsParents);
     shop->cork_list = ListView(world, "cork_list", "corkParents", panel, &shop->corkParents);
 
-    engine::GameObject* close = Ui(world, "closeSHopPanel", panel, {0, 455}, {300, 100});
+    engine::GameObject* close =
+        UiObject(world, "closeSHopPanel", panel, {0, 455}, {300, 100}, Centre::InParent);
     auto* closeFace = close->AddComponent<engine::Image>();
     closeFace->color = {0.15f, 0.4f, 0.8f, 1};
     closeFace->cornerRadius = 24;
-    Caption(world, "Text", &close->transform(), {0, 0}, {300, 100}, "Close");
+    Label(world, "Text", &close->transform(), {0, 0}, {300, 100}, "Close", 34, Weight::Bold,
+          Centre::InParent);
     close->AddComponent<engine::Button>()->onClick.Add([shop] { shop->closeSHopPanel(); });
     out.panel->SetActive(false);
     return out;

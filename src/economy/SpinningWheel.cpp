@@ -359,8 +359,7 @@ void SpinningWheel::Cancle() {
 // [SECTION] Helpers
 
 void SpinningWheel::Send(const std::string& event) {
-    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
-        analytics->custom_string(event);
+    services::analytics::AnalyticsManager::SendCustom(event);
 }
 
 void SpinningWheel::SetShown(engine::Button* button, bool shown) {

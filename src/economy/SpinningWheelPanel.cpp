@@ -6,43 +6,31 @@
 #include "economy/SpinningWheel.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/UiBuild.h"
 #include "services/small/DisableThis.h"
 
 namespace decant::economy {
 
 namespace {
+using engine::Centre;
+using engine::Weight;
+
 constexpr float kPi = 3.14159265f;
 constexpr engine::Vector2 kWheelCentre{360, 560};  // design pixels
 constexpr float kWheelSize = 540;
 constexpr float kSectorRadius = 180;  // where the sector captions sit, from the wheel's centre
 
-engine::GameObject* Ui(engine::World& world, const std::string& name, engine::Transform* parent,
-                       engine::Vector2 localCentre, engine::Vector2 size) {
-    engine::GameObject* o = world.CreateObject(name, parent);
-    o->transform().setLocalPosition({localCentre.x, localCentre.y, 0});
-    o->AddComponent<engine::UIRect>()->size = size;
-    return o;
-}
-
-engine::Text* Caption(engine::World& world, const std::string& name, engine::Transform* parent,
-                      engine::Vector2 localCentre, engine::Vector2 size, const std::string& text,
-                      float fontSize) {
-    auto* label = Ui(world, name, parent, localCentre, size)->AddComponent<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->bold = true;
-    return label;
-}
-
 engine::Button* PanelButton(engine::World& world, const std::string& name, engine::Transform* parent,
                             engine::Vector2 localCentre, engine::Vector2 size, const std::string& text) {
-    engine::GameObject* o = Ui(world, name, parent, localCentre, size);
+    engine::GameObject* o = UiObject(world, name, parent, localCentre, size, Centre::InParent);
     auto* face = o->AddComponent<engine::Image>();
     face->color = {0.1f, 0.45f, 0.2f, 1};
     face->cornerRadius = 24;
     o->AddComponent<engine::Animator>();
     auto* button = o->AddComponent<engine::Button>();
-    if (!text.empty()) Caption(world, "Text", &o->transform(), {0, 0}, size, text, 40)->raycastTarget = false;
+    if (!text.empty())
+        Label(world, "Text", &o->transform(), {0, 0}, size, text, 40, Weight::Bold, Centre::InParent)
+            ->raycastTarget = false;
     return button;
 }
 }  // namespace
@@ -62,25 +50,27 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
     const float angleGift = SpinningWheel::CIRCLE / static_cast<float>(sectors);
 
     // The icon on the board's interface.
-    out.icon = Ui(world, "SpinIcon", hud, {90, 290}, {120, 120});
+    out.icon = UiObject(world, "SpinIcon", hud, {90, 290}, {120, 120}, Centre::InParent);
     out.icon->AddComponent<engine::Image>()->sprite = "wheel";
     out.icon->AddComponent<engine::Button>()->onClick.Add([wheel] { wheel->OpenSpinPanel(); });
-    wheel->Times = Caption(world, "Times", &out.icon->transform(), {0, 80}, {180, 40}, "", 28);
+    wheel->Times = Label(world, "Times", &out.icon->transform(), {0, 80}, {180, 40}, "", 28, Weight::Bold,
+                         Centre::InParent);
     wheel->SpinIcon = out.icon;
     out.icon->SetActive(false);
 
     // The panel: a dimmed screen that keeps presses off the board.
-    out.panel = Ui(world, "SpinPanel", panels, {360, 640}, {720, 1280});
+    out.panel = UiObject(world, "SpinPanel", panels, {360, 640}, {720, 1280}, Centre::InParent);
     out.panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.7f};
     engine::Transform* panel = &out.panel->transform();
     wheel->SpinPanel = out.panel;
 
     const engine::Vector2 wheelLocal{kWheelCentre.x - 360, kWheelCentre.y - 640};
-    engine::GameObject* wheelObject = Ui(world, "Wheel", panel, wheelLocal, {kWheelSize, kWheelSize});
+    engine::GameObject* wheelObject =
+        UiObject(world, "Wheel", panel, wheelLocal, {kWheelSize, kWheelSize}, Centre::InParent);
     wheel->Wheel = &wheelObject->transform();
     // The picture's eight sectors start at the top; half a sector's turn centres them on the captions.
-    engine::GameObject* picture =
-        Ui(world, "WheelImage", &wheelObject->transform(), {0, 0}, {kWheelSize, kWheelSize});
+    engine::GameObject* picture = UiObject(world, "WheelImage", &wheelObject->transform(), {0, 0},
+                                           {kWheelSize, kWheelSize}, Centre::InParent);
     picture->transform().setLocalRotationZ(wheel->startAngle - angleGift / 2);
     auto* pictureImage = picture->AddComponent<engine::Image>();
     pictureImage->sprite = "wheel";
@@ -90,13 +80,14 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
         // Turning the wheel by AngleGift x k - startAngle brings this sector under the pointer at the top.
         const float theta = (wheel->startAngle - angleGift * static_cast<float>(k)) * kPi / 180;
         const engine::Vector2 at{kSectorRadius * std::sin(theta), -kSectorRadius * std::cos(theta)};
-        engine::Text* label = Caption(world, "WheelSector_" + std::to_string(k), &wheelObject->transform(),
-                                      at, {190, 50}, SpinningWheel::PrizeCaption(k), 28);
+        engine::Text* label =
+            Label(world, "WheelSector_" + std::to_string(k), &wheelObject->transform(), at, {190, 50},
+                  SpinningWheel::PrizeCaption(k), 28, Weight::Bold, Centre::InParent);
         label->gameObject()->transform().setLocalRotationZ(theta * 180 / kPi);
     }
-    auto* pointer =
-        Ui(world, "WheelPointer", panel, {wheelLocal.x, wheelLocal.y - kWheelSize / 2 - 10}, {44, 60})
-            ->AddComponent<engine::Image>();
+    auto* pointer = UiObject(world, "WheelPointer", panel, {wheelLocal.x, wheelLocal.y - kWheelSize / 2 - 10},
+                             {44, 60}, Centre::InParent)
+                        ->AddComponent<engine::Image>();
     pointer->sprite = "pointer";
     pointer->raycastTarget = false;
 
@@ -111,7 +102,8 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
     wheel->CancleBtn->gameObject()->GetComponent<engine::UIRect>()->anchor = engine::Anchor::Top;
     wheel->CancleBtn->gameObject()->GetComponent<engine::Image>()->color = engine::Color::White();
     wheel->CancleBtn->onClick.Add([wheel] { wheel->Cancle(); });
-    wheel->TextSpin = Caption(world, "TextSpin", panel, {0, 380}, {400, 60}, "", 36);
+    wheel->TextSpin =
+        Label(world, "TextSpin", panel, {0, 380}, {400, 60}, "", 36, Weight::Bold, Centre::InParent);
     wheel->TextSpin->gameObject()->SetActive(false);
     out.panel->SetActive(false);
     // Beneath the other panels: what opens later (a win, an offer) shows over the wheel.
@@ -120,19 +112,23 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
     // The prize pop-up over the panel: Content (Icon, Count (Text)); a tap or 2 s hides it.
     // Named apart from the bonus inventory's pop-ups, which are copies of a template of that name.
     // Over the wheel it was won on, clear of the spin buttons below it.
-    engine::GameObject* popUp = Ui(world, "WheelBonusRewImg", panels, kWheelCentre, {420, 420});
+    engine::GameObject* popUp =
+        UiObject(world, "WheelBonusRewImg", panels, kWheelCentre, {420, 420}, Centre::InParent);
     popUp->transform().SetSiblingIndex(1);
     auto* popUpFace = popUp->AddComponent<engine::Image>();
     popUpFace->color = {0.15f, 0.17f, 0.3f, 0.95f};
     popUpFace->cornerRadius = 32;
     popUp->AddComponent<services::small::DisableThis>();
     popUp->AddComponent<engine::Button>()->onClick.Add([popUp] { popUp->SetActive(false); });
-    engine::GameObject* content = Ui(world, "Content", &popUp->transform(), {0, 0}, {420, 420});
-    Ui(world, "Icon", &content->transform(), {0, -50}, {180, 180})
+    engine::GameObject* content =
+        UiObject(world, "Content", &popUp->transform(), {0, 0}, {420, 420}, Centre::InParent);
+    UiObject(world, "Icon", &content->transform(), {0, -50}, {180, 180}, Centre::InParent)
         ->AddComponent<engine::Image>()
         ->raycastTarget = false;
-    engine::GameObject* countHolder = Ui(world, "CountHolder", &content->transform(), {0, 120}, {300, 80});
-    Caption(world, "Count", &countHolder->transform(), {0, 0}, {300, 80}, "", 56);
+    engine::GameObject* countHolder =
+        UiObject(world, "CountHolder", &content->transform(), {0, 120}, {300, 80}, Centre::InParent);
+    Label(world, "Count", &countHolder->transform(), {0, 0}, {300, 80}, "", 56, Weight::Bold,
+          Centre::InParent);
     popUp->SetActive(false);
     wheel->BonusRewImg = popUp;
     return out;

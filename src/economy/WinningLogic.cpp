@@ -31,20 +31,12 @@ bool RatePending() {
     return !Prefs::HasKey(keys::Rate) || Prefs::GetInt(keys::Rate, 0) == 0;
 }
 
-void CustomString(const std::string& name) {
-    if (auto* analytics = AnalyticsManager::GetInstance()) analytics->custom_string(name);
-}
-
 engine::Text* FirstChildText(engine::GameObject* object) {
     if (!object || object->transform().childCount() == 0) return nullptr;
     return object->transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
 }
 
 }  // namespace
-
-void WinningLogic::SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 int WinningLogic::BonusCodeOf(int bonusType) {
     if (bonusType < 0 || bonusType > static_cast<int>(levels::NumberBonus::BonusType::NewCork)) return 0;
@@ -160,6 +152,12 @@ void WinningLogic::ActiveBonus() {
     SetShown(bonusBehuvior->AddBonusMenu, true);
 }
 
+void WinningLogic::HoldForGift() {
+    // The earned panel comes up with the card's end, but the gift boxes still due open only once the bars
+    // have run again; until then its next-level control would skip them.
+    if (ActivatedGift) SetShown(gameScManger.Blocked, true);
+}
+
 void WinningLogic::HideCard() {
     SetShown(BonusPanel, false);
     SetShown(NextBonusPanel, true);
@@ -169,7 +167,7 @@ void WinningLogic::HideCard() {
 void WinningLogic::Claim() {
     const bool forAnAd = curLvl > kFreeCardUpTo;
     if (forAnAd) {
-        CustomString("gift_get_ad");
+        AnalyticsManager::SendCustom("gift_get_ad");
         if (rewardedManager) {
             rewardedManager->status_reward = RewardedManager::kBonusCard;
             rewardedManager->Type = TypeBonus;
@@ -186,6 +184,7 @@ void WinningLogic::Claim() {
         HideCard();
         EarnetCount = kEarned;
         InitBonus();
+        HoldForGift();
     }
     if (filledBar) filledBar->SetProgressToZero();
 }
@@ -194,15 +193,17 @@ void WinningLogic::ClaimCardReward() {
     HideCard();
     EarnetCount = kEarned;
     InitBonus();
+    HoldForGift();
     if (filledBar) filledBar->SetProgressToZero();
 }
 
 // Giving the card up takes it off the screen like the collect paths do.
 void WinningLogic::LoseItLogic() {
-    CustomString("Gift_lose_it");
+    AnalyticsManager::SendCustom("Gift_lose_it");
     SetShown(BonusPanelGlobal, false);
     if (filledBar) filledBar->SetProgressToZero();
     InitBonus();
+    HoldForGift();
 }
 
 // [SECTION] Gift boxes and the earned panel
@@ -237,7 +238,7 @@ void WinningLogic::InitBonus() {
 
 void WinningLogic::GetRewarded() {
     if (payingOut_) return;
-    CustomString(SecondVariant ? "reward_result_ran_2" : "coin_multi_get");
+    AnalyticsManager::SendCustom(SecondVariant ? "reward_result_ran_2" : "coin_multi_get");
     if (multiplHolder) {
         multiplHolder->move = false;
         multiplHolder->move2 = false;
@@ -280,7 +281,7 @@ engine::Sequence WinningLogic::CountClaim(engine::Text* text, int target) {
 void WinningLogic::LoadGame() {
     if (payingOut_) return;
     payingOut_ = true;
-    if (!loadAfterReward && SecondVariant) CustomString("skip_result_pan_2");
+    if (!loadAfterReward && SecondVariant) AnalyticsManager::SendCustom("skip_result_pan_2");
     if (multiplHolder) multiplHolder->StopMover();
     SetShown(EarnedPanel, false);
     SetShown(EarnedPanel2, false);

@@ -111,7 +111,7 @@ class WinningLogic : public engine::Component {
     void ShowBackground(engine::GameObject* panel);
     void PlayWinSound();
     void HideCard();
-    static void SetShown(engine::GameObject* object, bool shown);
+    void HoldForGift();       // shows the input block while gift boxes are still due after the card
     bool payingOut_ = false;  // LoadGame ran: a second press (or the ad's delayed call) pays nothing more
 };
 

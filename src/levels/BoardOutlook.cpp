@@ -1,27 +1,6 @@
 #include "levels/BoardOutlook.h"
 
-#include <algorithm>
-
 namespace decant::levels {
-
-namespace {
-std::vector<SolverBottle> Canonical(std::vector<SolverBottle> bottles) {
-    std::sort(bottles.begin(), bottles.end());
-    return bottles;
-}
-
-// What one node of the breadth-first search costs, in the exact solver's states (measured: a node takes about
-// three times as long), so a slice of the job stays a slice of time.
-constexpr std::int64_t kNodeCost = 3;
-
-// Liquid of one colour only (or none): pouring it all into an empty bottle gives the same board.
-bool OneColour(const SolverBottle& b) {
-    const int n = LayerCount(b);
-    for (int j = 1; j < n; ++j)
-        if (b[static_cast<std::size_t>(j)] != b[0]) return false;
-    return true;
-}
-}  // namespace
 
 OutlookSearch::OutlookSearch(OutlookQuestion question) : question_(std::move(question)) {
     SolveOptions options;
@@ -60,7 +39,7 @@ bool OutlookSearch::Advance(std::int64_t states) {
                     phase_ = Phase::Done;
                     return true;
                 }
-                nodes_.push_back({question_.board.bottles, -1, {}});
+                shortest_.emplace(question_.board, question_.shortestCap);
                 phase_ = Phase::Shortest;
                 return false;
             }
@@ -120,56 +99,17 @@ void OutlookSearch::NextWayOut() {
 }
 
 bool OutlookSearch::AdvanceShortest(std::int64_t states) {
-    if (seen_.empty()) seen_.insert(Canonical(nodes_.front().bottles));
-    std::int64_t done = 0;
-    bool finished = false;
-    while (!finished && done < states) {
-        if (expanded_ >= nodes_.size() || static_cast<std::int64_t>(nodes_.size()) >= question_.shortestCap) {
-            finished = true;  // nothing shorter within the cap: the exact solver's plan stands
-            break;
-        }
-        const std::size_t at = expanded_++;
-        const SolverBoard parent{nodes_[at].bottles, question_.board.filledToWin};
-        const int n = static_cast<int>(parent.bottles.size());
-        ++done;  // an expansion costs its share even when every pour it finds is known
-        for (int s = 0; s < n && !finished; ++s) {
-            const SolverBottle& source = parent.bottles[static_cast<std::size_t>(s)];
-            bool emptyTried = false;
-            for (int t = 0; t < n && !finished; ++t) {
-                if (PourAmount(parent, s, t) == 0) continue;
-                const bool targetEmpty = LayerCount(parent.bottles[static_cast<std::size_t>(t)]) == 0;
-                if (targetEmpty) {
-                    // Empty targets are interchangeable, and a bottle of one colour poured into one is the
-                    // same board.
-                    if (emptyTried || OneColour(source)) continue;
-                    emptyTried = true;
-                }
-                SolverBoard next = parent;
-                Pour(next, s, t);
-                if (!seen_.insert(Canonical(next.bottles)).second) continue;
-                done += kNodeCost;
-                nodes_.push_back({std::move(next.bottles), static_cast<int>(at), {s, t}});
-                if (IsSolved({nodes_.back().bottles, question_.board.filledToWin})) {
-                    std::vector<Move> path;
-                    for (int k = static_cast<int>(nodes_.size()) - 1;
-                         nodes_[static_cast<std::size_t>(k)].parent >= 0;
-                         k = nodes_[static_cast<std::size_t>(k)].parent)
-                        path.push_back(nodes_[static_cast<std::size_t>(k)].move);
-                    std::reverse(path.begin(), path.end());
-                    answer_.plan = ToScene(path);
-                    answer_.shortest = true;
-                    finished = true;
-                }
-            }
-        }
+    const std::int64_t before = shortest_->workDone();
+    const bool finished = shortest_->Advance(states);
+    answer_.statesExplored += shortest_->workDone() - before;
+    if (!finished) return false;
+    // Nothing shorter within the cap: the exact solver's plan stands.
+    if (const auto& path = shortest_->solution()) {
+        answer_.plan = ToScene(*path);
+        answer_.shortest = true;
     }
-    answer_.statesExplored += done;
-    if (finished) {
-        nodes_.clear();
-        seen_.clear();
-        return true;
-    }
-    return false;
+    shortest_.reset();
+    return true;
 }
 
 }  // namespace decant::levels

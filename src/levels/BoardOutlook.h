@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -71,15 +70,7 @@ class OutlookSearch : public SearchWork {
     std::vector<int> wayOuts_;
     int trying_ = 0;
 
-    // Breadth-first search: every state reached, with the pour that reached it from its parent.
-    struct Node {
-        std::vector<SolverBottle> bottles;
-        int parent = -1;
-        Move move;
-    };
-    std::vector<Node> nodes_;
-    std::size_t expanded_ = 0;
-    std::set<std::vector<SolverBottle>> seen_;  // canonical states reached
+    std::optional<ShortestSearch> shortest_;
 };
 
 }  // namespace decant::levels

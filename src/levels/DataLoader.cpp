@@ -13,6 +13,7 @@
 #include "levels/ExactSolver.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/Json.h"
 
 namespace decant::levels {
 
@@ -20,23 +21,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string Pointer(const std::string& path, std::string_view key) {
-    std::string out = path + "/";
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-std::string Pointer(const std::string& path, std::size_t index) {
-    return path + "/" + std::to_string(index);
-}
+using store::JsonPointer;
 
 // A short description of a JSON value for messages.
 std::string Found(const json* v) {
@@ -80,14 +65,14 @@ class Reader {
     }
 
     std::optional<json> Parse(std::string_view text) {
-        try {
-            return json::parse(text.begin(), text.end());
-        } catch (const json::exception& e) {
-            std::string what = e.what();
+        std::string what;
+        std::optional<json> parsed = store::ParseJson(text, &what);
+        if (!parsed) {
+            // Without the parser's "[json.exception...] " tag.
             if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
             Fail("", "expected a JSON document: " + what);
-            return std::nullopt;
         }
+        return parsed;
     }
 
     bool Object(const json& v, const std::string& path) {
@@ -102,7 +87,8 @@ class Reader {
         auto it = obj.find(std::string(key));
         if (it == obj.end()) {
             if (required)
-                Fail(Pointer(path, key), "expected the member \"" + std::string(key) + "\", found nothing");
+                Fail(JsonPointer(path, key),
+                     "expected the member \"" + std::string(key) + "\", found nothing");
             return nullptr;
         }
         return &*it;
@@ -112,7 +98,7 @@ class Reader {
         const json* v = Member(obj, path, key, required);
         if (v == nullptr) return nullptr;
         if (!v->is_array()) {
-            Fail(Pointer(path, key), "expected an array, found " + Found(v));
+            Fail(JsonPointer(path, key), "expected an array, found " + Found(v));
             return nullptr;
         }
         return v;
@@ -132,14 +118,15 @@ class Reader {
     bool Int(const json& obj, const std::string& path, std::string_view key, int& out, bool required = true) {
         const json* v = Member(obj, path, key, required);
         if (v == nullptr) return !failed();
-        return IntValue(*v, Pointer(path, key), out);
+        return IntValue(*v, JsonPointer(path, key), out);
     }
 
     bool IntIn(const json& obj, const std::string& path, std::string_view key, int& out, int lo, int hi) {
         if (!Int(obj, path, key, out)) return false;
         if (out < lo || out > hi) {
-            return Fail(Pointer(path, key), "expected a whole number from " + std::to_string(lo) + " to " +
-                                                std::to_string(hi) + ", found " + std::to_string(out));
+            return Fail(JsonPointer(path, key), "expected a whole number from " + std::to_string(lo) +
+                                                    " to " + std::to_string(hi) + ", found " +
+                                                    std::to_string(out));
         }
         return true;
     }
@@ -157,14 +144,14 @@ class Reader {
                bool required = true) {
         const json* v = Member(obj, path, key, required);
         if (v == nullptr) return !failed();
-        return FloatValue(*v, Pointer(path, key), out);
+        return FloatValue(*v, JsonPointer(path, key), out);
     }
 
     bool String(const json& obj, const std::string& path, std::string_view key, std::string& out,
                 bool required = true) {
         const json* v = Member(obj, path, key, required);
         if (v == nullptr) return !failed();
-        if (!v->is_string()) return Fail(Pointer(path, key), "expected a text, found " + Found(v));
+        if (!v->is_string()) return Fail(JsonPointer(path, key), "expected a text, found " + Found(v));
         out = v->get<std::string>();
         return true;
     }
@@ -182,17 +169,17 @@ class Reader {
                 bool required = true) {
         const json* v = Member(obj, path, key, required);
         if (v == nullptr) return !failed();
-        return ColourValue(*v, Pointer(path, key), out);
+        return ColourValue(*v, JsonPointer(path, key), out);
     }
 
     bool ColourList(const json& obj, const std::string& path, std::string_view key, std::vector<Color>& out) {
         const json* v = Array(obj, path, key);
         if (v == nullptr) return false;
-        const std::string at = Pointer(path, key);
+        const std::string at = JsonPointer(path, key);
         out.clear();
         for (std::size_t i = 0; i < v->size(); ++i) {
             Color c;
-            if (!ColourValue((*v)[i], Pointer(at, i), c)) return false;
+            if (!ColourValue((*v)[i], JsonPointer(at, i), c)) return false;
             out.push_back(c);
         }
         return true;
@@ -203,10 +190,10 @@ class Reader {
                     std::array<float, N>& out) {
         const json* v = Array(obj, path, key);
         if (v == nullptr) return false;
-        const std::string at = Pointer(path, key);
+        const std::string at = JsonPointer(path, key);
         if (v->size() != N) return Fail(at, "expected " + std::to_string(N) + " numbers, found " + Found(v));
         for (std::size_t i = 0; i < N; ++i) {
-            if (!FloatValue((*v)[i], Pointer(at, i), out[i])) return false;
+            if (!FloatValue((*v)[i], JsonPointer(at, i), out[i])) return false;
         }
         return true;
     }
@@ -217,7 +204,7 @@ class Reader {
                bool required = true) {
         const json* v = Member(obj, path, key, required);
         if (v == nullptr) return !failed();
-        const std::string at = Pointer(path, key);
+        const std::string at = JsonPointer(path, key);
         if (!Object(*v, at)) return false;
         std::vector<engine::Keyframe> keys;
         const bool linear = v->contains("linear");
@@ -230,19 +217,19 @@ class Reader {
         }
         const json* list = Array(*v, at, linear ? "linear" : "keys");
         if (list == nullptr) return false;
-        const std::string listAt = Pointer(at, linear ? "linear" : "keys");
+        const std::string listAt = JsonPointer(at, linear ? "linear" : "keys");
         if (list->empty()) return Fail(listAt, "expected at least one key, found none");
         std::vector<std::pair<float, float>> points;
         for (std::size_t i = 0; i < list->size(); ++i) {
             const json& k = (*list)[i];
-            const std::string kAt = Pointer(listAt, i);
+            const std::string kAt = JsonPointer(listAt, i);
             engine::Keyframe frame;
             if (linear) {
                 if (!k.is_array() || k.size() != 2) {
                     return Fail(kAt, "expected a point [time, value], found " + Found(&k));
                 }
-                if (!FloatValue(k[0], Pointer(kAt, 0), frame.time) ||
-                    !FloatValue(k[1], Pointer(kAt, 1), frame.value)) {
+                if (!FloatValue(k[0], JsonPointer(kAt, 0), frame.time) ||
+                    !FloatValue(k[1], JsonPointer(kAt, 1), frame.value)) {
                     return false;
                 }
                 points.emplace_back(frame.time, frame.value);
@@ -276,12 +263,12 @@ bool ReadBottle(Reader& r, const json& v, const std::string& path, Bottle& out) 
     if (!r.String(v, path, "Bottlename", out.Bottlename, false)) return false;
     const json* colours = r.Array(v, path, "bottleColors");
     if (colours == nullptr) return false;
-    const std::string at = Pointer(path, "bottleColors");
+    const std::string at = JsonPointer(path, "bottleColors");
     if (colours->size() != kBottleCapacity) {
         return r.Fail(at, "expected exactly 4 colours, found " + Found(colours));
     }
     for (std::size_t i = 0; i < kBottleCapacity; ++i) {
-        if (!r.ColourValue((*colours)[i], Pointer(at, i), out.bottleColors[i])) return false;
+        if (!r.ColourValue((*colours)[i], JsonPointer(at, i), out.bottleColors[i])) return false;
     }
     return r.IntIn(v, path, "numberOfColorsInBottle", out.numberOfColorsInBottle, 0, kBottleCapacity);
 }
@@ -291,12 +278,12 @@ bool ReadLevel(Reader& r, const json& v, const std::string& path, Level& out) {
     if (!r.String(v, path, "level_name", out.level_name, false)) return false;
     const json* bottles = r.Array(v, path, "numberOfBottlesOnlevel");
     if (bottles == nullptr) return false;
-    const std::string at = Pointer(path, "numberOfBottlesOnlevel");
+    const std::string at = JsonPointer(path, "numberOfBottlesOnlevel");
     if (bottles->size() < 2) return r.Fail(at, "expected at least 2 bottles, found " + Found(bottles));
     if (bottles->size() > 255) return r.Fail(at, "expected at most 255 bottles, found " + Found(bottles));
     for (std::size_t i = 0; i < bottles->size(); ++i) {
         Bottle bottle;
-        if (!ReadBottle(r, (*bottles)[i], Pointer(at, i), bottle)) return false;
+        if (!ReadBottle(r, (*bottles)[i], JsonPointer(at, i), bottle)) return false;
         out.numberOfBottlesOnlevel.push_back(std::move(bottle));
     }
     const int count = static_cast<int>(out.numberOfBottlesOnlevel.size());
@@ -304,21 +291,21 @@ bool ReadLevel(Reader& r, const json& v, const std::string& path, Level& out) {
         return false;
 
     if (const json* solution = r.Array(v, path, "solution", false)) {
-        const std::string sAt = Pointer(path, "solution");
+        const std::string sAt = JsonPointer(path, "solution");
         std::vector<Move> moves;
         for (std::size_t i = 0; i < solution->size(); ++i) {
             const json& m = (*solution)[i];
-            const std::string mAt = Pointer(sAt, i);
+            const std::string mAt = JsonPointer(sAt, i);
             if (!m.is_array() || m.size() != 2)
                 return r.Fail(mAt, "expected a move [from, to], found " + Found(&m));
             Move move;
-            if (!r.IntValue(m[0], Pointer(mAt, 0), move.from) ||
-                !r.IntValue(m[1], Pointer(mAt, 1), move.to)) {
+            if (!r.IntValue(m[0], JsonPointer(mAt, 0), move.from) ||
+                !r.IntValue(m[1], JsonPointer(mAt, 1), move.to)) {
                 return false;
             }
             for (auto [value, index] : {std::pair{move.from, 0}, std::pair{move.to, 1}}) {
                 if (value < 0 || value >= count) {
-                    return r.Fail(Pointer(mAt, static_cast<std::size_t>(index)),
+                    return r.Fail(JsonPointer(mAt, static_cast<std::size_t>(index)),
                                   "expected a bottle index from 0 to " + std::to_string(count - 1) +
                                       ", found " + std::to_string(value));
                 }
@@ -329,7 +316,7 @@ bool ReadLevel(Reader& r, const json& v, const std::string& path, Level& out) {
     }
     if (r.failed()) return false;
     if (const json* d = r.Member(v, path, "difficulty", false)) {
-        const std::string dAt = Pointer(path, "difficulty");
+        const std::string dAt = JsonPointer(path, "difficulty");
         Difficulty difficulty;
         int states = 0;
         if (!r.Int(*d, dAt, "solutionLength", difficulty.solutionLength) ||
@@ -348,7 +335,7 @@ bool ReadLevelList(Reader& r, const json& root, std::vector<Level>& out) {
     if (list->empty()) return r.Fail("/game_levels", "expected at least one level, found none");
     for (std::size_t i = 0; i < list->size(); ++i) {
         Level level;
-        if (!ReadLevel(r, (*list)[i], Pointer("/game_levels", i), level)) return false;
+        if (!ReadLevel(r, (*list)[i], JsonPointer("/game_levels", i), level)) return false;
         out.push_back(std::move(level));
     }
     return true;
@@ -372,32 +359,32 @@ bool ReadStyle(Reader& r, const json& v, const std::string& path, BottleStyle& s
         !r.Colour(v, path, "HideColor", s.HideColor, false)) {
         return false;
     }
-    const std::string fa = Pointer(path, "fillamounts");
+    const std::string fa = JsonPointer(path, "fillamounts");
     if (!(s.fillamounts[0] <= 0)) {
-        return r.Fail(Pointer(fa, 0),
+        return r.Fail(JsonPointer(fa, 0),
                       "expected the empty level at 0 or below, found " + Number(s.fillamounts[0]));
     }
     for (std::size_t i = 1; i < 5; ++i) {
         if (!(s.fillamounts[i] > s.fillamounts[i - 1])) {
-            return r.Fail(Pointer(fa, i), "expected levels rising with the layer count, found " +
-                                              Number(s.fillamounts[i]) + " after " +
-                                              Number(s.fillamounts[i - 1]));
+            return r.Fail(JsonPointer(fa, i), "expected levels rising with the layer count, found " +
+                                                  Number(s.fillamounts[i]) + " after " +
+                                                  Number(s.fillamounts[i - 1]));
         }
     }
-    const std::string rv = Pointer(path, "rotationValues");
+    const std::string rv = JsonPointer(path, "rotationValues");
     for (std::size_t i = 0; i < 4; ++i) {
         const float prev = i == 0 ? 0.0f : s.rotationValues[i - 1];
         if (!(s.rotationValues[i] > prev)) {
-            return r.Fail(Pointer(rv, i),
+            return r.Fail(JsonPointer(rv, i),
                           "expected positive tilt angles rising with the layers poured, found " +
                               Number(s.rotationValues[i]) + " after " + Number(prev));
         }
     }
     if (!(s.timeToTotate > 0 && s.timeToTotate < 1.5f)) {
-        return r.Fail(Pointer(path, "timeToTotate"),
+        return r.Fail(JsonPointer(path, "timeToTotate"),
                       "expected a tilt time above 0 and below 1.5 seconds, found " + Number(s.timeToTotate));
     }
-    const std::string fc = Pointer(path, "FillAmountCurve");
+    const std::string fc = JsonPointer(path, "FillAmountCurve");
     for (std::size_t i = 0; i < 4; ++i) {
         const float level = s.FillAmountCurve.Evaluate(-s.rotationValues[i]);
         const float want = s.fillamounts[3 - i];
@@ -417,31 +404,31 @@ bool ReadStyle(Reader& r, const json& v, const std::string& path, BottleStyle& s
 bool ReadShopList(Reader& r, const json& root, std::string_view key, bool tubes, std::vector<TubeBack>& out) {
     const json* list = r.Array(root, "", key);
     if (list == nullptr) return false;
-    const std::string at = Pointer("", key);
+    const std::string at = JsonPointer("", key);
     if (list->empty())
         return r.Fail(at, "expected at least one item (item 0 is the default choice), found none");
     for (std::size_t i = 0; i < list->size(); ++i) {
         const json& v = (*list)[i];
-        const std::string iAt = Pointer(at, i);
+        const std::string iAt = JsonPointer(at, i);
         TubeBack item;
         if (!r.Int(v, iAt, "N_LevelToOpen", item.N_LevelToOpen) ||
             !r.String(v, iAt, "prefabSprite", item.prefabSprite)) {
             return false;
         }
         if (i == 0 && item.N_LevelToOpen != 0) {
-            return r.Fail(Pointer(iAt, "N_LevelToOpen"),
+            return r.Fail(JsonPointer(iAt, "N_LevelToOpen"),
                           "expected 0 for the default item, which must be unlocked, found " +
                               std::to_string(item.N_LevelToOpen));
         }
         if (item.N_LevelToOpen < 0) {
-            return r.Fail(Pointer(iAt, "N_LevelToOpen"),
+            return r.Fail(JsonPointer(iAt, "N_LevelToOpen"),
                           "expected 0 or more, found " + std::to_string(item.N_LevelToOpen));
         }
         if (tubes) {
             const json* style = r.Member(v, iAt, "objectPrefab");
             if (style == nullptr) return false;
             BottleStyle s;
-            if (!ReadStyle(r, *style, Pointer(iAt, "objectPrefab"), s)) return false;
+            if (!ReadStyle(r, *style, JsonPointer(iAt, "objectPrefab"), s)) return false;
             item.objectPrefab = std::move(s);
         }
         out.push_back(std::move(item));
@@ -454,7 +441,7 @@ bool ReadSchedules(Reader& r, const json& root, GeneralGameSettings& s) {
     if (bonuses == nullptr) return false;
     for (std::size_t i = 0; i < bonuses->size(); ++i) {
         const json& v = (*bonuses)[i];
-        const std::string at = Pointer("/Number_count", i);
+        const std::string at = JsonPointer("/Number_count", i);
         NumberBonus b;
         std::string gift;
         if (!r.IntIn(v, at, "N_LevelToOpen", b.N_LevelToOpen, 1, std::numeric_limits<int>::max()) ||
@@ -463,14 +450,14 @@ bool ReadSchedules(Reader& r, const json& root, GeneralGameSettings& s) {
         }
         const auto type = BonusTypeFromName(gift);
         if (!type) {
-            return r.Fail(Pointer(at, "SelectedGift"),
+            return r.Fail(JsonPointer(at, "SelectedGift"),
                           "expected one of EmptyBottle, MixColor, Restart, Return, NewBottle, NewBackground, "
                           "NewCork, found \"" +
                               gift + "\"");
         }
         b.SelectedGift = *type;
         if (i > 0 && b.N_LevelToOpen <= s.Number_count.back().N_LevelToOpen) {
-            return r.Fail(Pointer(at, "N_LevelToOpen"),
+            return r.Fail(JsonPointer(at, "N_LevelToOpen"),
                           "expected levels in strictly ascending order, found " +
                               std::to_string(b.N_LevelToOpen) + " after " +
                               std::to_string(s.Number_count.back().N_LevelToOpen));
@@ -480,7 +467,7 @@ bool ReadSchedules(Reader& r, const json& root, GeneralGameSettings& s) {
     const json* gifts = r.Array(root, "", "N_LevelToGetCoins");
     if (gifts == nullptr) return false;
     for (std::size_t i = 0; i < gifts->size(); ++i) {
-        const std::string at = Pointer("/N_LevelToGetCoins", i);
+        const std::string at = JsonPointer("/N_LevelToGetCoins", i);
         int level = 0;
         if (!r.IntValue((*gifts)[i], at, level)) return false;
         if (level < 1)
@@ -530,7 +517,7 @@ bool ReadSettings(Reader& r, const json& root, GeneralGameSettings& s) {
     if (coins == nullptr) return false;
     if (coins->size() != 4) return r.Fail("/CoinReward", "expected 4 coin amounts, found " + Found(coins));
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::string at = Pointer("/CoinReward", i);
+        const std::string at = JsonPointer("/CoinReward", i);
         if (!r.IntValue((*coins)[i], at, s.CoinReward[i])) return false;
         if (s.CoinReward[i] < 0)
             return r.Fail(at, "expected 0 coins or more, found " + std::to_string(s.CoinReward[i]));
@@ -555,29 +542,30 @@ bool ReadLayouts(Reader& r, const json& root, LayoutSet& out) {
         return r.Fail("/bottlesPositionsHolder", "expected a holder for 2 bottles, found none");
     for (std::size_t k = 0; k < holders->size(); ++k) {
         const json& h = (*holders)[k];
-        const std::string at = Pointer("/bottlesPositionsHolder", k);
+        const std::string at = JsonPointer("/bottlesPositionsHolder", k);
         const int want = static_cast<int>(k) + 2;
         int bottles = 0;
         if (!r.Int(h, at, "bottles", bottles)) return false;
         if (bottles != want) {
-            return r.Fail(Pointer(at, "bottles"), "expected holder " + std::to_string(k) + " to be for " +
-                                                      std::to_string(want) + " bottles, found " +
-                                                      std::to_string(bottles));
+            return r.Fail(JsonPointer(at, "bottles"), "expected holder " + std::to_string(k) + " to be for " +
+                                                          std::to_string(want) + " bottles, found " +
+                                                          std::to_string(bottles));
         }
         const json* slots = r.Array(h, at, "slots");
         if (slots == nullptr) return false;
-        const std::string sAt = Pointer(at, "slots");
+        const std::string sAt = JsonPointer(at, "slots");
         if (static_cast<int>(slots->size()) != want) {
             return r.Fail(sAt, "expected " + std::to_string(want) + " slots, found " + Found(slots));
         }
         std::vector<engine::Vector2> positions;
         for (std::size_t i = 0; i < slots->size(); ++i) {
             const json& p = (*slots)[i];
-            const std::string pAt = Pointer(sAt, i);
+            const std::string pAt = JsonPointer(sAt, i);
             if (!p.is_array() || p.size() != 2)
                 return r.Fail(pAt, "expected a position [x, y], found " + Found(&p));
             engine::Vector2 v;
-            if (!r.FloatValue(p[0], Pointer(pAt, 0), v.x) || !r.FloatValue(p[1], Pointer(pAt, 1), v.y))
+            if (!r.FloatValue(p[0], JsonPointer(pAt, 0), v.x) ||
+                !r.FloatValue(p[1], JsonPointer(pAt, 1), v.y))
                 return false;
             if (std::fabs(v.x) + LayoutSet::kSlotWidth / 2 > halfW ||
                 std::fabs(v.y) + LayoutSet::kSlotHeight / 2 > halfH) {
@@ -629,20 +617,42 @@ std::array<int, 3> Thousandths(const Color& c) {
 
 std::optional<LoadError> CheckLevelList(const std::vector<Level>& levels, const GameData& data,
                                         std::string_view fileName, bool extraSlot) {
-    std::map<std::array<int, 3>, std::size_t> palette;
-    for (std::size_t j = data.settings.TopBaseColor.size(); j-- > 0;) {
-        palette[Thousandths(data.settings.TopBaseColor[j])] = j;  // the first entry wins, as in the lookup
-    }
+    // Sorted by colour, the first entry of a colour kept, as in the lookup.
+    std::vector<std::pair<std::array<int, 3>, std::size_t>> palette;
+    for (std::size_t j = 0; j < data.settings.TopBaseColor.size(); ++j)
+        palette.emplace_back(Thousandths(data.settings.TopBaseColor[j]), j);
+    std::stable_sort(palette.begin(), palette.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    palette.erase(std::unique(palette.begin(), palette.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  palette.end());
+    auto find = [&palette](const Color& c) {
+        const std::array<int, 3> key = Thousandths(c);
+        auto it = std::lower_bound(palette.begin(), palette.end(), key,
+                                   [](const auto& e, const std::array<int, 3>& k) { return e.first < k; });
+        return it != palette.end() && it->first == key ? it : palette.end();
+    };
+    // A level's layers come in runs of one colour: the last colour's answer is kept.
+    const Color* last = nullptr;
+    bool lastListed = false;
+    auto listed = [&](const Color& c) {
+        if (last == nullptr || c.r != last->r || c.g != last->g || c.b != last->b) {
+            const auto it = find(c);
+            lastListed = it != palette.end() && it->second != 0;
+            last = &c;
+        }
+        return lastListed;
+    };
     for (std::size_t n = 0; n < levels.size(); ++n) {
         const Level& level = levels[n];
-        const std::string at = Pointer("/game_levels", n);
+        const std::string at = JsonPointer("/game_levels", n);
         const int count = static_cast<int>(level.numberOfBottlesOnlevel.size());
         const int levelNumber = static_cast<int>(n) + 1;
         const bool withExtra = extraSlot && levelNumber >= kFirstLevelWithExtraSlot;
         for (int need : {count, count + 1}) {
             if (need == count + 1 && !withExtra) continue;
             if (data.layouts.SlotsFor(need) == nullptr) {
-                return LoadError{std::string(fileName), Pointer(at, "numberOfBottlesOnlevel"),
+                return LoadError{std::string(fileName), JsonPointer(at, "numberOfBottlesOnlevel"),
                                  "expected a bottle count that layouts.json has a holder for: level " +
                                      std::to_string(levelNumber) + " needs " + std::to_string(need) +
                                      " slots" + (need > count ? " (with the extra slot)" : "") +
@@ -654,12 +664,13 @@ std::optional<LoadError> CheckLevelList(const std::vector<Level>& levels, const 
             const Bottle& bottle = level.numberOfBottlesOnlevel[b];
             for (int i = 0; i < LiquidLayers(bottle); ++i) {
                 const Color& c = bottle.bottleColors[static_cast<std::size_t>(i)];
-                auto it = palette.find(Thousandths(c));
-                if (it == palette.end() || it->second == 0) {
+                if (!listed(c)) {
+                    const auto it = find(c);
                     return LoadError{
                         std::string(fileName),
-                        Pointer(Pointer(Pointer(at, "numberOfBottlesOnlevel"), b) + "/bottleColors",
-                                static_cast<std::size_t>(i)),
+                        JsonPointer(
+                            JsonPointer(JsonPointer(at, "numberOfBottlesOnlevel"), b) + "/bottleColors",
+                            static_cast<std::size_t>(i)),
                         "expected a liquid colour listed in TopBaseColor of game_settings.json at an entry "
                         "above 0, "
                         "found " +
@@ -715,7 +726,7 @@ std::optional<std::pair<std::string, std::string>> CheckLevelContent(const Level
             if (i > 0 && key != LiquidKey(bottle.bottleColors[static_cast<std::size_t>(i - 1)])) same = false;
         }
         if (same) {
-            return std::pair{Pointer("/numberOfBottlesOnlevel", b),
+            return std::pair{JsonPointer("/numberOfBottlesOnlevel", b),
                              "expected no bottle complete at the start (it could never be counted as full), "
                              "found four layers of " +
                                  bottle.bottleColors[0].ToHex()};
@@ -786,7 +797,7 @@ std::optional<LoadError> CheckConsistency(const GameData& data, std::string_view
             for (std::size_t n = 0; n < list->size(); ++n) {
                 if (auto problem = CheckLevelContent((*list)[n])) {
                     return LoadError{catalogue ? std::string(levelsFileName) : std::string(kTutorialFile),
-                                     Pointer("/game_levels", n) + problem->first, problem->second};
+                                     JsonPointer("/game_levels", n) + problem->first, problem->second};
                 }
             }
         }

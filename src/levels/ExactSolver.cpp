@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
+
+#include "core/Board.h"
 
 namespace decant::levels {
 
@@ -59,6 +61,11 @@ BottleInfo Describe(typename P::Word w) {
     return b;
 }
 
+// The layers a pour moves, once it is allowed: the board core's rule on the packed bottles.
+inline int Amount(const BottleInfo& source, const BottleInfo& target) {
+    return core::PourLayers(source.run, target.count);
+}
+
 // The exact set of canonical states. Keys (the sorted bottle words) live packed end to end in small blocks of
 // equal size, so the set never moves them and wastes at most one block; an open-addressing table of 32-bit
 // slots finds them. A slot holds the key's index + 1 in its low bits and, in the bits the index does not need
@@ -79,7 +86,9 @@ class StateTable {
                 std::equal(key, key + keyWords_, KeyAt((slot & indexMask_) - 1)))
                 return false;
         }
-        if ((count_ & (kBlockKeys - 1)) == 0) blocks_.emplace_back(kBlockKeys * keyWords_);
+        // A block is written before it is read: it is not cleared first (small searches would pay for it).
+        if ((count_ & (kBlockKeys - 1)) == 0)
+            blocks_.push_back(std::make_unique_for_overwrite<Word[]>(kBlockKeys * keyWords_));
         std::copy(key, key + keyWords_, KeyAt(count_));
         slots_[i] = tag | static_cast<std::uint32_t>(++count_);
         if (count_ * 4 > slots_.size() * 3) Resize(bits_ + 1);
@@ -159,7 +168,7 @@ class StateTable {
     }
 
     std::size_t keyWords_;
-    std::vector<std::vector<Word>> blocks_;
+    std::vector<std::unique_ptr<Word[]>> blocks_;
     std::vector<std::uint32_t> slots_;
     std::size_t mask_ = 0;
     std::uint32_t indexMask_ = 0;
@@ -172,6 +181,45 @@ struct Candidate {
     std::uint8_t to = 0;
     std::int16_t score = 0;  // the move's rank while its state's moves are sorted
 };
+
+// A move's rank in the order its state's moves are tried (0 first), by what it does to its target and to its
+// source, and the length of the source's top run.
+enum TargetKind { kOntoMixed, kOntoOneColour, kCompletes, kIntoEmpty, kTargetKinds };
+enum SourceKind { kEmptiesSource, kWholeRun, kSplitsRun, kSourceKinds };
+constexpr int kRanks = 12;
+using RankTable =
+    std::array<std::array<std::array<std::uint8_t, kBottleCapacity>, kSourceKinds>, kTargetKinds>;
+
+constexpr std::array<std::array<std::uint8_t, kBottleCapacity>, kSourceKinds> Flat(int empties, int whole,
+                                                                                   int split) {
+    const auto e = static_cast<std::uint8_t>(empties), w = static_cast<std::uint8_t>(whole),
+               p = static_cast<std::uint8_t>(split);
+    return {{{e, e, e, e}, {w, w, w, w}, {p, p, p, p}}};
+}
+
+// The order the catalogue was built with: a move that completes a bottle, then one that builds on a bottle of
+// one colour, then one onto a mixed bottle, then one into an empty bottle (the longer the run, the better);
+// within the first three, a move that empties its source before one that moves its whole run before one that
+// splits it; except that building on one colour by splitting the run comes after the mixed moves that do not
+// split.
+constexpr RankTable kCatalogueRanks = {{
+    Flat(5, 6, 8),                                       // onto a mixed bottle
+    Flat(3, 4, 7),                                       // onto a bottle of one colour
+    Flat(0, 1, 2),                                       // completing it
+    {{{11, 10, 9, 9}, {11, 10, 9, 9}, {11, 10, 9, 9}}},  // into an empty bottle, by run
+}};
+
+// The order found quickest on the shipped levels and on random deals (a quarter fewer states over the
+// catalogue; its hardest level under the order above, 339, takes 1,079 states instead of 15,946): completing
+// a bottle, or moving a run of three into an empty bottle (its bottle is left a layer from empty); then
+// building on a bottle of one colour with a whole run; then a shorter run into an empty bottle; then building
+// on one colour by splitting a run; a mixed target last.
+constexpr RankTable kFastRanks = {{
+    Flat(9, 8, 9),                                 // onto a mixed bottle
+    Flat(4, 2, 6),                                 // onto a bottle of one colour
+    Flat(0, 0, 0),                                 // completing it
+    {{{4, 5, 0, 0}, {4, 5, 0, 0}, {4, 5, 0, 0}}},  // into an empty bottle, by run
+}};
 
 // A search that can run a slice at a time; Search below is the one for each packing.
 class SearchBase {
@@ -213,16 +261,19 @@ class Search final : public SearchBase {
         : n_(static_cast<int>(board.bottles.size())),
           filledToWin_(board.filledToWin),
           maxStates_(options.maxStates),
+          rank_(options.order == SearchOrder::Catalogue ? &kCatalogueRanks : &kFastRanks),
           table_(board.bottles.size()),
-          buckets_(static_cast<std::size_t>(P::kColours) * board.bottles.size()) {
+          buckets_(board.bottles.size() > kMaskBottles
+                       ? static_cast<std::size_t>(P::kColours) * board.bottles.size()
+                       : 0) {
         for (const SolverBottle& b : board.bottles) {
             words_.push_back(P::FromBottle(b));
             info_.push_back(Describe<P>(words_.back()));
             Count(info_.back(), 1);
+            Show(static_cast<int>(info_.size()) - 1, info_.back(), true);
         }
-        canon_ = words_;
-        std::sort(canon_.begin(), canon_.end());
-        child_ = canon_;
+        keys_ = words_;
+        std::sort(keys_.begin(), keys_.end());
         scratch_.resize(static_cast<std::size_t>(n_) * static_cast<std::size_t>(n_));
         pool_.reserve(scratch_.size());
         frames_.reserve(64);
@@ -233,7 +284,7 @@ class Search final : public SearchBase {
         const std::int64_t stopAt = table_.size() + std::max<std::int64_t>(states, 1);
         if (!begun_) {
             begun_ = true;
-            table_.Insert(canon_.data(), Hash(canon_));
+            table_.Insert(keys_.data(), Hash(keys_.data()));
             if (Solved()) return Finish(SolveStatus::Solvable);
             frames_.push_back(Expand());
         }
@@ -248,15 +299,19 @@ class Search final : public SearchBase {
             const Candidate c = pool_[f.next++];
             // The two bottles after the move, and the key they make.
             const BottleInfo s = info_[c.from], t = info_[c.to];
-            const int k = std::min<int>(s.run, kBottleCapacity - t.count);
+            const int k = Amount(s, t);
             Word to = words_[c.to];
             for (int i = 0; i < k; ++i)
                 to = P::With(to, t.count + i, s.top);
             const Word from = P::Below(words_[c.from], s.count - k);
-            std::copy(canon_.begin(), canon_.end(), child_.begin());
-            Replace(child_, words_[c.from], from);
-            Replace(child_, words_[c.to], to);
-            if (!table_.Insert(child_.data(), Hash(child_))) continue;
+            const std::size_t n = static_cast<std::size_t>(n_);
+            const std::size_t depth = frames_.size();  // the child's key goes one place above this state's
+            if (keys_.size() < (depth + 1) * n) keys_.resize(2 * (depth + 1) * n);
+            Word* child = keys_.data() + depth * n;
+            std::copy(child - n, child, child);
+            Replace(child, n, words_[c.from], from);
+            Replace(child, n, words_[c.to], to);
+            if (!table_.Insert(child, Hash(child))) continue;
 
             f.from = c.from;
             f.to = c.to;
@@ -277,7 +332,6 @@ class Search final : public SearchBase {
             Change(c.to, to,
                    {targetCount, s.top, targetRun,
                     targetCount == kBottleCapacity && targetRun == kBottleCapacity});
-            canon_.swap(child_);
 
             if (Solved()) {
                 for (const Frame& g : frames_)
@@ -298,16 +352,17 @@ class Search final : public SearchBase {
     bool Finish(SolveStatus status) {
         result_.status = status;
         result_.statesExplored = table_.size();
-        result_.memoryBytes = static_cast<std::int64_t>(
-            table_.Bytes() + pool_.capacity() * sizeof(Candidate) + frames_.capacity() * sizeof(Frame));
+        result_.memoryBytes =
+            static_cast<std::int64_t>(table_.Bytes() + pool_.capacity() * sizeof(Candidate) +
+                                      frames_.capacity() * sizeof(Frame) + keys_.capacity() * sizeof(Word));
         done_ = true;
         frames_.clear();
         pool_.clear();
         return true;
     }
 
-    static std::uint64_t Hash(const std::vector<Word>& key) {
-        return StateTable<Word>::Hash(key.data(), key.size());
+    std::uint64_t Hash(const Word* key) const {
+        return StateTable<Word>::Hash(key, static_cast<std::size_t>(n_));
     }
 
     bool Solved() const { return unsorted_ == 0 && complete_ >= filledToWin_; }
@@ -320,21 +375,28 @@ class Search final : public SearchBase {
     void Change(int i, Word w, const BottleInfo& info) {
         const auto u = static_cast<std::size_t>(i);
         Count(info_[u], -1);
+        Show(i, info_[u], false);
         words_[u] = w;
         info_[u] = info;
         Count(info, 1);
+        Show(i, info, true);
     }
 
-    // Back to the state of frame f, before its move.
+    // Keeps bottle i's bit in showing_ (boards of up to kMaskBottles bottles).
+    void Show(int i, const BottleInfo& b, bool on) {
+        if (n_ > kMaskBottles || b.count >= kBottleCapacity) return;
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        showing_[b.top] = on ? showing_[b.top] | bit : showing_[b.top] & ~bit;
+    }
+
+    // Back to the state of frame f, before its move (its key is still in place below the child's).
     void Undo(const Frame& f) {
-        Replace(canon_, words_[f.from], f.fromWord);
-        Replace(canon_, words_[f.to], f.toWord);
         Change(f.from, f.fromWord, f.fromInfo);
         Change(f.to, f.toWord, f.toInfo);
     }
 
     // Puts w in place of one word `old` of the sorted key, keeping it sorted.
-    static void Replace(std::vector<Word>& key, Word old, Word w) {
+    static void Replace(Word* key, std::size_t size, Word old, Word w) {
         std::size_t p = 0;
         while (key[p] != old)
             ++p;
@@ -342,65 +404,73 @@ class Search final : public SearchBase {
             key[p] = key[p - 1];
             --p;
         }
-        while (p + 1 < key.size() && key[p + 1] < w) {
+        while (p + 1 < size && key[p + 1] < w) {
             key[p] = key[p + 1];
             ++p;
         }
         key[p] = w;
     }
 
-    // The moves of the current state, best first (ties in bottle order). Moves that cannot matter are left
-    // out: pouring from a complete bottle (it is corked), pouring a bottle of one colour into an empty one
-    // (the same multiset), and every empty target but the first (they are interchangeable).
-    //
-    // Best first means: a move that completes a bottle, then one that builds on a bottle of one colour, then
-    // one onto a mixed bottle, then one into an empty bottle (the longer the run, the better); within the
-    // first three, a move that empties its source before one that moves its whole run before one that splits
-    // it; except that building on one colour by splitting the run comes after the mixed moves that do not
-    // split. The ranks below keep that order (0 best); a counting sort by rank keeps the bottle order within
-    // a rank.
+    // The moves of the current state, best first by the order's rank (ties in bottle order). Moves that
+    // cannot matter are left out: pouring from a complete bottle (it is corked), pouring a bottle of one
+    // colour into an empty one (the same multiset), and every empty target but the first (they are
+    // interchangeable). A counting sort by rank keeps the bottle order within a rank.
     Frame Expand() {
-        // [target: mixed, one colour, completed][source: empties, whole run moves, run split]
-        static constexpr std::uint8_t kRank[3][3] = {{5, 6, 8}, {3, 4, 7}, {0, 1, 2}};
-        constexpr int kRanks = 12;  // 9, 10, 11: into an empty bottle, a run of 3, 2, 1
         Frame f;
         f.begin = static_cast<std::uint32_t>(pool_.size());
-        int firstEmpty = -1;
-        std::array<std::uint8_t, P::kColours> inBucket{};
-        const auto n = static_cast<std::size_t>(n_);
-        const BottleInfo* info = info_.data();
-        std::uint8_t* buckets = buckets_.data();
-        for (int t = 0; t < n_; ++t) {
-            const BottleInfo b = info[t];
-            if (b.count == 0) {
-                if (firstEmpty < 0) firstEmpty = t;
-            } else if (b.count < kBottleCapacity) {
-                buckets[b.top * n + inBucket[b.top]++] = static_cast<std::uint8_t>(t);
-            }
-        }
         Candidate* found = scratch_.data();
         std::size_t m = 0;
         std::array<std::uint32_t, kRanks + 1> perRank{};
-        auto add = [&](int from, int to, int rank) {
+        const RankTable& rank = *rank_;
+        auto add = [&](int from, int to, int r) {
             found[m++] = {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-                          static_cast<std::int16_t>(rank)};
-            ++perRank[static_cast<std::size_t>(rank) + 1];
+                          static_cast<std::int16_t>(r)};
+            ++perRank[static_cast<std::size_t>(r) + 1];
         };
-        for (int s = 0; s < n_; ++s) {
-            const BottleInfo src = info[s];
-            if (src.count == 0 || src.complete) continue;
-            const std::uint8_t* bucket = buckets + src.top * n;
-            const int size = inBucket[src.top];
-            for (int q = 0; q < size; ++q) {
-                const int t = bucket[q];
-                if (t == s) continue;
-                const BottleInfo dst = info[t];
-                const int k = std::min<int>(src.run, kBottleCapacity - dst.count);
-                const int target = dst.run != dst.count ? 0 : dst.count + k == kBottleCapacity ? 2 : 1;
-                const int source = k != src.run ? 2 : src.run == src.count ? 0 : 1;
-                add(s, t, kRank[target][source]);
+        const BottleInfo* info = info_.data();
+        // One target: its rank as the destination of src's top run.
+        auto onto = [&](int s, const BottleInfo& src, int t) {
+            const BottleInfo dst = info[t];
+            const int k = Amount(src, dst);
+            const int target = dst.run != dst.count               ? kOntoMixed
+                               : dst.count + k == kBottleCapacity ? kCompletes
+                                                                  : kOntoOneColour;
+            const int source = k != src.run ? kSplitsRun : src.run == src.count ? kEmptiesSource : kWholeRun;
+            add(s, t, rank[target][source][src.run - 1]);
+        };
+        int firstEmpty = -1;
+        if (n_ <= kMaskBottles) {
+            const auto& showing = showing_;
+            if (showing[0] != 0) firstEmpty = std::countr_zero(showing[0]);
+            for (int s = 0; s < n_; ++s) {
+                const BottleInfo src = info[s];
+                if (src.count == 0 || src.complete) continue;
+                for (std::uint64_t to = showing[src.top] & ~(std::uint64_t{1} << s); to != 0; to &= to - 1)
+                    onto(s, src, std::countr_zero(to));
+                if (firstEmpty >= 0 && src.run != src.count)
+                    add(s, firstEmpty, rank[kIntoEmpty][kWholeRun][src.run - 1]);
             }
-            if (firstEmpty >= 0 && src.run != src.count) add(s, firstEmpty, 12 - src.run);
+        } else {
+            std::array<std::uint8_t, P::kColours> inBucket{};
+            const auto n = static_cast<std::size_t>(n_);
+            std::uint8_t* buckets = buckets_.data();
+            for (int t = 0; t < n_; ++t) {
+                const BottleInfo b = info[t];
+                if (b.count == 0) {
+                    if (firstEmpty < 0) firstEmpty = t;
+                } else if (b.count < kBottleCapacity) {
+                    buckets[b.top * n + inBucket[b.top]++] = static_cast<std::uint8_t>(t);
+                }
+            }
+            for (int s = 0; s < n_; ++s) {
+                const BottleInfo src = info[s];
+                if (src.count == 0 || src.complete) continue;
+                const std::uint8_t* bucket = buckets + src.top * n;
+                for (int q = 0; q < inBucket[src.top]; ++q)
+                    if (bucket[q] != s) onto(s, src, bucket[q]);
+                if (firstEmpty >= 0 && src.run != src.count)
+                    add(s, firstEmpty, rank[kIntoEmpty][kWholeRun][src.run - 1]);
+            }
         }
         for (int r = 1; r <= kRanks; ++r)
             perRank[static_cast<std::size_t>(r)] += perRank[static_cast<std::size_t>(r) - 1];
@@ -416,18 +486,180 @@ class Search final : public SearchBase {
     int n_;
     int filledToWin_;
     std::int64_t maxStates_;
+    const RankTable* rank_;
     bool begun_ = false;
     std::vector<Word> words_;  // the board in its own bottle order
     std::vector<BottleInfo> info_;
-    std::vector<Word> canon_;  // the same words, sorted
-    std::vector<Word> child_;  // the key of the move being tried
-    int unsorted_ = 0;         // bottles neither empty nor complete
+    // The canonical keys (the words sorted) of the states on the stack, one above the other, and above them
+    // the key of the move being tried: a step back needs no re-sorting.
+    std::vector<Word> keys_;
+    int unsorted_ = 0;  // bottles neither empty nor complete
     int complete_ = 0;
     StateTable<Word> table_;
-    std::vector<std::uint8_t> buckets_;  // per colour, the bottles with room showing it on top
-    std::vector<Candidate> pool_;        // the untried moves of every state on the stack
-    std::vector<Candidate> scratch_;     // one state's moves before sorting
+    // Boards of up to kMaskBottles bottles: per colour, the bottles with room showing it on top, as bits,
+    // kept in step with the board ("colour" 0 gathers the empty ones); larger boards: the same as lists,
+    // made for each state.
+    static constexpr int kMaskBottles = 64;
+    std::array<std::uint64_t, P::kColours> showing_{};
+    std::vector<std::uint8_t> buckets_;
+    std::vector<Candidate> pool_;     // the untried moves of every state on the stack
+    std::vector<Candidate> scratch_;  // one state's moves before sorting
     std::vector<Frame> frames_;
+};
+
+// The breadth-first search for a shortest solution. Every board reached is kept in its own bottle order (the
+// moves name its bottles), with its parent and the pour from there; the state table holds their canonical
+// keys.
+class BreadthBase {
+  public:
+    virtual ~BreadthBase() = default;
+    virtual bool Advance(std::int64_t work) = 0;
+    bool done() const { return done_; }
+    const std::optional<std::vector<Move>>& solution() const { return solution_; }
+    std::int64_t workDone() const { return workDone_; }
+
+  protected:
+    bool done_ = false;
+    std::optional<std::vector<Move>> solution_;
+    std::int64_t workDone_ = 0;
+};
+
+class NoBreadth final : public BreadthBase {
+  public:
+    NoBreadth() { done_ = true; }
+    bool Advance(std::int64_t) override { return true; }
+};
+
+template <typename P>
+class Breadth final : public BreadthBase {
+    using Word = typename P::Word;
+
+  public:
+    Breadth(const SolverBoard& board, std::int64_t maxBoards)
+        : n_(board.bottles.size()),
+          filledToWin_(board.filledToWin),
+          maxBoards_(maxBoards),
+          table_(board.bottles.size()),
+          board_(n_),
+          key_(n_),
+          info_(n_) {
+        for (const SolverBottle& b : board.bottles)
+            boards_.push_back(P::FromBottle(b));
+        key_.assign(boards_.begin(), boards_.end());
+        std::sort(key_.begin(), key_.end());
+        table_.Insert(key_.data(), StateTable<Word>::Hash(key_.data(), n_));
+        steps_.push_back({-1, 0, 0});
+        if (Solved(boards_.data())) {
+            solution_.emplace();
+            done_ = true;
+        }
+    }
+
+    bool Advance(std::int64_t work) override {
+        std::int64_t spent = 0;
+        while (!done_ && spent < work) {
+            if (expanded_ >= steps_.size() || static_cast<std::int64_t>(steps_.size()) >= maxBoards_ ||
+                table_.Full()) {
+                done_ = true;  // nothing within the cap
+                break;
+            }
+            const std::size_t at = expanded_++;
+            ++spent;  // an expansion costs its share even when every pour it finds is known
+            std::copy_n(boards_.begin() + static_cast<std::ptrdiff_t>(at * n_), n_, board_.begin());
+            for (std::size_t i = 0; i < n_; ++i)
+                info_[i] = Describe<P>(board_[i]);
+            for (std::size_t s = 0; s < n_ && !done_; ++s) {
+                const BottleInfo src = info_[s];
+                // A complete bottle is corked; all of a bottle of one colour into an empty one is the same
+                // board.
+                if (src.count == 0 || src.complete) continue;
+                const bool oneColour = src.run == src.count;
+                bool emptyTried = false;
+                for (std::size_t t = 0; t < n_ && !done_; ++t) {
+                    const BottleInfo dst = info_[t];
+                    if (t == s || dst.count == kBottleCapacity) continue;
+                    if (dst.count == 0) {
+                        if (emptyTried || oneColour) continue;  // empty bottles are interchangeable
+                        emptyTried = true;
+                    } else if (dst.top != src.top) {
+                        continue;
+                    }
+                    const int k = Amount(src, dst);
+                    Word to = board_[t];
+                    for (int i = 0; i < k; ++i)
+                        to = P::With(to, dst.count + i, src.top);
+                    const Word from = P::Below(board_[s], src.count - k);
+                    if (!Keep(at, s, t, from, to)) continue;
+                    spent += ShortestSearch::kBoardCost;
+                    if (Solved(boards_.data() + (steps_.size() - 1) * n_)) Found();
+                }
+            }
+        }
+        workDone_ += spent;
+        if (done_) {
+            std::vector<Word>().swap(boards_);
+            std::vector<Step>().swap(steps_);
+        }
+        return done_;
+    }
+
+  private:
+    struct Step {
+        std::int32_t parent;
+        std::uint8_t from, to;
+    };
+
+    // Keeps the board `at` with bottles s and t replaced, when its canonical key is new.
+    bool Keep(std::size_t at, std::size_t s, std::size_t t, Word from, Word to) {
+        const Word olds = board_[s], oldt = board_[t];
+        board_[s] = from;
+        board_[t] = to;
+        key_.assign(board_.begin(), board_.end());
+        std::sort(key_.begin(), key_.end());
+        const bool fresh = table_.Insert(key_.data(), StateTable<Word>::Hash(key_.data(), n_));
+        if (fresh) {
+            boards_.insert(boards_.end(), board_.begin(), board_.end());
+            steps_.push_back(
+                {static_cast<std::int32_t>(at), static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(t)});
+        }
+        board_[s] = olds;
+        board_[t] = oldt;
+        return fresh;
+    }
+
+    bool Solved(const Word* board) const {
+        int complete = 0;
+        for (std::size_t i = 0; i < n_; ++i) {
+            if (board[i] == 0) continue;
+            if (!Describe<P>(board[i]).complete) return false;
+            ++complete;
+        }
+        return complete >= filledToWin_;
+    }
+
+    void Found() {
+        std::vector<Move> path;
+        for (std::int32_t k = static_cast<std::int32_t>(steps_.size()) - 1;
+             steps_[static_cast<std::size_t>(k)].parent >= 0;
+             k = steps_[static_cast<std::size_t>(k)].parent) {
+            const Step& step = steps_[static_cast<std::size_t>(k)];
+            path.push_back({step.from, step.to});
+        }
+        std::reverse(path.begin(), path.end());
+        solution_ = std::move(path);
+        done_ = true;
+    }
+
+    std::size_t n_;
+    int filledToWin_;
+    std::int64_t maxBoards_;
+    StateTable<Word> table_;
+    std::vector<Word> boards_;  // every board kept, n_ words each, in the order they were reached
+    std::vector<Step> steps_;   // and how each was reached
+    std::size_t expanded_ = 0;
+    std::vector<Word> board_;  // the board being expanded
+    std::vector<Word> key_;
+    std::vector<BottleInfo> info_;
 };
 
 }  // namespace
@@ -440,7 +672,7 @@ SolverBoard BoardFromCore(const core::Board& source, std::vector<int>* boardInde
     SolverBoard board;
     board.filledToWin = source.filledToWin;
     if (boardIndex) boardIndex->clear();
-    std::unordered_map<std::uint32_t, ColorCode> codes;
+    std::vector<std::uint32_t> keys;  // colour code i + 1 is keys[i]: a board has a few colours
     for (std::size_t b = 0; b < source.bottles.size(); ++b) {
         const core::Bottle& bottle = source.bottles[b];
         if (bottle.placeholder) continue;
@@ -448,12 +680,10 @@ SolverBoard BoardFromCore(const core::Board& source, std::vector<int>* boardInde
         SolverBottle coded{};
         for (int i = 0; i < std::clamp(bottle.count, 0, kBottleCapacity); ++i) {
             const std::uint32_t key = LiquidKey(bottle.layers[static_cast<std::size_t>(i)]);
-            auto it = codes.find(key);
-            if (it == codes.end()) {
-                const auto next = static_cast<ColorCode>(std::min<std::size_t>(codes.size() + 1, 255));
-                it = codes.emplace(key, next).first;
-            }
-            coded[static_cast<std::size_t>(i)] = it->second;
+            auto it = std::find(keys.begin(), keys.end(), key);
+            if (it == keys.end()) it = keys.insert(keys.end(), key);
+            coded[static_cast<std::size_t>(i)] =
+                static_cast<ColorCode>(std::min<std::ptrdiff_t>(it - keys.begin() + 1, 255));
         }
         board.bottles.push_back(coded);
     }
@@ -493,7 +723,7 @@ int PourAmount(const SolverBoard& board, int from, int to) {
     const BottleInfo t = Describe(board.bottles[static_cast<std::size_t>(to)]);
     if (s.count == 0 || s.complete || t.count == kBottleCapacity) return 0;
     if (t.count > 0 && t.top != s.top) return 0;
-    return std::min<int>(s.run, kBottleCapacity - t.count);
+    return Amount(s, t);
 }
 
 int Pour(SolverBoard& board, int from, int to) {
@@ -511,12 +741,25 @@ int Pour(SolverBoard& board, int from, int to) {
 }
 
 namespace {
-std::unique_ptr<SearchBase> MakeSearch(const SolverBoard& board, const SolveOptions& options) {
-    if (board.bottles.size() > 255) return std::make_unique<NoSearch>();
+// The packing a board takes: none for more than 255 bottles (moves keep their indices in a byte).
+enum class Width { None, Narrow, Wide };
+Width PackingOf(const SolverBoard& board) {
+    if (board.bottles.size() > 255) return Width::None;
     ColorCode most = 0;
     for (const SolverBottle& b : board.bottles)
         most = std::max(most, *std::max_element(b.begin(), b.end()));
-    if (most < 16) return std::make_unique<Search<Packing<std::uint16_t, 4>>>(board, options);
+    return most < 16 ? Width::Narrow : Width::Wide;
+}
+
+std::unique_ptr<SearchBase> MakeSearch(const SolverBoard& board, const SolveOptions& options) {
+    switch (PackingOf(board)) {
+        case Width::None:
+            return std::make_unique<NoSearch>();
+        case Width::Narrow:
+            return std::make_unique<Search<Packing<std::uint16_t, 4>>>(board, options);
+        case Width::Wide:
+            break;
+    }
     return std::make_unique<Search<Packing<std::uint32_t, 8>>>(board, options);
 }
 }  // namespace
@@ -545,6 +788,43 @@ bool ExactSearch::done() const {
 }
 const SolveResult& ExactSearch::result() const {
     return impl_->search->result();
+}
+
+namespace {
+std::unique_ptr<BreadthBase> MakeBreadth(const SolverBoard& board, std::int64_t maxBoards) {
+    switch (PackingOf(board)) {
+        case Width::None:
+            return std::make_unique<NoBreadth>();
+        case Width::Narrow:
+            return std::make_unique<Breadth<Packing<std::uint16_t, 4>>>(board, maxBoards);
+        case Width::Wide:
+            break;
+    }
+    return std::make_unique<Breadth<Packing<std::uint32_t, 8>>>(board, maxBoards);
+}
+}  // namespace
+
+struct ShortestSearch::Impl {
+    std::unique_ptr<BreadthBase> search;
+};
+
+ShortestSearch::ShortestSearch(const SolverBoard& board, std::int64_t maxBoards)
+    : impl_(std::make_unique<Impl>(Impl{MakeBreadth(board, maxBoards)})) {}
+ShortestSearch::~ShortestSearch() = default;
+ShortestSearch::ShortestSearch(ShortestSearch&&) noexcept = default;
+ShortestSearch& ShortestSearch::operator=(ShortestSearch&&) noexcept = default;
+
+bool ShortestSearch::Advance(std::int64_t work) {
+    return impl_->search->done() || impl_->search->Advance(work);
+}
+bool ShortestSearch::done() const {
+    return impl_->search->done();
+}
+const std::optional<std::vector<Move>>& ShortestSearch::solution() const {
+    return impl_->search->solution();
+}
+std::int64_t ShortestSearch::workDone() const {
+    return impl_->search->workDone();
 }
 
 SolveResult Solve(const core::Board& board, const SolveOptions& options) {

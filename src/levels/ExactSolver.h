@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/LevelData.h"
@@ -47,8 +48,16 @@ enum class SolveStatus {
     GaveUp,      // the state budget ran out first
 };
 
+// The order a state's moves are tried in. It never changes whether a board is solvable, only the states
+// explored on the way and the solution found.
+enum class SearchOrder {
+    Fast,       // the quickest to an answer
+    Catalogue,  // the order the shipped catalogue was built with: its solutions and difficulty figures
+};
+
 struct SolveOptions {
     std::int64_t maxStates = 4'000'000;  // distinct states kept before giving up
+    SearchOrder order = SearchOrder::Fast;
 };
 
 struct SolveResult {
@@ -59,8 +68,8 @@ struct SolveResult {
 };
 
 // Depth-first search over canonical states (the bottles as a sorted multiset) with a transposition table,
-// trying the moves that complete a bottle or pour onto the same colour first. The solution found is a valid
-// one, not necessarily the shortest.
+// trying each state's moves in the options' order (moves that complete a bottle first in both). The solution
+// found is a valid one, not necessarily the shortest.
 SolveResult Solve(const SolverBoard& board, const SolveOptions& options = {});
 
 // Solves a board core's board; the solution names the board's own bottle indices.
@@ -81,6 +90,35 @@ class ExactSearch {
     bool done() const;
     // The answer once done(); before that, the states kept so far (status GaveUp).
     const SolveResult& result() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Breadth-first search for a shortest solution, run a slice at a time. It keeps every board it reaches (at
+// most `maxBoards`, then it stops without an answer) and finds the first shortest solution in bottle order:
+// sources in order, each source's targets in order, with the same pruning as Solve.
+class ShortestSearch {
+  public:
+    ShortestSearch(const SolverBoard& board, std::int64_t maxBoards);
+    ~ShortestSearch();
+    ShortestSearch(ShortestSearch&&) noexcept;
+    ShortestSearch& operator=(ShortestSearch&&) noexcept;
+
+    // Does about `work` more units of work: one a board expanded, kBoardCost a new board kept. Answers
+    // whether the search has ended.
+    bool Advance(std::int64_t work);
+    bool done() const;
+    // Once done(): a shortest solution, or nothing when the cap was reached first or there is none. A board
+    // that is already solved has the empty solution.
+    const std::optional<std::vector<Move>>& solution() const;
+    // The units of work done so far.
+    std::int64_t workDone() const;
+
+    // What one new board costs beside an expansion, in the exact solver's states. It was measured on a slower
+    // search and is kept, so that the game's slices, and the frames their answers land in, stay as they were.
+    static constexpr std::int64_t kBoardCost = 3;
 
   private:
     struct Impl;

@@ -75,36 +75,23 @@ void LevleGeneartor::CheckHiddenLevel() {
     thisHidenLevel = !playLevel && IsHiddenLevelNumber(Prefs::GetInt(keys::current_Level_Index, 0));
 }
 
-const TubeBack* LevleGeneartor::ShopItem(const std::vector<TubeBack>& list, const char* key,
-                                         const char* what) {
-    if (list.empty()) return nullptr;
-    const int index = Prefs::GetInt(key, 0);
-    if (index >= 0 && index < static_cast<int>(list.size())) return &list[static_cast<size_t>(index)];
-    // Log a bad stored value once, not for every bottle that asks.
-    const std::string tag = std::string(key) + "=" + std::to_string(index);
-    if (std::find(loggedBad_.begin(), loggedBad_.end(), tag) == loggedBad_.end()) {
-        loggedBad_.push_back(tag);
-        engine::Log::Warning(std::string("\"") + key + "\" = " + std::to_string(index) + " is outside the " +
-                             what + " list (0.." + std::to_string(list.size() - 1) + "); using 0");
-    }
-    return &list[0];
-}
-
 std::string LevleGeneartor::Picture(const std::string& kind, const std::string& name) {
     return name.empty() ? std::string() : kind + ":" + name;
 }
 
 std::string LevleGeneartor::CorkPicture() {
     if (!generalGameSettings) return {};
-    const TubeBack* cork = ShopItem(generalGameSettings->shopCork, keys::Selected_Cork, "cork");
+    const TubeBack* cork = shopChoice_.Item(generalGameSettings->shopCork, keys::Selected_Cork, "cork");
     return cork ? Picture("cork", cork->prefabSprite) : std::string();
 }
 
 void LevleGeneartor::setupBottlle_back() {
     if (!generalGameSettings) return;
-    const TubeBack* back = ShopItem(generalGameSettings->shopBackgrounds, keys::Selected_Back, "background");
+    const TubeBack* back =
+        shopChoice_.Item(generalGameSettings->shopBackgrounds, keys::Selected_Back, "background");
     if (BackgroundImage && back) BackgroundImage->sprite = Picture("background", back->prefabSprite);
-    const TubeBack* tube = ShopItem(generalGameSettings->shopTubes, keys::Selected_tube, "bottle style");
+    const TubeBack* tube =
+        shopChoice_.Item(generalGameSettings->shopTubes, keys::Selected_tube, "bottle style");
     const BottleStyle style = tube && tube->objectPrefab ? *tube->objectPrefab : BottleStyle{};
     bottlePrefab = board::MakeBottleTemplate(style, generalGameSettings->TopBaseColor,
                                              generalGameSettings->TopElipseColor);
@@ -297,6 +284,7 @@ bool LevleGeneartor::WinIfComplete() {
 
 void LevleGeneartor::StartWin() {
     if (hooks.boardWon) hooks.boardWon();
+    if (winCelebration) winCelebration->Play();
     DelSave();
     if (hooks.pauseWheel) hooks.pauseWheel();
     if (Blocked) Blocked->SetActive(true);
@@ -321,6 +309,19 @@ void LevleGeneartor::Save() {
     const int toWin = m_currentLevel.Numberofbottles_FilledToWin;
     const bool won = toWin > 0 && bottle_fulled >= toWin;
     if (hooks.saveBoard && !won) hooks.saveBoard();
+    CheckNoStep();
+}
+
+void LevleGeneartor::CheckNoStepOnceStarted() {
+    StartSequence(NoStepOnceStarted());
+}
+
+engine::Sequence LevleGeneartor::NoStepOnceStarted() {
+    co_await engine::NextFrame();
+    CheckNoStep();
+}
+
+void LevleGeneartor::CheckNoStep() {
     const auto staleMateShowing = [this] { return StaleMate && StaleMate->activeSelf(); };
     if (staleMateShowing()) return;
     for (BottleController* bottle : bottles) {

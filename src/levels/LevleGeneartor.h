@@ -15,6 +15,7 @@
 #include "common/PrefKeys.h"
 #include "core/Board.h"
 #include "levels/ColorSaver.h"
+#include "levels/ShopChoice.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"
@@ -38,8 +39,8 @@ namespace decant::levels {
 class SaveLoadData;
 struct IndexColor;  // TintoraSolver.h, included by the .cpp only: its ColorCode() clashes with ExactSolver.h
 
-// Calls into peers that later issues build. Each is optional: an empty one is skipped, except
-// loadGameScene, whose default loads the game scene directly.
+// Calls into peers of the layers above, bound by the scene builder. Each is optional: an empty one is
+// skipped, except loadGameScene, whose default loads the game scene directly.
 struct LevelHooks {
     std::function<void()> saveBoard;        // the save file's Save(bottles, bottle_fulled)
     std::function<void()> deleteSave;       // the save file's DelSave()
@@ -79,6 +80,7 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
     std::vector<board::BottleController*> bottles;           // slot order; the extra slot last
     engine::Transform* parrentRefrence = nullptr;
     engine::LineRenderer* pouringEfectLine = nullptr;
+    engine::ParticleHolder* winCelebration = nullptr;  // drawing only: played at the winning pour
     engine::Text* levelNumber = nullptr;
     engine::Text* levelNumberLast = nullptr;
     engine::Text* levelNumber_winPanel_button = nullptr;
@@ -158,6 +160,12 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
                               engine::Weak<board::BottleController> two_mover, engine::Color clr);
 
     // [SECTION] Stalemate check
+    // Raises the stalemate panel when the board is idle, not won, and no move is left; at most once per
+    // level load. Runs after every finished move and once after a board is restored from the save file.
+    void CheckNoStep();
+    // The same once the bottles have started (the next frame): a board restored as the scene is built holds
+    // layers that play has not yet given their alpha, and the solver's exact colour tests compare it.
+    void CheckNoStepOnceStarted();
     // Codes the board into `index` (the extra slot left out while it awaits its bonus) and answers whether
     // a move is left.
     bool Solver();
@@ -173,10 +181,10 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
 
   private:
     void StartWin();
+    engine::Sequence NoStepOnceStarted();
     board::BottleController* SpawnBottle(int slot);
     void RestoreBottle(board::BottleController& bottle, const ColorArr& record);
-    const TubeBack* ShopItem(const std::vector<TubeBack>& list, const char* key, const char* what);
-    std::vector<std::string> loggedBad_;  // bad stored values already logged ("key=value"), each logged once
+    ShopChoice shopChoice_;
     std::vector<engine::GameObject*> fallbackHolders_;
 };
 

@@ -8,13 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "platform/port/FloatChars.h"
+#include "common/PrefKeys.h"
 #include "levels/SavedBoardCheck.h"
 #include "platform/engine/Log.h"
+#include "platform/port/FloatChars.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/BackgroundWriter.h"
+#include "platform/store/Json.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::levels {
 
@@ -73,7 +74,7 @@ void Append(std::string& out, const std::string& v) {
         out += v;
         out += '"';
     } else {
-        out += json(v).dump(-1, ' ', false, json::error_handler_t::replace);
+        out += store::JsonLine(json(v));
     }
 }
 void Append(std::string& out, bool v) {
@@ -343,8 +344,13 @@ std::string SaveLoadData::ReadFromFIle() {
 }
 
 void SaveLoadData::DelSave() {
-    store::Prefs::SetInt(flagKey, 0);
-    WriteToFile("");
+    DelSave(persistentDataPath, file, flagKey);
+    GetFilePath();
+}
+
+void SaveLoadData::DelSave(const fs::path& folder, std::string_view fileName, const char* flag) {
+    store::Prefs::SetInt(flag, 0);
+    store::WriteFileSoon(folder / fileName, std::string());
 }
 
 std::optional<SaveLoadData::Loaded> SaveLoadData::Load(std::span<BottleState> bottles) {

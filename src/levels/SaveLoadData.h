@@ -89,6 +89,9 @@ class SaveLoadData : public engine::Component {
 
     // Lowers "DataIsSave" and leaves the file empty.
     void DelSave();
+    // The same for the slot `file` in `folder` whose flag is `flag`, without a component (the main level's
+    // slot while the scene plays the daily puzzle in its own).
+    static void DelSave(const std::filesystem::path& folder, std::string_view fileName, const char* flag);
 
     // Writes `saver` and, once written, raises "DataIsSave".
     bool SaveToFile(const BottleSaver& saver);

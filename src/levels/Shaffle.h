@@ -1,8 +1,8 @@
 #pragma once
 
 // The shuffle service of level authoring and the gift boxes: one pseudo-random generator for the whole
-// process, made on first use and seeded with the low 16 bits of the date-time tick count, unless a run that
-// must repeat seeds it first. Main thread only.
+// process. Every game and authoring run seeds it from the run's seed as it starts; only a use outside a run
+// makes it on first use, seeded with the low 16 bits of the date-time tick count. Main thread only.
 
 #include <array>
 #include <cstdint>

@@ -57,31 +57,39 @@ RowPosition GetLow::GetLowEmptyColorIndex(const SolverRows& colors, std::int32_t
     return kNotFound;
 }
 
-RowPosition GetLow::GetLowEmptyColorIndexTwoColor(const SolverRows& colors, std::int32_t value, int bottle) {
+namespace {
+
+// The first row, other than the complete ones and those equal to the source bottle's, where `fit` finds a
+// place (its column, or -1).
+template <class Fit>
+RowPosition FirstRowPlace(const SolverRows& colors, int bottle, Fit fit) {
     const IndexColor* source =
         bottle >= 0 && bottle < static_cast<int>(colors.size()) ? &colors[bottle] : nullptr;
     for (int r = 0; r < static_cast<int>(colors.size()); ++r) {
         const IndexColor& row = colors[r];
         if (IsComplete(row) || (source && row == *source)) continue;
-        const auto& c = row.idColor;
-        if (c[0] == 0) return {r, 0};
-        if (c[0] == value && c[1] == 0 && c[2] == 0) return {r, 1};
-        if (c[1] == value && c[2] == 0 && c[3] == 0) return {r, 2};
+        if (const int col = fit(row.idColor); col >= 0) return {r, col};
     }
     return kNotFound;
 }
 
+}  // namespace
+
+RowPosition GetLow::GetLowEmptyColorIndexTwoColor(const SolverRows& colors, std::int32_t value, int bottle) {
+    return FirstRowPlace(colors, bottle, [value](const auto& c) {
+        if (c[0] == 0) return 0;
+        if (c[0] == value && c[1] == 0 && c[2] == 0) return 1;
+        if (c[1] == value && c[2] == 0 && c[3] == 0) return 2;
+        return -1;
+    });
+}
+
 RowPosition GetLow::GetLowEmptyColorIndexTreeColor(const SolverRows& colors, std::int32_t value, int bottle) {
-    const IndexColor* source =
-        bottle >= 0 && bottle < static_cast<int>(colors.size()) ? &colors[bottle] : nullptr;
-    for (int r = 0; r < static_cast<int>(colors.size()); ++r) {
-        const IndexColor& row = colors[r];
-        if (IsComplete(row) || (source && row == *source)) continue;
-        const auto& c = row.idColor;
-        if (c[0] == 0) return {r, 0};
-        if (c[0] == value && c[1] == 0 && c[2] == 0 && c[3] == 0) return {r, 1};
-    }
-    return kNotFound;
+    return FirstRowPlace(colors, bottle, [value](const auto& c) {
+        if (c[0] == 0) return 0;
+        if (c[0] == value && c[1] == 0 && c[2] == 0 && c[3] == 0) return 1;
+        return -1;
+    });
 }
 
 void Mover::Move(SolverRows& colors, int fromRow, int fromCol, int targetRow, int targetCol) {

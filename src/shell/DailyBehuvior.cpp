@@ -26,6 +26,9 @@ class Proof : public levels::SearchWork {
     static levels::SolveOptions Options() {
         levels::SolveOptions options;
         options.maxStates = levels::DailyRecipe::kProofStates;
+        // Within the budget another order could take a board this one gives up on: every date keeps its
+        // puzzle.
+        options.order = levels::SearchOrder::Catalogue;
         return options;
     }
     levels::ExactSearch search_;

@@ -2,14 +2,15 @@
 
 #include <string>
 
+#include "common/PrefKeys.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/UiBuild.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/settings/ExternalLinks.h"
 #include "shell/Loader.h"
-#include "common/PrefKeys.h"
 
 namespace decant::shell {
 
@@ -22,33 +23,17 @@ void OpenLink(const std::string& url) {
     if (!device::Device::Get().OpenURL(url)) engine::Log::Warning("Consent panel: could not open " + url);
 }
 
-// A UI child at `centre` (design pixels; the panel's root sits at the origin).
-engine::GameObject* UiChild(engine::GameObject& root, const std::string& name, engine::Transform* parent,
-                            engine::Vector2 centre, engine::Vector2 size) {
-    engine::GameObject* o = root.world().CreateObject(name, parent);
-    o->transform().setLocalPosition({centre.x, centre.y, 0});
-    o->AddComponent<engine::UIRect>()->size = size;
-    return o;
-}
-
-engine::Text* Label(engine::GameObject& root, const std::string& name, engine::Transform* parent,
-                    engine::Vector2 centre, engine::Vector2 size, const std::string& text, float fontSize) {
-    auto* t = UiChild(root, name, parent, centre, size)->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    return t;
-}
-
 engine::Button* PanelButton(engine::GameObject& root, const std::string& name, engine::Transform* parent,
                             engine::Vector2 centre, engine::Vector2 size, const std::string& caption,
                             engine::Color colour, engine::Color textColour = engine::Color::White()) {
-    engine::GameObject* o = UiChild(root, name, parent, centre, size);
+    engine::GameObject* o =
+        engine::UiObject(root.world(), name, parent, centre, size, engine::Centre::InParent);
     auto* image = o->AddComponent<engine::Image>();
     image->color = colour;
     image->cornerRadius = 24;
     auto* button = o->AddComponent<engine::Button>();
-    engine::Text* label = Label(root, name + "Label", &o->transform(), {0, 0}, size, caption, 34);
-    label->bold = true;
+    engine::Text* label = engine::Label(root.world(), name + "Label", &o->transform(), {0, 0}, size, caption,
+                                        34, engine::Weight::Bold, engine::Centre::InParent);
     label->color = textColour;
     return button;
 }
@@ -71,8 +56,7 @@ void GDRP::Accept() {
 }
 
 engine::Sequence GDRP::AcceptSequence() {
-    if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
-        analytics->custom_string("terms_accepted");
+    services::analytics::AnalyticsManager::SendCustom("terms_accepted");
     store::Prefs::SetInt(keys::GDRP, 1);
     if (Loader* loader = world().FindObjectOfType<Loader>()) {
         loader->StartLoad();
@@ -89,24 +73,28 @@ engine::Template GDRP::PanelTemplate() {
                 engine::Transform* top = &root.transform();
 
                 // Covers the loading screen and swallows every press that misses the panel's buttons.
-                engine::GameObject* backdrop = UiChild(root, "GDRPBackdrop", top, {360, 640}, {720, 1280});
+                engine::GameObject* backdrop = engine::UiObject(root.world(), "GDRPBackdrop", top, {360, 640},
+                                                                {720, 1280}, engine::Centre::InParent);
                 backdrop->AddComponent<engine::Image>()->color = {0, 0, 0, 0.7f};
 
-                engine::GameObject* panel = UiChild(root, "GDRPPanel", top, {360, 640}, {640, 820});
+                engine::GameObject* panel = engine::UiObject(root.world(), "GDRPPanel", top, {360, 640},
+                                                             {640, 820}, engine::Centre::InParent);
                 auto* panelImage = panel->AddComponent<engine::Image>();
                 panelImage->color = {0.96f, 0.96f, 0.98f, 1};
                 panelImage->cornerRadius = 36;
                 engine::Transform* inner = &panel->transform();
 
                 engine::Text* title =
-                    Label(root, "GDRPTitle", inner, {0, -330}, {560, 80}, "Before you play", 48);
+                    engine::Label(root.world(), "GDRPTitle", inner, {0, -330}, {560, 80}, "Before you play",
+                                  48, engine::Weight::Regular, engine::Centre::InParent);
                 title->color = {0.1f, 0.12f, 0.2f, 1};
                 title->bold = true;
-                engine::Text* body = Label(root, "GDRPText", inner, {0, -140}, {560, 260},
-                                           "We use your device's identifiers to show adverts and to measure "
-                                           "how the game is played. Please read our Privacy Policy and Terms "
-                                           "of Use, then accept to start playing.",
-                                           28);
+                engine::Text* body =
+                    engine::Label(root.world(), "GDRPText", inner, {0, -140}, {560, 260},
+                                  "We use your device's identifiers to show adverts and to measure "
+                                  "how the game is played. Please read our Privacy Policy and Terms "
+                                  "of Use, then accept to start playing.",
+                                  28, engine::Weight::Regular, engine::Centre::InParent);
                 body->color = {0.2f, 0.22f, 0.3f, 1};
 
                 auto* gdrp = root.AddComponent<GDRP>();

@@ -1,5 +1,6 @@
 #include "shell/GameScManger.h"
 
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/CoinsBehuvior.h"
 #include "economy/RewardedManager.h"
@@ -11,17 +12,12 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/console/Ad_event_messager.h"
-#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 
 namespace decant::shell {
 
 using services::analytics::AnalyticsManager;
 using store::Prefs;
-
-void GameScManger::SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 // Every part of the scene is built by now and nothing has started: the wheel's start check is taken over
 // here, so it runs once, in the scene start's order.
@@ -72,14 +68,29 @@ void GameScManger::InitScene() {
     if (level == 7) {
         Prefs::SetInt(keys::Bonus_0, 1);
         if (bonusBehuvior && bonusBehuvior->BonusText[0]) bonusBehuvior->BonusText[0]->text = "1";
-        ShowTutorialPanel(2);
+        const bool waiting = bonusBehuvior && bonusBehuvior->ExtraBottleStands();
+        // Without its prompt the extra slot has nothing to rise above.
+        if (!ShowPromptOnce(keys::BonusTutorial_7, kExtraBottlePrompt, waiting) && bonusBehuvior)
+            bonusBehuvior->awaitDisableAdd();
     }
-    if (level == 9) ShowTutorialPanel(3);
+    if (level == 9)
+        ShowPromptOnce(keys::BonusTutorial_9, kMixPrompt,
+                       bonusBehuvior && bonusBehuvior->TutorialMixBottle());
     checkTutorial();
 }
 
 void GameScManger::ShowTutorialPanel(std::size_t index) {
     if (index < TutorialPanel.size()) SetShown(TutorialPanel[index], true);
+}
+
+// A prompt that teaches a bonus shows once per installation, on the main level only, and only while the
+// board has what it points at; until then it stays due.
+bool GameScManger::ShowPromptOnce(const char* shownKey, std::size_t index, bool applies) {
+    if (!applies || dailyGame || Prefs::GetInt(shownKey, 0) == 1) return false;
+    if (index >= TutorialPanel.size() || !TutorialPanel[index]) return false;
+    Prefs::SetInt(shownKey, 1);
+    SetShown(TutorialPanel[index], true);
+    return true;
 }
 
 void GameScManger::checkTutorial() {
@@ -141,6 +152,8 @@ void GameScManger::LoadGameScene(int mode) {
 }
 
 void GameScManger::openMainMenu() {
+    // The saved board is the level being left's, not level 10's.
+    if (Prefs::GetInt(keys::current_Level_Index, 1) != kMainMenuLevel && deleteSave) deleteSave();
     Prefs::SetInt(keys::current_Level_Index, kMainMenuLevel);
     SetShown(Blocked, true);
     LoadGameScene(static_cast<int>(SceanLoader::LoadMode::FadeWithInterstitial));

@@ -5,6 +5,8 @@
 // prompts, lets the prize wheel and the coin counter start and shows the test controls in test mode. Its
 // operations are bound to the scene's buttons; the level controller calls win_level() on a win.
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "common/LevelData.h"
@@ -29,6 +31,8 @@ class GameScManger : public engine::Component {
     static constexpr int kMainMenuLevel = 10;  // where the main-menu action resumes
     static constexpr int kFirstBackSteps = 3;  // the once-per-installation grant
     static constexpr int kFirstRestarts = 1;
+    static constexpr std::size_t kExtraBottlePrompt = 2;  // TutorialPanel entries of levels 7 and 9
+    static constexpr std::size_t kMixPrompt = 3;
 
     // [SECTION] Collaborators
     economy::SpinningWheel* spinningWheel = nullptr;  // found in the scene when unset
@@ -51,6 +55,8 @@ class GameScManger : public engine::Component {
     bool InGame = false;
     bool dailyGame = false;  // this scene plays the daily puzzle, not the main level
     std::vector<engine::GameObject*> TestButton;
+    // Deletes the main level's saved board (DelSave); unbound when the scene keeps none.
+    std::function<void()> deleteSave;
 
     // [SECTION] Operations
     void Awake() override;
@@ -74,9 +80,9 @@ class GameScManger : public engine::Component {
 
   private:
     void ShowTutorialPanel(std::size_t index);
+    bool ShowPromptOnce(const char* shownKey, std::size_t index, bool applies);
     void LoadGameScene(int mode);
     void AskRewarded(int code);
-    static void SetShown(engine::GameObject* object, bool shown);
 };
 
 }  // namespace decant::shell

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/ads/AdsManager.h"
@@ -10,7 +11,6 @@
 #include "services/console/Ad_event_messager.h"
 #include "services/remote/Remote_Base.h"
 #include "shell/GDRP.h"
-#include "common/PrefKeys.h"
 
 namespace decant::shell {
 
@@ -66,7 +66,7 @@ void Loader::StartLoad() {
         analytics->InitializeAnalytics();
         analytics->InitializeSocial();
     }
-    Invoke(&Loader::StartLimit, kStartLimitSeconds);
+    if (!adLimitArmed_) Invoke(&Loader::StartLimit, kStartLimitSeconds);
     LoadLevel();
 }
 
@@ -76,6 +76,10 @@ void Loader::LoadLevel() {
 }
 
 void Loader::TimerStart() {
+    // The limit that counts from the ad SDK's initialisation replaces the one that counts from the start: a
+    // late SDK still gets its 10 s for the launch advert.
+    adLimitArmed_ = true;
+    CancelInvoke(&Loader::StartLimit);
     Invoke(&Loader::Timer, kAdInitLimitSeconds);
     SendToConsole("TimerStart");
 }

@@ -19,9 +19,10 @@ namespace decant::shell {
 // loading bar once the services are ready or a time limit has passed, shows the launch interstitial on
 // the very first launch, then loads the tutorial scene or the game scene.
 //
-// Three ways start the bar, whichever comes first: every service ready (polled each second), 10 s after
-// the advertising SDK has initialised, and 15 s after StartLoad whatever the services say (so a player
-// is never stuck on the loading screen when the advertising SDK never initialises).
+// Two ways start the bar, whichever comes first: every service ready (polled each second), or a time limit.
+// The limit is 15 s after StartLoad whatever the services say (so a player is never stuck on the loading
+// screen when the advertising SDK never initialises) until the advertising SDK initialises; from then on it
+// is 10 s after that, however late it came.
 class Loader : public engine::Component {
   public:
     static constexpr double kPollSeconds = 1.0;          // CheckStatus period
@@ -44,11 +45,12 @@ class Loader : public engine::Component {
     void StartLoad();
     // Runs CheckStatus at once and then every second.
     void LoadLevel();
-    // The ad manager's OnInitialize: arms Timer for 10 s later.
+    // The ad manager's OnInitialize: arms Timer for 10 s later, and the 15 s limit stands down.
     void TimerStart();
     void CheckStatus();
     void Timer();
-    // The limit armed by StartLoad: starts the bar 15 s later unless something else already has.
+    // The limit armed by StartLoad: starts the bar 15 s later unless something else already has or the ad
+    // SDK has initialised meanwhile.
     void StartLimit();
     // Every service is ready (and, on the first launch, the launch interstitial has loaded or given up).
     bool IsAppInitCompleted() const;
@@ -72,6 +74,7 @@ class Loader : public engine::Component {
     bool loadStarted_ = false;
     bool barStarted_ = false;
     bool sceneRequested_ = false;
+    bool adLimitArmed_ = false;  // TimerStart ran: the 10 s limit from the ad SDK's initialisation stands
     engine::Weak<services::ads::AdsManager> ads_;  // whose OnInitialize carries TimerStart
     engine::Event<>::Token timerStartToken_ = 0;
 };

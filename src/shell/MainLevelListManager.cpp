@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "common/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 
 namespace decant::shell {
@@ -126,6 +126,9 @@ void MainLevelListManager::settupTheLivelListButtons(const std::vector<engine::B
 }
 
 void MainLevelListManager::startLevels(int LevelIndex) {
+    // The saved board is the level being left's: restored onto another level it would often make that one
+    // unwinnable. Choosing the level being played again resumes it.
+    if (LevelIndex != store::Prefs::GetInt(keys::current_Level_Index, 1) && deleteSave) deleteSave();
     store::Prefs::SetInt(keys::current_Level_Index, LevelIndex);
     SceanLoader* loader = SceanLoader::Instance.get();
     if (!loader) {

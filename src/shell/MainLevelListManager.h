@@ -25,6 +25,8 @@ class MainLevelListManager : public engine::Component {
     std::vector<engine::Button*> levelListButton;  // in level order
     // A level's personal best as a short line under its number ("14 pours"); unbound or empty: none.
     std::function<std::string(int level)> bestLabel;
+    // Deletes the main level's saved board (DelSave); unbound when the scene keeps none.
+    std::function<void()> deleteSave;
 
     // The grid the buttons are laid out in, in design pixels, from the container's top edge down.
     engine::ScrollView* scrollView = nullptr;  // told the content height when set
@@ -37,6 +39,7 @@ class MainLevelListManager : public engine::Component {
 
     void instantiateButtons();
     void settupTheLivelListButtons(const std::vector<engine::Button*>& buttons);
+    // Starts that level; choosing another level than the one being played deletes the saved board.
     void startLevels(int LevelIndex);
 
     // How a level's button looks: reached (at most "openLevels"), the current one, or not reached yet.

@@ -13,8 +13,6 @@ namespace {
 constexpr float kCheckSize = 0.7f;                           // world units
 constexpr float kCheckY = board::kBottleHeight / 2 + 0.75f;  // above the cork
 constexpr int kCheckOrder = 12;                              // above the bottle, also while it pours
-constexpr engine::Color kGood{0.26f, 0.63f, 0.28f, 1};       // green
-constexpr engine::Color kBad{0.9f, 0.22f, 0.21f, 1};         // red
 
 engine::GameObject* Mark(engine::GameObject& root, const std::string& name, const std::string& sprite,
                          engine::Color color, float size) {
@@ -40,9 +38,9 @@ engine::Template MakeTutorialBottleTemplate(const levels::BottleStyle& style,
         game.build(root);
         auto* tutorial = root.AddComponent<TutorialBottle>();
         tutorial->bottle = root.GetComponent<board::BottleController>();
-        tutorial->trueCheck = Mark(root, "trueCheck", "check", kGood, kCheckSize);
-        // A red dot says "not here" without a picture of its own.
-        tutorial->falseCheck = Mark(root, "falseCheck", "circle", kBad, kCheckSize * 0.6f);
+        // The pictures carry their own green and red.
+        tutorial->trueCheck = Mark(root, "trueCheck", "check", engine::Color::White(), kCheckSize);
+        tutorial->falseCheck = Mark(root, "falseCheck", "cross", engine::Color::White(), kCheckSize);
     };
     return t;
 }

@@ -4,11 +4,11 @@
 #include <span>
 
 #include "board/BottleController.h"
+#include "common/PrefKeys.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/audio/AudioManager.h"
-#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialGameManager.h"
@@ -95,30 +95,17 @@ void TutorialLevelInstance::SetUpPositions(int count) {
     }
 }
 
-const levels::TubeBack* TutorialLevelInstance::ShopItem(const std::vector<levels::TubeBack>& list,
-                                                        const char* key, const char* what) {
-    if (list.empty()) return nullptr;
-    const int index = Prefs::GetInt(key, 0);
-    if (index >= 0 && index < static_cast<int>(list.size())) return &list[static_cast<size_t>(index)];
-    const std::string tag = std::string(key) + "=" + std::to_string(index);
-    if (std::find(loggedBad_.begin(), loggedBad_.end(), tag) == loggedBad_.end()) {
-        loggedBad_.push_back(tag);
-        engine::Log::Warning(std::string("tutorial: \"") + key + "\" = " + std::to_string(index) +
-                             " is outside the " + what + " list; using 0");
-    }
-    return &list[0];
-}
-
 void TutorialLevelInstance::setupBottlle_back() {
     if (!generalGameSettings || !BackgroundImage) return;
     if (const levels::TubeBack* back =
-            ShopItem(generalGameSettings->shopBackgrounds, keys::Selected_Back, "background"))
+            shopChoice_.Item(generalGameSettings->shopBackgrounds, keys::Selected_Back, "background"))
         BackgroundImage->sprite = levels::LevleGeneartor::Picture("background", back->prefabSprite);
 }
 
 std::string TutorialLevelInstance::CorkPicture() {
     if (!generalGameSettings) return {};
-    const levels::TubeBack* cork = ShopItem(generalGameSettings->shopCork, keys::Selected_Cork, "cork");
+    const levels::TubeBack* cork =
+        shopChoice_.Item(generalGameSettings->shopCork, keys::Selected_Cork, "cork");
     return cork ? levels::LevleGeneartor::Picture("cork", cork->prefabSprite) : std::string();
 }
 
@@ -132,6 +119,7 @@ void TutorialLevelInstance::full_abottle() {
     if (bottle_fulled != m_currentLevel.Numberofbottles_FilledToWin) return;
     if (tutorialGameManager && tutorialGameManager->Blocked) tutorialGameManager->Blocked->SetActive(true);
     checkFilled();
+    if (winCelebration) winCelebration->Play();
     StartSequence(AwaitWin());
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/LevelData.h"
+#include "levels/ShopChoice.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Rendering.h"
@@ -43,8 +44,9 @@ class TutorialLevelInstance : public engine::Component {
     std::vector<TutorialBottle*> bottles;                    // level order
     engine::Transform* parrentRefrence = nullptr;
     engine::LineRenderer* pouringEfectLine = nullptr;
-    engine::Image* TutorialFille = nullptr;  // the step bar, fill 0..1
-    engine::Text* TutorialText = nullptr;    // the step caption
+    engine::ParticleHolder* winCelebration = nullptr;  // drawing only: played at the winning pour
+    engine::Image* TutorialFille = nullptr;            // the step bar, fill 0..1
+    engine::Text* TutorialText = nullptr;              // the step caption
 
     // [SECTION] Step state
     levels::Level m_currentLevel;
@@ -77,9 +79,7 @@ class TutorialLevelInstance : public engine::Component {
   private:
     int StepCount() const;
     void SetUpPositions(int count);
-    const levels::TubeBack* ShopItem(const std::vector<levels::TubeBack>& list, const char* key,
-                                     const char* what);
-    std::vector<std::string> loggedBad_;  // bad stored values already logged, each once
+    levels::ShopChoice shopChoice_{"tutorial: "};
 };
 
 }  // namespace decant::tutorial

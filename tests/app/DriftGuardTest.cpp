@@ -222,6 +222,8 @@ void OpenLevel(std::vector<json>& c, int level, const std::vector<std::pair<std:
                          : level == 15 ? "DisableThisGameObj_4"
                                        : nullptr;
     if (prompt && firstVisit) c.insert(c.end(), {Click(prompt), Advance(1)});
+    // Level 7's prompt has the extra bottle tapped; level 9's is passed by the scripts (see bonus_prompts).
+    if (level == 7 && firstVisit) c.insert(c.end(), {Click("AddBottleTutorial"), Advance(1)});
 }
 
 void Pour(std::vector<json>& c, int from, int to) {
@@ -265,7 +267,7 @@ std::vector<Script> Scripts() {
     {
         Script m{"mix", nullptr, {}};
         auto& c = m.commands;
-        OpenLevel(c, 9, {{"Bonus_1", 3}});
+        OpenLevel(c, 9, {{"Bonus_1", 3}, {"BonusTutorial_9", 1}});
         c.insert(c.end(),
                  {Click("DelAndUseBonus_1"), TapBottle(0), Advance(1), Op("state"), Op("save_file")});
         c.insert(c.end(), {Click("DelAndUseBonus_1"), TapBottle(4), Advance(1), Op("state"), Op("prefs")});
@@ -274,6 +276,21 @@ std::vector<Script> Scripts() {
         Pour(c, moves[0].from, moves[0].to);
         c.insert(c.end(), {Click("DelAndUseBonus_1"), TapBottle(moves[0].to), Advance(1), Op("state")});
         s.push_back(m);
+    }
+    {
+        // The prompts of levels 7 and 9 done as they ask, then not shown again when the level restarts.
+        Script p{"bonus_prompts", nullptr, {}};
+        auto& c = p.commands;
+        c.insert(c.end(), {SetPref("current_Level_Index", 7), LoadScene(), Advance(1),
+                           Find("TutorialPanel_2"), TapBottle(0), Op("state"), Click("AddBottleTutorial"),
+                           Advance(1), Op("state"), Find("TutorialPanel_2"), Op("prefs")});
+        c.insert(c.end(), {LoadScene(), Advance(1), Find("TutorialPanel_2"), Op("state")});
+        OpenLevel(c, 9, {{"Bonus_1", 2}});
+        c.insert(c.end(), {Find("TutorialSwitchSetter"), Click("TutorialSwitch"), Op("state"),
+                           Find("TutorialSwitchSetter"), TapBottle(0), Click("TutorialSwitchSetter"),
+                           Advance(1), Op("state"), Find("TutorialPanel_3"), Op("prefs")});
+        c.insert(c.end(), {LoadScene(), Advance(1), Find("TutorialPanel_3"), Op("state")});
+        s.push_back(p);
     }
     {
         Script e{"extra_bottle", nullptr, {}};
@@ -316,7 +333,10 @@ std::vector<Script> Scripts() {
         Script l{"levels_1_to_20", nullptr, {}};
         auto& c = l.commands;
         for (int level = 1; level <= 20; ++level) {
-            OpenLevel(c, level);
+            // The stored solution of level 9 is for its board before the prompt's mix.
+            OpenLevel(c, level,
+                      level == 9 ? std::vector<std::pair<std::string, int>>{{"BonusTutorial_9", 1}}
+                                 : std::vector<std::pair<std::string, int>>{});
             for (const levels::Move& m : StoredSolution(level))
                 c.push_back({{"op", "pour_run"}, {"from", m.from}, {"to", m.to}});
             c.insert(c.end(), {Advance(1), Op("state"), Op("save_file")});
@@ -409,8 +429,8 @@ TEST_P(DriftGuard, TheScriptAnswersAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, DriftGuard,
-                         ::testing::Values("pours_and_refusals", "back_step", "mix", "extra_bottle",
-                                           "save_and_restart", "stalemate", "levels_1_to_20"),
+                         ::testing::Values("pours_and_refusals", "back_step", "mix", "bonus_prompts",
+                                           "extra_bottle", "save_and_restart", "stalemate", "levels_1_to_20"),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

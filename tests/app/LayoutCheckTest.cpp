@@ -9,11 +9,14 @@
 #include <functional>
 #include <memory>
 
+#include "../support/FrameRunner.h"
 #include "app/GameApp.h"
 #include "platform/engine/UI.h"
 
 namespace decant::app {
 namespace {
+
+using testsupport::kStep;
 
 namespace fs = std::filesystem;
 
@@ -37,7 +40,7 @@ std::unique_ptr<GameApp> GameAt(Shape shape, int scene = 2) {
     if (!app) return nullptr;
     app->Start();
     for (int i = 0; i < 120; ++i)
-        app->Frame(1.0 / 60);
+        app->Frame(kStep);
     return app;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/FrameRunner.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "platform/engine/World.h"
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testsupport::kStep;
 
 // A full disk: while saving keeps failing the player is told, and the notice goes once a write succeeds.
 TEST(StorageNotice, ShowsWhileSavingKeepsFailing) {
@@ -36,14 +38,14 @@ TEST(StorageNotice, ShowsWhileSavingKeepsFailing) {
     store::testing::LogCapture log;
     for (int frame = 0; frame < StorageNotice::kFailuresBeforeNotice + 2; ++frame) {
         prefs.SetInt("Coins", frame);  // something to save every frame
-        world.Frame(1.0 / 60);
+        world.Frame(kStep);
     }
     EXPECT_EQ(notice->Message(), StorageNotice::kCannotSave);
     EXPECT_TRUE(notice->strip->activeSelf());
     calls.calls().write = real.write;
     prefs.SetInt("Coins", 1);
-    world.Frame(1.0 / 60);
-    world.Frame(1.0 / 60);
+    world.Frame(kStep);
+    world.Frame(kStep);
     EXPECT_EQ(notice->Message(), "");
     EXPECT_FALSE(notice->strip->activeSelf());
     EXPECT_EQ(store::PrefStore(dir / "prefs.json").GetInt("Coins"), 1);

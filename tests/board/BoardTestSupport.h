@@ -11,9 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/SceneRunner.h"
+#include "../support/ShippedData.h"
 #include "app/Scenes.h"
 #include "board/BottleController.h"
 #include "board/GameController.h"
+#include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "levels/DataLoader.h"
 #include "levels/LevleGeneartor.h"
@@ -23,11 +26,11 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::board::testing {
 
-inline constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
+using testsupport::ShippedData;
 
 // Palette colours by letter (entries of the shipped palette).
 inline engine::Color Paint(char letter) {
@@ -82,16 +85,6 @@ inline levels::Level MakeLevel(const std::vector<std::string>& bottles, int toWi
     return levels::Level("test", toWin, std::move(list));
 }
 
-// The shipped data folder: settings, layouts and the level catalogue (loaded once).
-inline const levels::GameData& ShippedData() {
-    static const levels::GameData shipped = [] {
-        auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
-        if (auto* error = std::get_if<levels::LoadError>(&loaded)) ADD_FAILURE() << error->ToString();
-        return std::get<levels::GameData>(std::move(loaded));
-    }();
-    return shipped;
-}
-
 // The shipped settings and layouts, with the given catalogue.
 inline levels::GameData DataWith(std::vector<levels::Level> catalogue) {
     levels::GameData data = ShippedData();
@@ -107,28 +100,29 @@ inline std::vector<levels::Level> CatalogueWith(const levels::Level& level, int 
     return catalogue;
 }
 
-// The style grants of levels 3, 10 and 15 as already given, so their prompts do not cover the board.
-inline void MarkStyleGrantsGiven() {
-    for (const char* key :
-         {shell::keys::StyleGrant_3, shell::keys::StyleGrant_10, shell::keys::StyleGrant_15})
+// The style grants of levels 3, 10 and 15 as already given and the bonus prompts of levels 7 and 9 as
+// already shown, so none of their prompts covers the board.
+inline void MarkLevelPromptsSeen() {
+    for (const char* key : {shell::keys::StyleGrant_3, shell::keys::StyleGrant_10, shell::keys::StyleGrant_15,
+                            shell::keys::BonusTutorial_7, shell::keys::BonusTutorial_9})
         store::Prefs::SetInt(key, 1);
 }
 
-class Board {
+class Board : public testsupport::SceneRunner {
   public:
     // Plays level number `number` of `data`; `before` runs on the fresh preference store before the scene
-    // loads. Every frame lasts `step` seconds.
+    // loads. Every frame lasts `frameStep` seconds.
     Board(levels::GameData gameData, int number, const std::function<void()>& before = {},
           double frameStep = kStep)
-        : step(frameStep), data(std::move(gameData)) {
+        : SceneRunner([this]() -> engine::World& { return world; }, frameStep), data(std::move(gameData)) {
         previousSink_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) warnings.emplace_back(line);
         });
         if (number != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, number);  // 0: not stored
         // The prize wheel opens by itself once per launch from level 11 and would cover the board; so do the
-        // style prompts of levels 3, 10 and 15 (their tests delete these keys).
+        // level-numbered prompts of levels 3, 7, 9, 10 and 15 (their tests delete these keys).
         store::Prefs::SetInt(shell::keys::StartSpin, 1);
-        MarkStyleGrantsGiven();
+        MarkLevelPromptsSeen();
         if (before) before();
         context.data = &data;
         world.RegisterScene(app::kGameScene, [this](engine::World& w) { app::BuildGameScene(w, context); });
@@ -153,25 +147,6 @@ class Board {
     }
     // A press and release at the bottle's screen point, then one frame.
     void Tap(int i) { TapAt(ScreenPointOf(i)); }
-    void TapAt(engine::Vector2 screen) {
-        world.QueuePress(screen);
-        world.QueueRelease(screen);
-        Frame();
-    }
-    void Frame() { world.Frame(step); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s / step + 0.5)); }
-    // Frames until `done` holds (checked after each frame); false when it did not within `limit` seconds.
-    bool RunUntil(const std::function<bool()>& done, double limit = 5) {
-        for (int i = 0; i < static_cast<int>(limit / step); ++i) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
     // Frames until no bottle is moving, receiving or waiting for its completion step.
     void Settle() {
         RunUntil([this] {
@@ -193,7 +168,6 @@ class Board {
         return '?';
     }
 
-    double step = kStep;  // seconds per frame
     store::ScopedPrefStore prefs;
     device::ScopedHeadlessDevice device;
     std::vector<std::string> warnings;

@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameRunner.h"
+#include "common/PrefKeys.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::economy {
 namespace {
 
 using store::Prefs;
 namespace keys = shell::keys;
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 class CoinsBehuviorTest : public ::testing::Test {
   protected:
@@ -69,6 +70,23 @@ TEST_F(CoinsBehuviorTest, CheckSpendOfNothingIsTrueForAnEmptyWallet) {
     EXPECT_FALSE(Prefs::HasKey(keys::Coins));
     EXPECT_TRUE(wallet->CheckSpend(0));
     EXPECT_FALSE(wallet->CheckSpend(1));
+}
+
+// A count-up started over a running one goes on from the figure shown: a spend then a win within half a
+// second runs down to the final balance, never below it and back up.
+TEST_F(CoinsBehuviorTest, AnOverlappingCountGoesOnFromTheShownFigureOneWay) {
+    Prefs::SetInt(keys::Coins, 250);
+    wallet->SpendCoins(100);
+    wallet->GetCoins();  // 250 -> 150
+    std::vector<std::string> shown = Shown(wallet->coinTextGame, 10);
+    wallet->AddCoins(10);
+    wallet->GetCoins();  // now 160
+    for (const std::string& s : Shown(wallet->coinTextGame, 40))
+        shown.push_back(s);
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        EXPECT_LE(std::stoi(shown[i]), std::stoi(shown[i - 1])) << "frame " << i;
+    EXPECT_EQ(shown.back(), "160");
+    EXPECT_EQ(Prefs::GetInt(keys::last_coins, 0), 150) << "the last count's start, as a lone count leaves it";
 }
 
 TEST_F(CoinsBehuviorTest, AddCoinsKeepsTheOldBalanceAsTheCountStart) {

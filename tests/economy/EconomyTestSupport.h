@@ -14,6 +14,8 @@
 
 #include "../board/BoardTestSupport.h"
 #include "../store/StoreTestSupport.h"
+#include "../support/FreshServices.h"
+#include "../support/SceneRunner.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/BonusOfferHolder.h"
 #include "economy/BonusPanel.h"
@@ -32,9 +34,9 @@ namespace decant::economy::testing {
 
 using board::testing::CatalogueWith;
 using board::testing::DataWith;
-using board::testing::kStep;
 using board::testing::MakeLevel;
 using services::ads::AdsManager;
+using testsupport::kStep;
 
 // What scene to play: the level number stored before the load (0: none), the board played as that level, how
 // the simulated network answers for the one rewarded id "r" (a JSON object: "show", "countdown", "load" ...),
@@ -47,14 +49,14 @@ struct SceneOptions {
     std::function<void()> before;
 };
 
-class EconomyScene {
+class EconomyScene : public testsupport::SceneRunner {
   public:
     using Options = SceneOptions;
 
     explicit EconomyScene(Options o = Options())
-        : data(DataWith(CatalogueWith(o.board, std::max(o.level, 1), o.length))) {
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        : SceneRunner([this]() -> engine::World& { return world; }),
+          data(DataWith(CatalogueWith(o.board, std::max(o.level, 1), o.length))) {
+        testsupport::FreshServices();
         sims = sim::InstallSimulatedSdks(
             world,
             sim::ParseSimConfig(
@@ -67,9 +69,9 @@ class EconomyScene {
         ads->UpdateQueueKey(AdsManager::AdType::Rewarded);
         ads->Request(AdsManager::AdType::Rewarded);
         for (int i = 0; i < 30 && !ads->IsReady(AdsManager::AdType::Rewarded); ++i)
-            world.Frame(kStep);
+            Frame();
         if (o.level != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, o.level);
-        board::testing::MarkStyleGrantsGiven();
+        board::testing::MarkLevelPromptsSeen();
         if (o.before) o.before();
         context.data = &data;
         context.dataDir = folder.path();  // a save file, so its deletion shows
@@ -80,15 +82,10 @@ class EconomyScene {
     }
     ~EconomyScene() {
         // The scene's objects and the services go before the simulated SDKs they talk to.
-        std::vector<engine::GameObject*> roots;
-        for (const auto& obj : world.objects())
-            if (!obj->transform().parent()) roots.push_back(obj.get());
-        for (engine::GameObject* obj : roots)
-            world.Destroy(obj);
-        world.Frame(kStep);
+        testsupport::DestroyRoots(world);
+        Frame();
         sims.reset();
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
     }
     EconomyScene(const EconomyScene&) = delete;
     EconomyScene& operator=(const EconomyScene&) = delete;
@@ -104,49 +101,10 @@ class EconomyScene {
         coinOffer = holder ? holder->CoinOfferPanel : nullptr;
     }
 
-    void Frame() { world.Frame(kStep); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    void Run(double seconds) { Frames(static_cast<int>(std::ceil(seconds / kStep - 1e-9))); }
-    bool RunUntil(const std::function<bool()>& done, double limit = 5) {
-        for (int i = 0; i < static_cast<int>(limit / kStep); ++i) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-
-    // A press and a release at the centre of the named UI object, a frame each; false when it is not shown.
-    bool Click(const std::string& name) {
-        engine::GameObject* o = world.Find(name);
-        if (!o || !o->activeInHierarchy()) return false;
-        auto* rect = o->GetComponent<engine::UIRect>();
-        if (!rect) return false;
-        const engine::Vector2 at = rect->Center();
-        world.QueuePress(at);
-        Frame();
-        world.QueueRelease(at);
-        Frame();
-        return true;
-    }
     // The bottle's tap through the input path.
     void TapBottle(int i) {
-        const engine::Vector2 at = engine::Camera::main()->WorldToScreenPoint(
-            levle->bottles.at(static_cast<size_t>(i))->transform().position());
-        world.QueuePress(at);
-        world.QueueRelease(at);
-        Frame();
-    }
-    bool Shown(const std::string& name) const {
-        engine::GameObject* o = world.Find(name);
-        return o && o->activeInHierarchy();
-    }
-    std::string TextOf(const std::string& name) const {
-        engine::GameObject* o = world.Find(name);
-        auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
-        return t ? t->text : std::string("<none>");
+        TapAt(engine::Camera::main()->WorldToScreenPoint(
+            levle->bottles.at(static_cast<size_t>(i))->transform().position()));
     }
     // Watches the rewarded ad through to its reward: waits for the countdown, then closes it.
     bool WatchAd() {

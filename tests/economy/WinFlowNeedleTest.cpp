@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "../support/FrameRunner.h"
 #include "economy/MultiplHolder.h"
 #include "economy/WinningLogic.h"
 #include "platform/engine/UI.h"
@@ -13,7 +14,7 @@
 namespace decant::economy {
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 TEST(MultiplHolder, ZoneAmounts) {
     struct Case {

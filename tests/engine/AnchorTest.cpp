@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/FrameRunner.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"
 #include "platform/engine/World.h"
 
 namespace decant::engine {
 namespace {
+
+using testsupport::kStep;
 
 float Y(GameObject* o) {
     return o->GetComponent<UIRect>()->Center().y;
@@ -58,7 +61,7 @@ TEST(Anchor, ATallScreenMovesEachObjectToItsEdgeAndChildrenFollow) {
     EXPECT_FLOAT_EQ(Y(made[3].first), 1400);
     GameObject* late = UiObject(world, "late", &canvas->transform(), {360, 1200}, {100, 50});
     late->GetComponent<UIRect>()->anchor = Anchor::Bottom;
-    world.Frame(1.0 / 60);
+    world.Frame(kStep);
     EXPECT_FLOAT_EQ(Y(late), 1520);
 }
 
@@ -69,7 +72,7 @@ TEST(Anchor, APlacedCopyStaysWhereItWasPutAndTheDesignShapeMovesNothing) {
     canvas->AddComponent<Canvas>();
     Template coin{"Coin", [](GameObject& root) { root.AddComponent<UIRect>()->anchor = Anchor::Bottom; }};
     GameObject* copy = world.Instantiate(coin, {300, 900, 0}, 0, &canvas->transform());
-    world.Frame(1.0 / 60);
+    world.Frame(kStep);
     EXPECT_FLOAT_EQ(Y(copy), 900) << "a position given in screen space is kept";
 
     World design;  // 720 x 1280
@@ -77,7 +80,7 @@ TEST(Anchor, APlacedCopyStaysWhereItWasPutAndTheDesignShapeMovesNothing) {
     c2->AddComponent<Canvas>();
     GameObject* bottom = UiObject(design, "b", &c2->transform(), {360, 1080}, {100, 100});
     bottom->GetComponent<UIRect>()->anchor = Anchor::Bottom;
-    design.Frame(1.0 / 60);
+    design.Frame(kStep);
     EXPECT_FLOAT_EQ(Y(bottom), 1080);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameRunner.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/UI.h"
@@ -12,7 +13,7 @@
 namespace decant::engine {
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 // Records every hook it sees into a shared log.
 struct Recorder : Component {
@@ -362,16 +363,22 @@ TEST(World, PostedActionsRunInTheNextFrame) {
     EXPECT_EQ(ran, 1);
 }
 
-// A press is delivered to the topmost UI element only.
-TEST(UI, OverlaySwallowsPressesAndPointerOverUiSeesIt) {
-    World world;
+// A 200 x 100 button "Claim" at the centre of the design screen, on a canvas of its own.
+Button* ClaimButton(World& world) {
     GameObject* canvas = world.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     GameObject* buttonObj = world.CreateObject("Claim", &canvas->transform());
     buttonObj->transform().setLocalPosition({360, 640, 0});
     buttonObj->AddComponent<UIRect>()->size = {200, 100};
     buttonObj->AddComponent<Image>();
-    auto* button = buttonObj->AddComponent<Button>();
+    return buttonObj->AddComponent<Button>();
+}
+
+// A press is delivered to the topmost UI element only.
+TEST(UI, OverlaySwallowsPressesAndPointerOverUiSeesIt) {
+    World world;
+    Button* button = ClaimButton(world);
+    Transform& canvas = *button->transform().parent();
     int clicks = 0;
     button->onClick.Add([&] { ++clicks; });
     auto tap = [&](Vector2 p) {
@@ -384,7 +391,7 @@ TEST(UI, OverlaySwallowsPressesAndPointerOverUiSeesIt) {
     tap({10, 10});
     EXPECT_EQ(clicks, 1);
 
-    GameObject* overlay = world.CreateObject("Blocked", &canvas->transform());
+    GameObject* overlay = world.CreateObject("Blocked", &canvas);
     overlay->transform().setLocalPosition({360, 640, 0});
     overlay->AddComponent<UIRect>()->size = {720, 1280};
     overlay->AddComponent<Image>();
@@ -405,13 +412,7 @@ TEST(UI, OnlyAnInteractableButtonIsHeldPressed) {
     for (bool interactable : {true, false}) {
         SCOPED_TRACE(interactable);
         World world;
-        GameObject* canvas = world.CreateObject("Canvas");
-        canvas->AddComponent<Canvas>();
-        GameObject* buttonObj = world.CreateObject("Claim", &canvas->transform());
-        buttonObj->transform().setLocalPosition({360, 640, 0});
-        buttonObj->AddComponent<UIRect>()->size = {200, 100};
-        buttonObj->AddComponent<Image>();
-        auto* button = buttonObj->AddComponent<Button>();
+        Button* button = ClaimButton(world);
         button->interactable = interactable;
         int clicks = 0;
         button->onClick.Add([&] { ++clicks; });

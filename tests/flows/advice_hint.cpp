@@ -13,16 +13,14 @@ namespace decant::levels::testing {
 namespace {
 
 void Click(Board& b, const char* name) {
-    engine::GameObject* o = b.world.Find(name);
-    ASSERT_TRUE(o && o->activeInHierarchy()) << name;
-    b.TapAt(o->GetComponent<engine::UIRect>()->Center());
+    ASSERT_TRUE(b.TapNamed(name)) << name;
 }
 
 TEST(HintGiver, FollowedPourByPourWinsASampleOfTheCatalogue) {
     // Early, middle and late levels, hidden ones (12, 100, 340) and the hardest (339) among them.
     for (int number : {3, 7, 12, 25, 49, 74, 100, 101, 199, 339, 340, 500, 650, 770}) {
-        const Level& level = Shipped().levels.game_levels[static_cast<std::size_t>(number - 1)];
-        GameData data = Shipped();
+        const Level& level = ShippedData().levels.game_levels[static_cast<std::size_t>(number - 1)];
+        GameData data = ShippedData();
         Board b(std::move(data), number, [] { store::Prefs::SetInt(shell::keys::Hints_Free, 100000); });
         auto* hint = b.world.FindObjectOfType<economy::HintGiver>();
         int pours = 0;

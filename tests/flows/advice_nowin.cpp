@@ -59,8 +59,8 @@ class BotPlan {
 TEST(NoWinNotice, AgreesWithTheExactSolverOverTheFirstHundredLevels) {
     int positions = 0, deadEnds = 0;
     for (int number = 1; number <= 100; ++number) {
-        const Level& level = Shipped().levels.game_levels[static_cast<std::size_t>(number - 1)];
-        GameData data = Shipped();
+        const Level& level = ShippedData().levels.game_levels[static_cast<std::size_t>(number - 1)];
+        GameData data = ShippedData();
         Board b(std::move(data), number, [] { store::Prefs::SetInt(shell::keys::Bonus_3, 3); });
         auto* watcher = b.world.FindObjectOfType<OutlookWatcher>();
         auto* notice = b.world.FindObjectOfType<economy::NoWinNotice>();

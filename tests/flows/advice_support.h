@@ -17,15 +17,7 @@
 namespace decant::levels::testing {
 
 using board::testing::Board;
-
-inline const GameData& Shipped() {
-    static const GameData data = [] {
-        auto loaded = LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
-        if (auto* error = std::get_if<LoadError>(&loaded)) ADD_FAILURE() << error->ToString();
-        return std::get<GameData>(std::move(loaded));
-    }();
-    return data;
-}
+using testsupport::ShippedData;
 
 // The board as the exact solver sees it: the bottles in play (the extra slot once it is a bottle), every
 // layer with its true colour.

@@ -88,6 +88,36 @@ TEST(GameController, APressOnAnInterfaceElementNeverReachesTheBoard) {
     EXPECT_TRUE(AtRest(board.bottle(0)));
 }
 
+// The lifted bottle glows while it is lifted; a refusal puts it down and shows the red glow for a moment; a
+// pour takes the lifted glow away in the frame it starts.
+TEST(GameController, TheLiftedBottleGlowsAndARefusalFlashesRed) {
+    Board board(MakeLevel({"RB", "GY", ""}, 1));
+    BottleController* b0 = board.bottle(0);
+    auto lifted = [](const BottleController* b) { return b->LiftedGlow->activeSelf(); };
+    auto refused = [](const BottleController* b) { return b->RefusedGlow->activeSelf(); };
+    EXPECT_FALSE(lifted(b0));
+    board.Tap(0);
+    EXPECT_TRUE(lifted(b0));
+    board.Tap(0);
+    EXPECT_FALSE(lifted(b0)) << "put back";
+
+    board.Tap(0);
+    board.Tap(1);  // blue onto yellow: refused
+    EXPECT_FALSE(lifted(b0));
+    EXPECT_TRUE(refused(b0));
+    board.Seconds(BottleController::kRefusalSeconds - 0.05);
+    EXPECT_TRUE(refused(b0));
+    board.Seconds(0.1);
+    EXPECT_FALSE(refused(b0)) << "the cue is short";
+
+    board.Tap(0);
+    board.Tap(2);  // into the empty bottle
+    ASSERT_TRUE(b0->Active);
+    EXPECT_FALSE(lifted(b0));
+    EXPECT_FALSE(refused(b0));
+    EXPECT_FALSE(lifted(board.bottle(2)));
+}
+
 TEST(GameController, RefusalShakeLastsOneFrame) {
     Board board(MakeLevel({"RB", "GY"}, 1));
     board.Tap(0);

@@ -240,6 +240,67 @@ TEST(BottleController, TwoSourcesPouringIntoOneTargetCompleteItOnce) {
     EXPECT_EQ(board.Colors(2), "Y");
 }
 
+// The stream runs while liquid leaves the source: an emptied source (nothing drawn at a level of 0 or below)
+// has no stream from that frame on, a source that keeps layers pours until its tilt ends; the target's splash
+// follows the stream. Two sources side by side: the one that ends first leaves the other's stream on.
+TEST(BottleController, TheStreamStopsWhenTheLastMovingLayerHasLeft) {
+    struct Case {
+        const char* from;
+        float keptLevel;  // the source's level once its layers have gone
+    };
+    for (const Case c : {Case{"R", 0}, Case{"RR", 0}, Case{"RRRR", 0}, Case{"BRR", 0.22f}}) {
+        SCOPED_TRACE(c.from);
+        Board board(MakeLevel({c.from, ""}, 1), 1);
+        BottleController* source = board.bottle(0);
+        BottleController* target = board.bottle(1);
+        engine::GameObject* line = board.game->lineRenderer->gameObject();
+        const int layers = source->numberOfColorsInBottle;
+        board.Tap(0);
+        board.Tap(1);
+        int streamFrames = 0, lastStreamFrame = -1, lastCountedFrame = -1;
+        for (int f = 0; f < 90 && source->Active; ++f) {
+            if (line->activeSelf()) {
+                ++streamFrames;
+                lastStreamFrame = f;
+                EXPECT_GT(source->FillAmount(), c.keptLevel) << "frame " << f;
+            } else {
+                EXPECT_FALSE(target->ItsFilling) << "frame " << f;
+            }
+            if (source->numberOfColorsInBottle == layers) lastCountedFrame = f;
+            const bool filling = target->ItsFilling;
+            board.Frame();  // the splash is drawn in the next frame's picture, like the line
+            EXPECT_EQ(target->Particle->activeSelf(), filling) << "frame " << f;
+        }
+        EXPECT_GT(streamFrames, 3);
+        if (c.keptLevel > 0) {
+            EXPECT_EQ(lastStreamFrame, lastCountedFrame) << "pours until its tilt ends";
+        }
+        board.Settle();
+        EXPECT_EQ(board.Colors(1), std::string(c.from).substr(c.keptLevel > 0 ? 1 : 0));
+        EXPECT_FALSE(line->activeSelf());
+    }
+}
+
+TEST(BottleController, AStreamThatEndsLeavesTheOtherPoursStreamOn) {
+    Board board(MakeLevel({"R", "GGGG", "", ""}, 1), 1);
+    engine::GameObject* line = board.game->lineRenderer->gameObject();
+    board.Tap(1);
+    board.Tap(3);  // four layers pour slowly
+    board.Frames(4);
+    board.Tap(0);
+    board.Tap(2);  // one layer pours fast and ends first
+    int dark = 0, fastEnded = -1;
+    bool fastStarted = false;
+    for (int f = 0; board.bottle(3)->ItsFilling && f < 200; ++f) {
+        if (!line->activeSelf()) ++dark;
+        fastStarted = fastStarted || board.bottle(2)->ItsFilling;
+        if (fastStarted && fastEnded < 0 && !board.bottle(2)->ItsFilling) fastEnded = f;
+        board.Frame();
+    }
+    EXPECT_GT(fastEnded, 0) << "the fast pour ended while the slow one still ran";
+    EXPECT_EQ(dark, 0) << "frames the running pour had no stream";
+}
+
 TEST(BottleController, CompletionStepStaysWithThePourThatScheduledIt) {
     // The source pours blue into bottle 1, then, within the 0.15 s before that pour's completion step, green
     // into bottle 2. Each completion step tests its own target, and the first never ends the second pour.
@@ -279,6 +340,44 @@ TEST(BottleController, ABottleAwaitingItsCompletionStepIsNotLiftedAndIsCompleted
     EXPECT_EQ(board.bottle(1)->numberOfColorsInBottle, 4);
     EXPECT_EQ(board.bottle(2)->numberOfColorsInBottle, 0);
     EXPECT_EQ(board.levle->bottle_fulled, 1);
+}
+
+// After every pour, one at a time or two streams into one bottle at once, each bottle stands exactly at the
+// level of its layer count, as a bottle of that count does at the level's start (a stream into an empty
+// bottle alone falls short of it).
+TEST(BottleController, EveryPourEndsAtTheLevelOfTheLayerCount) {
+    Board board(MakeLevel({"RBG", "BB", "YG", "G", "RRYY", "", ""}, 2));
+    const auto expectExactLevels = [&board](const char* after) {
+        for (int i = 0; i < board.count(); ++i) {
+            BottleController* b = board.bottle(i);
+            EXPECT_EQ(b->FillAmount(), b->fillamounts[static_cast<size_t>(b->numberOfColorsInBottle)])
+                << after << ": bottle " << i << " with " << b->numberOfColorsInBottle << " layers";
+        }
+    };
+    const auto pour = [&board](int from, int to) {
+        board.Tap(from);
+        board.Tap(to);
+    };
+    pour(4, 5);
+    board.Settle();
+    expectExactLevels("YY into an empty bottle");
+    pour(0, 3);
+    board.Settle();
+    expectExactLevels("G onto G");
+    pour(0, 1);
+    board.Settle();
+    expectExactLevels("B onto BB");
+    pour(3, 6);  // two greens into the other empty bottle ...
+    board.Frames(3);
+    pour(2, 6);  // ... and a third from another bottle while the first stream still runs
+    ASSERT_TRUE(board.bottle(2)->Active);
+    board.Settle();
+    EXPECT_EQ(board.Colors(6), "GGG");
+    expectExactLevels("two streams into one bottle");
+    pour(2, 5);
+    board.Settle();
+    EXPECT_EQ(board.Colors(5), "YYY");
+    expectExactLevels("Y onto YY");
 }
 
 }  // namespace

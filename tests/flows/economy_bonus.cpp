@@ -276,7 +276,10 @@ int OrderOf(board::BottleController* b) {
 }
 
 TEST(BonusBehuvior, TheExtraBottleTutorialOfLevelSevenGrantsOneSpendsItAndLowersTheBottleAgain) {
-    testing::EconomyScene s(AtLevel(7, [] { Prefs::SetInt(keys::Bonus_0, 0); }));
+    testing::EconomyScene s(AtLevel(7, [] {
+        Prefs::SetInt(keys::Bonus_0, 0);
+        Prefs::DeleteKey(keys::BonusTutorial_7);  // its prompt is due: the extra slot is lifted for it
+    }));
     board::BottleController* last = s.levle->bottles.back();
     const int normal = OrderOf(s.levle->bottles[0]);
     EXPECT_EQ(s.Stored(keys::Bonus_0), 1);
@@ -297,7 +300,7 @@ TEST(BonusBehuvior, TheMixTutorialArmsWithoutTakingAndMixesTheSecondBottle) {
     const int normal = OrderOf(second);
     s.bonus->TutorialSwitch();
     EXPECT_TRUE(s.bonus->BonusActivated);
-    EXPECT_EQ(s.Stored(keys::Bonus_1), 1);
+    EXPECT_EQ(s.Stored(keys::Bonus_1), 0);  // the armed mix is the prompt's own
     EXPECT_TRUE(s.Shown("AnimSwitcher"));
     EXPECT_FALSE(s.Shown("switchButton_0"));
     EXPECT_EQ(OrderOf(second), normal + 20);

@@ -66,12 +66,39 @@ TEST(LevleGeneartor, StalematePanelOncePerLevelLoad) {
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(saved.levle().ShowingNoStep);
 
-    ASSERT_TRUE(saved.levle().NextStepBackColor());  // saves the board before the last move
+    // A new load of the level from its set-up (a restored board is checked as it is restored; by the check's
+    // narrow rules, a run of two needs room for two, the board before the last move counts as stuck).
+    saved.levle().DelSave();
     saved.Restart();
     panel = saved.levle().StaleMate;
     EXPECT_FALSE(saved.levle().ShowingNoStep);
     saved.Pour(3, 2);
     EXPECT_TRUE(panel->activeSelf());
+}
+
+// Reopened on a saved board with no move left (the panel closed with "Keep trying" before), the level shows
+// the stalemate panel at once, not only after a move that cannot be made; a board with a move left does not.
+TEST(LevleGeneartor, ReopenedBoardWithNoMoveLeftRaisesThePanel) {
+    SavedBoard saved(MakeLevel(kLastMove, kToWin), 3);
+    EXPECT_FALSE(saved.levle().StaleMate->activeSelf());  // at its set-up the last move is still there
+    saved.Pour(3, 2);
+    ASSERT_TRUE(saved.levle().StaleMate->activeSelf());
+    ASSERT_TRUE(saved.board().TapNamed("ClosedPanel"));
+    ASSERT_FALSE(saved.levle().StaleMate->activeSelf());
+    ASSERT_EQ(saved.DataIsSave(), 1);
+
+    saved.Restart();
+    ASSERT_EQ(saved.Layers().substr(0, 18), "RBRB|BRBR|RBGG|BRG");
+    EXPECT_TRUE(saved.levle().StaleMate->activeSelf());
+    EXPECT_TRUE(saved.levle().ShowingNoStep);
+    EXPECT_EQ(saved.analytics.Named("stalemate_show").size(), 2u);
+    saved.board().Tap(0);
+    EXPECT_EQ(saved.board().game->FirstBottle, nullptr) << "the panel keeps taps off the board";
+    // Its way out works on the restored board: the restart brings back the level's set-up.
+    ASSERT_TRUE(saved.board().TapNamed("Restart"));
+    ASSERT_TRUE(saved.RunUntilReloaded());
+    EXPECT_EQ(saved.Layers().substr(0, 19), "RBRB|BRBR|RBG|BRGG");
+    EXPECT_FALSE(saved.levle().StaleMate->activeSelf());
 }
 
 TEST(LevleGeneartor, StalematePanelLooksPlain) {

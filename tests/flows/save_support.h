@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "../board/BoardTestSupport.h"
 #include "../store/StoreTestSupport.h"
+#include "../support/RecordingAnalytics.h"
 #include "platform/sdk/Sdks.h"
 #include "platform/store/AtomicFile.h"
 #include "services/Singleton.h"
@@ -22,26 +24,7 @@ namespace decant::levels::testing {
 
 using board::testing::Board;
 using board::testing::MakeLevel;
-
-// Collects the events the analytics facade hands to the secondary SDK (it always does).
-class EventLog : public sdk::ISecondaryAnalyticsSdk {
-  public:
-    struct Event {
-        std::string name;
-        std::map<std::string, std::string> parameters;
-    };
-    void ReportEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
-        events.push_back({name, parameters});
-    }
-    void ReportAdRevenue(const sdk::AdRevenue&) override {}
-    std::vector<Event> Named(const std::string& name) const {
-        std::vector<Event> found;
-        for (const Event& e : events)
-            if (e.name == name) found.push_back(e);
-        return found;
-    }
-    std::vector<Event> events;
-};
+using testsupport::RecordingAnalytics;
 
 class SavedBoard {
   public:
@@ -68,10 +51,20 @@ class SavedBoard {
     void Restart() {
         board().world.LoadScene(app::kGameScene);
         board().Frame();
-        board().levle = board().world.FindObjectOfType<LevleGeneartor>();
-        board().game = board().world.FindObjectOfType<board::GameController>();
-        board().bonus = board().world.FindObjectOfType<economy::BonusBehuvior>();
-        board().Frames(2);
+        Refresh();
+    }
+    // Frames until the game asked for has loaded the game scene again (a fade takes its time); then as
+    // Restart. False when it did not within `limit` seconds.
+    bool RunUntilReloaded(double limit = 5) {
+        // By object id: a new level controller may take the old one's address.
+        const auto idNow = [this]() -> std::uint64_t {
+            auto* levle = board().world.FindObjectOfType<LevleGeneartor>();
+            return levle ? levle->gameObject()->id() : 0;
+        };
+        const std::uint64_t before = idNow();
+        const bool reloaded = board().RunUntil([&] { return idNow() != before; }, limit);
+        if (reloaded) Refresh();
+        return reloaded;
     }
     // A pour through taps, run until the board is idle again.
     void Pour(int from, int to) {
@@ -93,10 +86,16 @@ class SavedBoard {
     }
 
     store::testing::TempDir dir;
-    EventLog analytics;
+    RecordingAnalytics analytics;
     sdk::ScopedSdks sdks{sdk::SdkSet{.secondary = &analytics}};
 
   private:
+    void Refresh() {
+        board().levle = board().world.FindObjectOfType<LevleGeneartor>();
+        board().game = board().world.FindObjectOfType<board::GameController>();
+        board().bonus = board().world.FindObjectOfType<economy::BonusBehuvior>();
+        board().Frames(2);
+    }
     std::unique_ptr<Board> board_;
 };
 

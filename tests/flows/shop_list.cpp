@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "../support/RecordingAnalytics.h"
 #include "board/BottleController.h"
 #include "economy/BonusBehuvior.h"
 #include "platform/sdk/Sdks.h"
@@ -120,13 +121,7 @@ TEST(ShopList, OpensOnlyWhileTheBoardIsIdleOrTheWinPanelShows) {
 }
 
 TEST(ShopList, ChoicesApplyToTheBoardAtOnce) {
-    struct Recorder : sdk::ISecondaryAnalyticsSdk {
-        void ReportEvent(const std::string& name, const std::map<std::string, std::string>&) override {
-            names.push_back(name);
-        }
-        void ReportAdRevenue(const sdk::AdRevenue&) override {}
-        std::vector<std::string> names;
-    } analytics;
+    testsupport::RecordingAnalytics analytics;
     sdk::SdkSet sdks;
     sdks.secondary = &analytics;
     sdk::ScopedSdks installed(sdks);
@@ -172,8 +167,8 @@ TEST(ShopList, ChoicesApplyToTheBoardAtOnce) {
     const std::vector<std::string> expected = {"press_shop", "press_shop_themes", "plug_press_button",
                                                "press_shop_tubes"};
     std::vector<std::string> shopEvents;
-    for (const std::string& n : analytics.names)
-        if (n.rfind("press_", 0) == 0 || n == "plug_press_button") shopEvents.push_back(n);
+    for (const auto& e : analytics.events)
+        if (e.name.rfind("press_", 0) == 0 || e.name == "plug_press_button") shopEvents.push_back(e.name);
     EXPECT_EQ(shopEvents, expected);
     // The board plays on after the rebuilds.
     s.Click("closeSHopPanel");

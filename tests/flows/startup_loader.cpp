@@ -12,8 +12,6 @@ using testing::SimJson;
 using testing::StartupRun;
 using Ads = services::ads::AdsManager;
 
-constexpr double kFrame = testing::kStep;
-
 // Every launch tier answers the same way.
 std::string LaunchUnits(const std::string& behaviour) {
     return R"({"launch-high": )" + behaviour + R"(, "launch-medium": )" + behaviour + R"(, "launch-low": )" +
@@ -92,15 +90,10 @@ TEST(Loader, FirstLaunchWhoseLaunchInterstitialDoesNotLoad) {
             EXPECT_LT(barStart, initialised + 5);
             EXPECT_TRUE(Ads::GetInstance()->interstitial_Launch_failed);
         } else {
-            EXPECT_NEAR(barStart, initialised + Loader::kAdInitLimitSeconds, 2 * kFrame);
+            EXPECT_NEAR(barStart, initialised + Loader::kAdInitLimitSeconds, 2 * testing::kStep);
         }
         bool shown = false;
-        ASSERT_TRUE(run.RunUntil(
-            [&] {
-                shown = shown || run.adShowing();
-                return run.scene() != app::kStartupScene;
-            },
-            5));
+        ASSERT_TRUE(run.RunUntilStartupLeft(&shown));
         EXPECT_FALSE(shown);
         EXPECT_EQ(run.scene(), app::kGameScene);
         EXPECT_EQ(store::Prefs::GetInt(keys::first_launch_interstitial, 0), 1);
@@ -127,7 +120,7 @@ TEST(Loader, FirstLaunchInterstitialLoadingDuringTheBarIsShownThenTheSceneFollow
     EXPECT_EQ(store::Prefs::GetInt(keys::first_launch_interstitial, 0), 1);
     double shownAt = run.now();
     ASSERT_TRUE(run.RunUntil([&] { return run.scene() != app::kStartupScene; }, 2));
-    EXPECT_NEAR(run.now() - shownAt, Loader::kLaunchAdSeconds, 2 * kFrame);
+    EXPECT_NEAR(run.now() - shownAt, Loader::kLaunchAdSeconds, 2 * testing::kStep);
     EXPECT_EQ(run.scene(), app::kTutorialScene);
     EXPECT_TRUE(run.adShowing());  // the advert stays over the next scene until it is closed
     EXPECT_EQ(run.Loads("launch-"), 1);
@@ -145,14 +138,9 @@ TEST(Loader, LaterLaunchNeverWaitsForNorShowsTheLaunchInterstitial) {
     Ads* ads = Ads::GetInstance();
     EXPECT_FALSE(ads->IsRequest(Ads::AdType::InterstitialLaunch));
     bool shown = false;
-    ASSERT_TRUE(run.RunUntil(
-        [&] {
-            shown = shown || run.adShowing();
-            return run.scene() != app::kStartupScene;
-        },
-        5));
+    ASSERT_TRUE(run.RunUntilStartupLeft(&shown));
     // The bar takes its 1.5 s, then the scene loads (async: a frame or two).
-    EXPECT_NEAR(run.now() - barStart, Loader::kBarSeconds, 3 * kFrame);
+    EXPECT_NEAR(run.now() - barStart, Loader::kBarSeconds, 3 * testing::kStep);
     EXPECT_FALSE(shown);
     run.Run(5);
     EXPECT_EQ(run.Loads("launch-"), 0);
@@ -182,7 +170,7 @@ TEST(Loader, ServicesThatNeverGetReadyStillReachTheGame15SecondsAfterTheStart) {
         run.Start();
         double started = run.now();
         ASSERT_TRUE(run.RunUntil([&] { return run.bar().value_or(0) > 0; }, 20));
-        EXPECT_NEAR(run.now() - started, Loader::kStartLimitSeconds, 2 * kFrame);
+        EXPECT_NEAR(run.now() - started, Loader::kStartLimitSeconds, 2 * testing::kStep);
         EXPECT_FALSE(run.adsInitialised());
         EXPECT_NE(run.log.All().find("not ready 15 s after the start"), std::string::npos);
         ASSERT_TRUE(run.RunUntil([&] { return run.scene() != app::kStartupScene; }, 3));
@@ -194,39 +182,60 @@ TEST(Loader, ServicesThatNeverGetReadyStillReachTheGame15SecondsAfterTheStart) {
     }
 }
 
-TEST(Loader, ATimeLimitFiringDuringTheBarDoesNotStartItAgain) {
-    // First launch, a launch interstitial that never answers, and an ad SDK that initialises about 5.5 s
-    // in: the 15 s limit starts the bar, and the 10 s limit armed at initialisation falls due while it
-    // fills. One bar that only grows, one scene load, one report.
-    StartupRun run(SimJson(LaunchUnits(R"({"latency": 1000})"), R"(, "init_latency": 4.95)"));
-    store::Prefs::SetInt(keys::GDRP, 1);
-    store::Prefs::SetInt(keys::Tutorial_Complete, 1);
-    run.Start();
-    ASSERT_TRUE(run.RunUntil([&] { return run.adsInitialised(); }, 10));
-    double initialised = run.now();
-    ASSERT_TRUE(run.RunUntil([&] { return run.bar().value_or(0) > 0; }, 15));
-    double barStart = run.now();
-    ASSERT_GT(initialised + Loader::kAdInitLimitSeconds, barStart);
-    ASSERT_LT(initialised + Loader::kAdInitLimitSeconds, barStart + Loader::kBarSeconds);
+struct LateAdsCase {
+    const char* name;
+    const char* launchUnit;  // how the launch interstitial's ids answer
+    bool shown;              // it loads within the 10 s limit and shows when the bar is full
+};
 
-    // The bar only ever grows.
-    float last = 0;
-    bool shrank = false;
-    ASSERT_TRUE(run.RunUntil(
-        [&] {
-            if (auto fill = run.bar()) {
-                shrank = shrank || *fill < last;
-                last = *fill;
-            }
-            return run.scene() == app::kGameScene;
-        },
-        3));
-    EXPECT_FALSE(shrank);
-    engine::Weak<engine::GameObject> stand(run.world.Find("GameStandIn"));
-    ASSERT_TRUE(stand);
-    run.Run(10);
-    EXPECT_TRUE(stand);  // the game scene was not loaded a second time
-    EXPECT_EQ(run.Events("secondary", "app_init").size(), 1u);
+TEST(Loader, AnAdSdkInitialisingLateStillGetsItsTenSecondsForTheLaunchInterstitial) {
+    // First launch, the ad SDK initialising about 12 s in: from then on only the 10 s limit counts, so the 15
+    // s limit from the start neither cuts the launch interstitial's loading short nor starts the bar a second
+    // time. One bar that only grows, one scene load, one report.
+    const std::vector<LateAdsCase> cases = {
+        {"it loads 5 s after the initialisation", R"({"latency": 5})", true},
+        {"it never answers", R"({"latency": 1000})", false},
+    };
+    for (const LateAdsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartupRun run(SimJson(LaunchUnits(c.launchUnit), R"(, "init_latency": 11.5)"));
+        store::Prefs::SetInt(keys::GDRP, 1);
+        store::Prefs::SetInt(keys::Tutorial_Complete, 1);
+        run.Start();
+        ASSERT_TRUE(run.RunUntil([&] { return run.adsInitialised(); }, 14));
+        const double initialised = run.now();
+        ASSERT_GT(initialised, Loader::kStartLimitSeconds - Loader::kAdInitLimitSeconds);
+        ASSERT_TRUE(run.RunUntil([&] { return run.bar().value_or(0) > 0; }, 12));
+        const double barStart = run.now();
+        EXPECT_EQ(run.log.All().find("not ready 15 s after the start"), std::string::npos);
+        Ads* ads = Ads::GetInstance();
+        if (c.shown) {
+            EXPECT_TRUE(ads->IsReady(Ads::AdType::InterstitialLaunch));
+            EXPECT_LT(barStart, initialised + 5 + Loader::kPollSeconds + 2 * testing::kStep);
+        } else {
+            EXPECT_NEAR(barStart, initialised + Loader::kAdInitLimitSeconds, 2 * testing::kStep);
+        }
+
+        float last = 0;
+        bool shrank = false, shown = false;
+        ASSERT_TRUE(run.RunUntil(
+            [&] {
+                if (auto fill = run.bar()) {
+                    shrank = shrank || *fill < last;
+                    last = *fill;
+                }
+                shown = shown || run.adShowing();
+                return run.scene() == app::kGameScene;
+            },
+            3));
+        EXPECT_FALSE(shrank);
+        EXPECT_EQ(shown, c.shown);
+        engine::Weak<engine::GameObject> stand(run.world.Find("GameStandIn"));
+        ASSERT_TRUE(stand);
+        run.Run(12);
+        EXPECT_TRUE(stand);  // the game scene was not loaded a second time
+        EXPECT_EQ(run.Events("secondary", "app_init").size(), 1u);
+    }
 }
 
 }  // namespace

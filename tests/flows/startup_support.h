@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/FreshServices.h"
+#include "../support/SceneRunner.h"
 #include "app/Scenes.h"
+#include "common/PrefKeys.h"
 #include "platform/device/Device.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
@@ -24,11 +27,10 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "shell/Loader.h"
-#include "common/PrefKeys.h"
 
 namespace decant::shell::testing {
 
-inline constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 // Every ad unit key served remotely, so every format has ids: the launch interstitial's three tiers are
 // "launch-high", "launch-medium" and "launch-low"; `units` (a JSON object) says how ids answer, `ads` adds
@@ -55,11 +57,11 @@ class NeverInitialisingAds : public sim::SimAds {
     int initializeCalls = 0;
 };
 
-class StartupRun {
+class StartupRun : public testsupport::SceneRunner {
   public:
-    explicit StartupRun(const std::string& simJson = SimJson()) {
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+    explicit StartupRun(const std::string& simJson = SimJson())
+        : SceneRunner([this]() -> engine::World& { return world; }) {
+        testsupport::FreshServices();
         sims = sim::InstallSimulatedSdks(world, sim::ParseSimConfig(simJson, "test"), folder.path());
         context.dataDir = folder.path();
         world.RegisterScene(app::kStartupScene,
@@ -69,16 +71,11 @@ class StartupRun {
     }
     ~StartupRun() {
         // The services hold subscriptions to the SDKs' notifications: they go before the SDKs do.
-        std::vector<engine::GameObject*> roots;
-        for (const auto& o : world.objects())
-            if (!o->transform().parent()) roots.push_back(o.get());
-        for (engine::GameObject* o : roots)
-            world.Destroy(o);
-        world.Frame(kStep);
+        testsupport::DestroyRoots(world);
+        Frame();
         neverAds.reset();
         sims.reset();
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
     }
     StartupRun(const StartupRun&) = delete;
     StartupRun& operator=(const StartupRun&) = delete;
@@ -92,35 +89,7 @@ class StartupRun {
     }
 
     void Start() { world.LoadSceneNow(app::kStartupScene); }
-    void Frame() { world.Frame(kStep); }
-    void Run(double seconds) {
-        int frames = static_cast<int>(std::ceil(seconds / kStep - 1e-9));
-        for (int i = 0; i < frames; ++i)
-            Frame();
-    }
-    // Runs frames until `done` holds (checked after each frame); answers whether it did within `limit` s.
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        double end = now() + limit;
-        while (now() < end) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
     double now() const { return world.time().time; }
-
-    bool Click(const std::string& name) {
-        engine::GameObject* o = world.Find(name);
-        if (!o || !o->activeInHierarchy()) return false;
-        auto* rect = o->GetComponent<engine::UIRect>();
-        if (!rect) return false;
-        engine::Vector2 at = rect->Center();
-        world.QueuePress(at);
-        Frame();
-        world.QueueRelease(at);
-        Frame();
-        return true;
-    }
 
     // The bar's fill; none once the start-up scene is gone.
     std::optional<float> bar() const {
@@ -129,6 +98,16 @@ class StartupRun {
         return o->GetComponent<engine::Image>()->fillAmount;
     }
     bool adShowing() const { return world.Find("AdOverlay") != nullptr; }
+    // Frames until another scene than the start-up one is active (false: not within `limit` seconds);
+    // `adShown` says whether an advert showed on the way.
+    bool RunUntilStartupLeft(bool* adShown, double limit = 5) {
+        return RunUntil(
+            [this, adShown] {
+                *adShown = *adShown || adShowing();
+                return scene() != app::kStartupScene;
+            },
+            limit);
+    }
     int scene() const { return world.activeScene(); }
     bool adsInitialised() const {
         auto* ads = services::ads::AdsManager::PeekInstance();

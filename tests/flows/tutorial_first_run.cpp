@@ -8,14 +8,15 @@
 #include <string>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/SceneRunner.h"
 #include "app/GameApp.h"
 #include "board/BottleController.h"
 #include "board/GameController.h"
+#include "common/PrefKeys.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/UI.h"
 #include "platform/sim/EventRecorder.h"
-#include "common/PrefKeys.h"
 #include "tutorial/StartTutorial.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialGameController.h"
@@ -25,11 +26,12 @@ namespace decant::tutorial {
 namespace {
 
 namespace keys = shell::keys;
-constexpr double kStep = 1.0 / 60.0;
 
-class FirstRun {
+class FirstRun : public testsupport::SceneRunner {
   public:
-    FirstRun() {
+    FirstRun()
+        : SceneRunner([this]() -> engine::World& { return app->world(); },
+                      [this](double dt) { app->Frame(dt); }) {
         app::Options o;
         o.command = "drive";
         o.scene = app::kStartupScene;
@@ -47,33 +49,7 @@ class FirstRun {
     }
 
     engine::World& world() { return app->world(); }
-    void Frame() { app->Frame(kStep); }
-    bool RunUntil(const std::function<bool()>& done, double limit) {
-        for (int i = 0; i < static_cast<int>(limit / kStep); ++i) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool Shown(const std::string& name) {
-        engine::GameObject* o = world().Find(name);
-        return o && o->activeInHierarchy();
-    }
-    bool Click(const std::string& name) {
-        if (!Shown(name)) return false;
-        const engine::Vector2 at = world().Find(name)->GetComponent<engine::UIRect>()->Center();
-        world().QueuePress(at);
-        Frame();
-        world().QueueRelease(at);
-        Frame();
-        return true;
-    }
-    void TapWorld(engine::Vector3 at) {
-        const engine::Vector2 screen = engine::Camera::main()->WorldToScreenPoint(at);
-        world().QueuePress(screen);
-        world().QueueRelease(screen);
-        Frame();
-    }
+    void TapWorld(engine::Vector3 at) { TapAt(engine::Camera::main()->WorldToScreenPoint(at)); }
     TutorialLevelInstance* level() { return world().FindObjectOfType<TutorialLevelInstance>(); }
     void TapBottle(int i) { TapWorld(level()->bottles.at(static_cast<size_t>(i))->transform().position()); }
     bool Settled() {

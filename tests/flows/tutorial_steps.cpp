@@ -161,7 +161,7 @@ TEST(TutorialStep, ThreeLiftDuringARunningPourIsPutStraightBack) {
 
 // Plays step 3 by its stored solution.
 void SolveStepThree(TutorialRun& run) {
-    const auto& solution = testing::Shipped().tutorial.game_levels[2].solution;
+    const auto& solution = testing::ShippedData().tutorial.game_levels[2].solution;
     ASSERT_TRUE(solution.has_value());
     for (const levels::Move& m : *solution) {
         run.Tap(m.from);
@@ -212,7 +212,7 @@ TEST(TutorialStep, AStoredStepOutsideTheTutorialIsPlayedAsTheNearestStep) {
         TutorialRun run(0, [stored] { store::Prefs::SetInt(keys::current_tutorial_Index, stored); });
         const int expected = stored == 0 ? 1 : 3;
         EXPECT_EQ(run.level()->getCurrentLevelIndex(), expected) << stored;
-        EXPECT_EQ(run.level()->bottles.size(), testing::Shipped()
+        EXPECT_EQ(run.level()->bottles.size(), testing::ShippedData()
                                                    .tutorial.game_levels[static_cast<size_t>(expected - 1)]
                                                    .numberOfBottlesOnlevel.size());
         int logged = 0;

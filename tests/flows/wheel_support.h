@@ -4,6 +4,7 @@
 // clicks through the UI at an element's centre, and a reload of the scene as a restart or the next level
 // makes it (the preference store and the game clock go on).
 
+#include <optional>
 #include <string>
 
 #include "../board/BoardTestSupport.h"
@@ -44,20 +45,12 @@ class WheelScene : public board::testing::Board {
         : WheelScene(WheelData(), level, before) {}
 
     engine::GameObject* Object(const std::string& name) const { return world.Find(name); }
-    bool Shown(const std::string& name) const {
-        engine::GameObject* o = Object(name);
-        return o && o->activeInHierarchy();
-    }
-    std::string TextOf(const std::string& name) const {
-        engine::GameObject* o = Object(name);
-        auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text : std::string("<none>");
-    }
-    // A press and a release at the element's centre, then one frame (what lies on top takes it).
+    // A press and a release at the element's centre, shown or hidden, then one frame (what lies on top
+    // takes it).
     void Click(const std::string& name) {
-        engine::GameObject* o = Object(name);
-        ASSERT_NE(o, nullptr) << name;
-        TapAt(o->GetComponent<engine::UIRect>()->Center());
+        const std::optional<engine::Vector2> at = CentreOf(name);
+        ASSERT_TRUE(at) << name;
+        TapAt(*at);
     }
     // The game scene loaded afresh, as a restart or going on does.
     void Reload() {

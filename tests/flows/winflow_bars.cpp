@@ -128,6 +128,57 @@ TEST(FilledBarContol, ABonusAndGiftLevelShowsTheCardThenTheGiftBoxes) {
     EXPECT_FALSE(flow.Shown("AddBonusMenu"));
 }
 
+struct CardThenGiftCase {
+    const char* name;
+    int level;  // 13: the card is free; 20: it takes an advert or is given up
+    const char* control;
+    bool adPays;  // the advert the control asks for pays
+};
+
+// Once the card has been dealt with, the earned panel is up while the bars run again towards the gift boxes:
+// the input block stays until the boxes open, so its next-level control cannot skip them.
+TEST(FilledBarContol, TheCardsEndKeepsTheBlockUntilTheGiftBoxesOpen) {
+    const std::vector<CardThenGiftCase> cases = {
+        {"claimed free", 13, "Claim", false},
+        {"given up", 20, "LoseIt", false},
+        {"claimed for an advert", 20, "Claim_1", true},
+    };
+    for (const CardThenGiftCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The stretches that lead to the level, as the wins before it stored them.
+        const bool first = c.level == 13;
+        WinFlow flow(
+            c.level,
+            [&] {
+                Prefs::SetInt(keys::Setter, first ? 7 : 13);
+                Prefs::SetInt(keys::Next_Bonus, c.level);
+                Prefs::SetInt(keys::Setter_gift, first ? 8 : 13);
+                Prefs::SetInt(keys::Next_Bonus_Gift, c.level);
+            },
+            Schedule({7, 13, 20}, {8, 13, 20}));
+        flow.Win();
+        ASSERT_TRUE(flow.RunUntil([&] { return flow.Shown("AddBonusMenu"); }, 2));
+        ASSERT_TRUE(flow.Tap(c.control));
+        if (c.adPays) {
+            flow.CloseNoVideoNotice();
+            flow.rewarded->GetReward();
+        }
+        ASSERT_TRUE(flow.Shown("EarnedPanel"));
+        EXPECT_TRUE(flow.Shown("Blocked"));
+        // The next-level control pressed in every frame until the boxes open.
+        const int coins = flow.Coins();
+        ASSERT_TRUE(flow.RunUntil(
+            [&] {
+                flow.Tap("NextLevelButton");
+                return flow.Shown("GiftPanel");
+            },
+            3));
+        EXPECT_FALSE(flow.win->payingOut());
+        EXPECT_EQ(flow.Coins(), coins);
+        EXPECT_FALSE(flow.Shown("Blocked"));  // the boxes are for picking
+    }
+}
+
 TEST(FilledBarContol, StoredStretchesOutOfStepNeverOverfillOrDivideByZero) {
     WinFlow flow(50, [] {
         Prefs::SetInt(keys::Setter, 3);

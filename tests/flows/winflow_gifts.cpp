@@ -145,5 +145,39 @@ TEST_F(GiftBoxes, CollectWhileTheBoxesArePickableAgainPaysWhatIsOpen) {
         EXPECT_FALSE(b->interactable);
 }
 
+// The gift's payout still counting when the next level's pay-out starts (its burst flying): the win
+// screen's counter runs on from the figure it shows to the final balance, one way, frame by frame.
+TEST_F(GiftBoxes, OverlappingPayoutsCountTheCounterOneWay) {
+    Pickable();
+    ASSERT_TRUE(Pick(0));
+    const int due = gift->CoinReward[0];
+    ASSERT_TRUE(flow.Tap("Collect"));
+    std::vector<int> shown;
+    auto record = [&] {
+        const std::string text = flow.TextOf("coinTextWin");
+        if (!text.empty()) shown.push_back(std::stoi(text));
+    };
+    ASSERT_TRUE(flow.RunUntil([&] {
+        record();
+        return flow.Coins() == 100 + due;
+    }));
+    flow.Frames(3);  // the gift's count-up is under way
+    record();
+    ASSERT_TRUE(flow.Tap("NextLevelButton"));
+    EXPECT_EQ(flow.Coins(), 110 + due);
+    for (int f = 0; f < 40; ++f) {
+        record();
+        flow.Frames(1);
+    }
+    ASSERT_FALSE(shown.empty());
+    // The two pay-outs together take about 0.6 s: a coin or two a frame. A larger step skips ahead.
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        ASSERT_GE(shown[i], shown[i - 1]) << "frame " << i;
+        ASSERT_LE(shown[i] - shown[i - 1], 3) << "frame " << i;
+    }
+    EXPECT_EQ(shown.back(), 110 + due);
+    EXPECT_EQ(flow.Coins(), 110 + due);
+}
+
 }  // namespace
 }  // namespace decant::economy

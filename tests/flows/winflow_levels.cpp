@@ -23,9 +23,13 @@ void SecondVariant() {
 
 TEST(WinFlow, PlayableFromLevelToLevelWithTheInterstitialOnTheWay) {
     WinFlow flow(1);
+    auto* confetti = flow.Find("WinCelebration")->GetComponent<engine::ParticleHolder>();
     flow.board().Tap(1);
     flow.board().Tap(0);
+    ASSERT_TRUE(flow.RunUntil([&] { return confetti->isPlaying(); }));
+    EXPECT_FALSE(flow.Shown("winPanel")) << "the celebration comes with the winning pour, before the panel";
     ASSERT_TRUE(flow.RunUntil([&] { return flow.Shown("winPanel"); }));
+    EXPECT_EQ(confetti->playCount(), 1);
     EXPECT_FALSE(flow.hub->InGame);
     EXPECT_EQ(flow.Events("level_finish"), 1);
     EXPECT_EQ(Prefs::GetInt(keys::openLevels, 0), 2);

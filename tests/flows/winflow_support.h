@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "../board/BoardTestSupport.h"
+#include "../support/RecordingAnalytics.h"
+#include "../support/SceneRunner.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/CoinsBehuvior.h"
 #include "economy/FilledBarContol.h"
@@ -29,7 +31,7 @@ namespace decant::economy::testing {
 
 using board::testing::Board;
 using board::testing::MakeLevel;
-using levels::testing::EventLog;
+using testsupport::RecordingAnalytics;
 namespace keys = shell::keys;
 using store::Prefs;
 
@@ -38,14 +40,14 @@ inline levels::Level OnePourLevel() {
     return MakeLevel({"RRR", "R", ""}, 1);
 }
 
-class WinFlow {
+class WinFlow : public testsupport::SceneRunner {
   public:
     // Plays level `number` of a catalogue of `length` one-pour levels on `settings` (the shipped ones when
     // unset); `before` runs on the fresh store, inside the new World, before the scene loads. Avoid level 11:
     // the prize wheel opens over everything there.
     explicit WinFlow(int number, const std::function<void()>& before = {},
-                     const std::function<void(levels::GeneralGameSettings&)>& settings = {},
-                     int length = 200) {
+                     const std::function<void(levels::GeneralGameSettings&)>& settings = {}, int length = 200)
+        : SceneRunner([this]() -> engine::World& { return board_->world; }) {
         services::ResetAllSingletons();
         levels::GameData data = board::testing::DataWith(
             std::vector<levels::Level>(static_cast<std::size_t>(std::max(length, number)), OnePourLevel()));
@@ -84,13 +86,6 @@ class WinFlow {
         scene_ = SceneMark();
     }
 
-    void Frames(int n) { board_->Frames(n); }
-    void Seconds(double s) { board_->Seconds(s); }
-    // Frames until the condition holds; false after `limit` seconds.
-    bool RunUntil(const std::function<bool()>& done, double limit = 5) {
-        return board_->RunUntil(done, limit);
-    }
-
     // The last needed bottle fills, then the level controller's 2.2 s win wait runs out.
     void Win() {
         board_->levle->full_abottle();
@@ -108,31 +103,13 @@ class WinFlow {
     }
 
     engine::GameObject* Find(const std::string& name) { return world().Find(name); }
-    bool Shown(const std::string& name) {
-        engine::GameObject* o = Find(name);
-        return o && o->activeInHierarchy();
-    }
-    std::string TextOf(const std::string& name) {
-        engine::GameObject* o = Find(name);
-        auto* text = o ? o->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text : "<none>";
-    }
-    // A press and release at the centre of the named control, then one frame; false when it is not shown.
-    bool Tap(const std::string& name) {
-        engine::GameObject* o = Find(name);
-        if (!o || !o->activeInHierarchy()) return false;
-        const engine::Vector2 at = o->GetComponent<engine::UIRect>()->Center();
-        world().QueuePress(at);
-        world().QueueRelease(at);
-        Frames(1);
-        return true;
-    }
+    bool Tap(const std::string& name) { return TapNamed(name); }
     // No rewarded ad is loaded in these scenes: the ad manager's notice comes up instead; close it.
     void CloseNoVideoNotice() { Tap("ClosePopUp"); }
     int Coins() const { return Prefs::GetInt(keys::Coins, 0); }
     int Events(const std::string& name) const { return static_cast<int>(analytics.Named(name).size()); }
 
-    EventLog analytics;
+    RecordingAnalytics analytics;
     sdk::ScopedSdks sdks{sdk::SdkSet{.secondary = &analytics}};
     int interstitials = 0;
     shell::GameScManger* hub = nullptr;

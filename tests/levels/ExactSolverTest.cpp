@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -228,6 +230,130 @@ TEST(ExactSolver, GivesUpWhenTheStateBudgetRunsOut) {
     EXPECT_EQ(r.status, SolveStatus::GaveUp);
     EXPECT_LE(r.statesExplored, 3);
     EXPECT_EQ(Solve(board).status, SolveStatus::Solvable);
+}
+
+// The search order changes the states explored and the solution, never the answer: random deals of the sizes
+// the catalogue uses (6 to 14 colours, two empty bottles), and smaller ones with one empty bottle, which are
+// often stuck, solved in both orders. An unsolvable board is explored to its last reachable state either
+// way, so both orders count the same states.
+TEST(ExactSolver, BothOrdersGiveTheSameAnswer) {
+    std::mt19937 rng(7);
+    int solvable = 0, unsolvable = 0;
+    struct Deals {
+        int colours, empties, count;
+    };
+    for (const Deals d :
+         {Deals{6, 2, 50}, Deals{9, 2, 50}, Deals{12, 2, 50}, Deals{14, 2, 50}, Deals{5, 1, 40}}) {
+        const int colours = d.colours;
+        for (int round = 0; round < d.count; ++round) {
+            const SolverBoard board = RandomDeal(rng, colours, d.empties);
+            SolveOptions fast, catalogue;
+            catalogue.order = SearchOrder::Catalogue;
+            const SolveResult a = Solve(board, fast), b = Solve(board, catalogue);
+            ASSERT_NE(a.status, SolveStatus::GaveUp) << colours << " colours, round " << round;
+            ASSERT_EQ(a.status, b.status) << colours << " colours, round " << round;
+            if (a.status == SolveStatus::Solvable) {
+                ++solvable;
+                EXPECT_TRUE(Replays(board, a.solution)) << colours << " colours, round " << round;
+                EXPECT_TRUE(Replays(board, b.solution)) << colours << " colours, round " << round;
+            } else {
+                ++unsolvable;
+                EXPECT_EQ(a.statesExplored, b.statesExplored) << colours << " colours, round " << round;
+            }
+        }
+    }
+    EXPECT_GT(solvable, 0);
+    EXPECT_GT(unsolvable, 0);
+}
+
+// A plain breadth-first search in bottle order over canonical states (sources in order, each source's
+// targets in order, the first empty target only, no bottle of one colour into an empty one): the first
+// shortest solution it meets. Nothing packed, nothing shared with the solver but the pour rule.
+std::optional<std::vector<Move>> ReferenceShortest(const SolverBoard& start, std::size_t maxBoards) {
+    struct Node {
+        SolverBoard board;
+        int parent;
+        Move move;
+    };
+    auto canonical = [](std::vector<SolverBottle> b) {
+        std::sort(b.begin(), b.end());
+        return b;
+    };
+    if (IsSolved(start)) return std::vector<Move>{};
+    std::vector<Node> nodes{{start, -1, {}}};
+    std::set<std::vector<SolverBottle>> seen{canonical(start.bottles)};
+    for (std::size_t at = 0; at < nodes.size() && nodes.size() < maxBoards; ++at) {
+        const SolverBoard parent = nodes[at].board;
+        const int n = static_cast<int>(parent.bottles.size());
+        for (int s = 0; s < n; ++s) {
+            bool emptyTried = false;
+            const SolverBottle& source = parent.bottles[static_cast<std::size_t>(s)];
+            const bool oneColour = std::all_of(source.begin(), source.begin() + LayerCount(source),
+                                               [&](ColorCode c) { return c == source[0]; });
+            for (int t = 0; t < n; ++t) {
+                if (PourAmount(parent, s, t) == 0) continue;
+                if (LayerCount(parent.bottles[static_cast<std::size_t>(t)]) == 0) {
+                    if (emptyTried || oneColour) continue;
+                    emptyTried = true;
+                }
+                SolverBoard next = parent;
+                Pour(next, s, t);
+                if (!seen.insert(canonical(next.bottles)).second) continue;
+                nodes.push_back({next, static_cast<int>(at), {s, t}});
+                if (!IsSolved(next)) continue;
+                std::vector<Move> path;
+                for (int k = static_cast<int>(nodes.size()) - 1;
+                     nodes[static_cast<std::size_t>(k)].parent >= 0;
+                     k = nodes[static_cast<std::size_t>(k)].parent)
+                    path.push_back(nodes[static_cast<std::size_t>(k)].move);
+                std::reverse(path.begin(), path.end());
+                return path;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The hint's search finds the very solution of the plain one, whatever the slice, and gives up at its cap.
+TEST(ShortestSearch, FindsThePlainSearchsFirstShortestSolution) {
+    std::mt19937 rng(5);
+    int found = 0, capped = 0;
+    for (int round = 0; round < 80; ++round) {
+        const int colours = 3 + static_cast<int>(rng() % 3);
+        const SolverBoard board = RandomDeal(rng, colours, 1 + static_cast<int>(rng() % 2));
+        const std::size_t cap = round % 4 == 0 ? 50 : 20'000;
+        const auto want = ReferenceShortest(board, cap);
+        ShortestSearch search(board, static_cast<std::int64_t>(cap));
+        while (!search.Advance(1 + round % 9)) {
+        }
+        EXPECT_TRUE(search.done());
+        ASSERT_EQ(search.solution().has_value(), want.has_value()) << "round " << round;
+        if (!want) {
+            ++capped;
+            continue;
+        }
+        ++found;
+        EXPECT_EQ(*search.solution(), *want) << "round " << round;
+        EXPECT_TRUE(Replays(board, *search.solution())) << "round " << round;
+        const SolveResult exact = Solve(board);
+        ASSERT_EQ(exact.status, SolveStatus::Solvable);
+        EXPECT_LE(search.solution()->size(), exact.solution.size()) << "round " << round;
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_GT(capped, 0);
+}
+
+TEST(ShortestSearch, ASolvedBoardNeedsNoMoveAndANoWinBoardHasNoSolution) {
+    ShortestSearch solved(Board({"AAAA", "", "BBBB"}, 2), 100);
+    EXPECT_TRUE(solved.done());
+    ASSERT_TRUE(solved.solution().has_value());
+    EXPECT_TRUE(solved.solution()->empty());
+
+    ShortestSearch stuck(Board({"AABC", "BCBA", "ACCB", ""}, 3), 100'000);
+    while (!stuck.Advance(1000)) {
+    }
+    EXPECT_FALSE(stuck.solution().has_value());
+    EXPECT_GT(stuck.workDone(), 0);
 }
 
 TEST(ExactSolver, BoardFromLevelCodesColoursAndIgnoresSlotsAboveTheLiquid) {

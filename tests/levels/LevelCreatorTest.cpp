@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FrameRunner.h"
 #include "levels/Shaffle.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -19,7 +20,7 @@
 namespace decant::levels {
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 Color Hex(const char* hex) {
     return *Color::FromHex(hex);

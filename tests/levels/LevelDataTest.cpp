@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../store/StoreTestSupport.h"
 #include "platform/engine/Log.h"
 
 namespace decant::levels {
@@ -18,16 +19,7 @@ Level TwoBottleLevel() {
     return level;
 }
 
-// Collects what is logged while it lives.
-struct LogCapture {
-    std::vector<std::string> lines;
-    engine::Log::Sink previous;
-    LogCapture() {
-        previous =
-            engine::Log::SetSink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
-    }
-    ~LogCapture() { engine::Log::SetSink(previous); }
-};
+using store::testing::LogCapture;
 
 TEST(Level, ConstructorSetsTheThreeFieldsInOrder) {
     const Level level("name", 3, {Bottle{}, Bottle{}});
@@ -111,7 +103,7 @@ TEST(LevelLookup, BadStoredNumberIsLoggedAndClamped) {
         LogCapture log;
         EXPECT_EQ(LevelByNumber(levels, number).level_name, name) << number;
         ASSERT_EQ(log.lines.size(), 1u) << number;
-        EXPECT_NE(log.lines[0].find(std::to_string(number)), std::string::npos) << log.lines[0];
+        EXPECT_NE(log.lines[0].text.find(std::to_string(number)), std::string::npos) << log.All();
     }
 }
 

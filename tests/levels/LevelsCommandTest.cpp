@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "../store/StoreTestSupport.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/Log.h"
 
@@ -215,10 +216,7 @@ std::string Text(const levels::Level& level) {
 }
 
 // The generator's own lines and the warnings about schedules beyond a small catalogue are not under test.
-struct QuietLog {
-    engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-    ~QuietLog() { engine::Log::SetSink(previous); }
-};
+using QuietLog = store::testing::LogCapture;
 
 TEST(LevelsCommand, GenerateIsRepeatableForASeed) {
     QuietLog quiet;

@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/FrameRunner.h"
+#include "common/PrefKeys.h"
 #include "platform/engine/World.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::levels {
 namespace {
+
+using testsupport::kStep;
 
 namespace fs = std::filesystem;
 namespace keys = shell::keys;
@@ -290,16 +293,16 @@ TEST_F(SaveLoadDataTest, ReloadedSceneRestoresTheBoard) {
         board->saveLoadData = save;
     });
     world.LoadSceneNow(2);
-    world.Frame(1.0 / 60);
+    world.Frame(kStep);
     EXPECT_FALSE(board->restored);
     board->bottles = PlayedBoard();
     ASSERT_TRUE(board->saveLoadData->Save(board->bottles, 1, false));
     std::ofstream(dir / "SaveLine.json.tmp-99999-3") << "{\"bottle_fulled_temp\":";
 
     world.LoadScene(2);
-    world.Frame(1.0 / 60);
+    world.Frame(kStep);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"SaveLine.json"});
-    world.Frame(1.0 / 60);
+    world.Frame(kStep);
     EXPECT_TRUE(board->restored);
     ExpectSameBoard(board->bottles, PlayedBoard());
 }

@@ -6,10 +6,13 @@
 #include <chrono>
 #include <thread>
 
+#include "../support/FrameRunner.h"
 #include "platform/engine/World.h"
 
 namespace decant::levels {
 namespace {
+
+using testsupport::kStep;
 
 // Work of a known size: `total` states, counted as they are done.
 class Counted : public SearchWork {
@@ -32,7 +35,7 @@ class Counted : public SearchWork {
 struct Jobs {
     engine::World world;
     SearchJobs* jobs = world.CreateObject("SearchJobs")->AddComponent<SearchJobs>();
-    void Frame() { world.Frame(1.0 / 60); }
+    void Frame() { world.Frame(kStep); }
 };
 
 // Sliced: a fixed number of states a frame, so the answer comes in the same frame every run.

@@ -5,26 +5,18 @@
 
 #include <set>
 
+#include "../support/ShippedData.h"
 #include "app/LevelsCommand.h"
 #include "levels/DataLoader.h"
+#include "levels/ExactSolver.h"
 
 namespace decant::levels {
 namespace {
 
-const GameData& Shipped() {
-    static const GameData data = [] {
-        auto r = LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
-        if (auto* e = std::get_if<LoadError>(&r)) {
-            ADD_FAILURE() << e->ToString();
-            return GameData{};
-        }
-        return std::get<GameData>(r);
-    }();
-    return data;
-}
+using testsupport::ShippedData;
 
 TEST(ShippedContent, EveryLevelIsVerified) {
-    const auto& levels = Shipped().levels.game_levels;
+    const auto& levels = ShippedData().levels.game_levels;
     ASSERT_FALSE(levels.empty());
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const app::LevelCheck c = app::VerifyLevel(levels[i], static_cast<int>(i) + 1);
@@ -35,10 +27,28 @@ TEST(ShippedContent, EveryLevelIsVerified) {
     }
 }
 
+// The stored solutions and difficulty figures are the catalogue order's: a change to that order would make
+// `decant levels build-catalogue` write another catalogue. The game's own order must agree on every answer.
+TEST(ShippedContent, StoredSolutionsComeFromTheCatalogueOrder) {
+    const auto& levels = ShippedData().levels.game_levels;
+    ASSERT_FALSE(levels.empty());
+    SolveOptions catalogue;
+    catalogue.maxStates = 400'000;  // the builder's cap
+    catalogue.order = SearchOrder::Catalogue;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const SolverBoard board = BoardFromLevel(levels[i]);
+        const SolveResult r = Solve(board, catalogue);
+        ASSERT_TRUE(levels[i].solution && levels[i].difficulty) << "level " << i + 1;
+        EXPECT_EQ(r.solution, *levels[i].solution) << "level " << i + 1;
+        EXPECT_EQ(r.statesExplored, levels[i].difficulty->statesExplored) << "level " << i + 1;
+        EXPECT_EQ(Solve(board).status, SolveStatus::Solvable) << "level " << i + 1;
+    }
+}
+
 // A curve a player enjoys: few colours first, the largest boards by level 100, an easier level after every
 // hard one, and hidden levels kept below the largest boards.
 TEST(ShippedContent, TheCurveGrowsToTheLargestBoardsWithBreathingLevels) {
-    const auto& levels = Shipped().levels.game_levels;
+    const auto& levels = ShippedData().levels.game_levels;
     ASSERT_EQ(levels.size(), 770u);
     auto colours = [&](int n) { return levels[static_cast<std::size_t>(n - 1)].Numberofbottles_FilledToWin; };
     int largestBy100 = 0;
@@ -61,7 +71,7 @@ TEST(ShippedContent, TheCurveGrowsToTheLargestBoardsWithBreathingLevels) {
 }
 
 TEST(ShippedContent, TutorialTapsWinStepsOneAndTwo) {
-    const auto& steps = Shipped().tutorial.game_levels;
+    const auto& steps = ShippedData().tutorial.game_levels;
     ASSERT_EQ(steps.size(), 3u);
     // Step 1: b0 into b1 wins.
     EXPECT_EQ(app::ReplaySolution(steps[0], {{0, 1}}, false), std::nullopt);
@@ -75,7 +85,7 @@ TEST(ShippedContent, TutorialTapsWinStepsOneAndTwo) {
 }
 
 TEST(ShippedContent, ShopListsUnlockOneItemAtATime) {
-    const GeneralGameSettings& s = Shipped().settings;
+    const GeneralGameSettings& s = ShippedData().settings;
     for (const auto* list : {&s.shopTubes, &s.shopCork, &s.shopBackgrounds}) {
         ASSERT_GE(list->size(), 6u);
         for (std::size_t i = 0; i < list->size(); ++i)
@@ -86,8 +96,8 @@ TEST(ShippedContent, ShopListsUnlockOneItemAtATime) {
 }
 
 TEST(ShippedContent, AwardSchedulesFitTheCatalogue) {
-    const GeneralGameSettings& s = Shipped().settings;
-    const int length = static_cast<int>(Shipped().levels.game_levels.size());
+    const GeneralGameSettings& s = ShippedData().settings;
+    const int length = static_cast<int>(ShippedData().levels.game_levels.size());
     ASSERT_GE(s.Number_count.size(), 3u);
     EXPECT_EQ(s.Number_count[0].N_LevelToOpen, 3);
     EXPECT_EQ(s.Number_count[1].N_LevelToOpen, 7);
@@ -106,7 +116,7 @@ TEST(ShippedContent, AwardSchedulesFitTheCatalogue) {
 }
 
 TEST(ShippedContent, LayoutsCoverEveryBottleCountFromTwo) {
-    const GameData& d = Shipped();
+    const GameData& d = ShippedData();
     int largest = 0;
     for (const Level& l : d.levels.game_levels) {
         largest = std::max(largest, static_cast<int>(l.numberOfBottlesOnlevel.size()));

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/FrameRunner.h"
 #include "BoardInvariants.h"
 #include "app/Bot.h"
 #include "app/GameApp.h"
@@ -41,7 +42,7 @@ bool LongMode() {
 }
 
 const fs::path kFailingSim = fs::path(DECANT_SOURCE_DIR) / "tests/fixtures/sim_failing.json";
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 // Game time the bot may take for one level, win screen and ads included, before the run counts as stuck
 // (the slowest level of the normal run takes about a fifth of it).
 constexpr double kSecondsPerLevel = 120;

@@ -12,12 +12,15 @@
 #include <fstream>
 #include <thread>
 
+#include "../support/FrameRunner.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace decant::sdl {
 namespace {
+
+using testsupport::kStep;
 
 // What one run sends to the audio device, captured through SDL's disk driver (raw 32-bit float frames).
 struct Capture {
@@ -47,7 +50,7 @@ Capture RunAndListen(Act act) {
         EXPECT_TRUE(fe) << error;
         if (!fe) return {};
         world.onRender = [&] { fe->Render(); };
-        world.Frame(1.0 / 60);
+        world.Frame(kStep);
         switch (act) {
             case Act::Nothing:
                 break;
@@ -75,7 +78,7 @@ Capture RunAndListen(Act act) {
         int frames = 0;
         while ((frames < 25 || std::filesystem::file_size(file, ec) < kEnoughBytes || ec) &&
                std::chrono::steady_clock::now() < cap) {
-            world.Frame(1.0 / 60);
+            world.Frame(kStep);
             ++frames;
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "../support/FrameRunner.h"
 #include "SdlTestScene.h"
 #include "app/BoardState.h"
 #include "app/GameApp.h"
@@ -14,6 +15,8 @@
 
 namespace decant::sdl {
 namespace {
+
+using testsupport::kStep;
 
 using namespace testing;
 using engine::Color;
@@ -54,7 +57,7 @@ class GameFrameTest : public ::testing::Test {
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i)
-            game->Frame(1.0 / 60);
+            game->Frame(kStep);
     }
     Frame Shot() {
         Frame f;

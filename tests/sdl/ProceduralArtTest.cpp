@@ -71,9 +71,10 @@ TEST(ProceduralArt, EveryShopItemHasItsOwnLook) {
 }
 
 TEST(ProceduralArt, ItemsAndUnknownNamesAreDrawn) {
-    for (const char* name : {"coin", "gift", "wheel", "star", "hand", "check", "question", "icon:back",
-                             "icon:mix", "icon:restart", "icon:extra", "icon:lock", "icon:close", "icon:shop",
-                             "icon:settings", "icon:ad", "button:level", "anything:else", "rrect:12"}) {
+    for (const char* name : {"coin",          "gift",       "wheel",        "star",          "hand",
+                             "check",         "cross",      "question",     "icon:back",     "icon:mix",
+                             "icon:restart",  "icon:extra", "icon:lock",    "icon:close",    "icon:shop",
+                             "icon:settings", "icon:ad",    "button:level", "anything:else", "rrect:12"}) {
         std::vector<std::uint8_t> px = DrawPicture(name, 64, 64).ToRgba8();
         int opaque = 0;
         for (std::size_t i = 3; i < px.size(); i += 4)
@@ -84,20 +85,46 @@ TEST(ProceduralArt, ItemsAndUnknownNamesAreDrawn) {
     }
 }
 
-TEST(Png, RoundTripsThroughStoredBlocks) {
-    const int w = 300, h = 251;  // more than one 64 KiB block
+// A large picture is made a band of rows at a time across frames: the bands, put together, must be the
+// picture made whole, pixel for pixel (odd band heights and a last band cut short included).
+TEST(ProceduralArt, PicturesMadeBandByBandMatchThemMadeWhole) {
+    for (const char* name :
+         {"background:back_night", "background:candy", "bottle:potion", "wheel", "icon:shop", "rrect:20"}) {
+        const int w = 90, h = 157;
+        const std::vector<std::uint8_t> whole = DrawPicture(name, w, h).ToRgba8();
+        for (int band : {8, 16, 40}) {
+            std::vector<std::uint8_t> joined(whole.size(), 0);
+            for (int y = 0; y < h; y += band) {
+                Raster r(w, h, y, y + band);
+                PaintPicture(r, name);
+                EXPECT_EQ(r.At(0, y > 0 ? y - 1 : h - 1).a, 0) << "a band holds only its rows";
+                std::vector<std::uint8_t> rows = r.ToRgba8();
+                std::size_t from = static_cast<std::size_t>(y) * w * 4,
+                            to = static_cast<std::size_t>(std::min(h, y + band)) * w * 4;
+                std::copy(rows.begin() + static_cast<std::ptrdiff_t>(from),
+                          rows.begin() + static_cast<std::ptrdiff_t>(to),
+                          joined.begin() + static_cast<std::ptrdiff_t>(from));
+            }
+            EXPECT_EQ(joined, whole) << name << " in bands of " << band;
+        }
+    }
+}
+
+TEST(Png, RoundTripsAndRefusesDamage) {
+    const int w = 300, h = 251;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
     for (std::size_t i = 0; i < px.size(); ++i)
         px[i] = static_cast<std::uint8_t>(i * 7 + i / 1000);
     int rw = 0, rh = 0;
     std::vector<std::uint8_t> back;
-    ASSERT_TRUE(DecodeStoredPng(EncodePng(w, h, px), &rw, &rh, &back));
+    const std::vector<std::uint8_t> png = EncodePng(w, h, px);
+    ASSERT_TRUE(DecodePng(png, &rw, &rh, &back));
     EXPECT_EQ(rw, w);
     EXPECT_EQ(rh, h);
     EXPECT_EQ(back, px);
-    auto png = EncodePng(w, h, px);
-    png[40] ^= 1;  // a damaged chunk fails its CRC
-    EXPECT_FALSE(DecodeStoredPng(png, &rw, &rh, &back));
+    EXPECT_TRUE(EncodePng(w, h - 1, px).empty()) << "pixels that do not match the size";
+    std::vector<std::uint8_t> torn(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+    EXPECT_FALSE(DecodePng(torn, &rw, &rh, &back));
 }
 
 }  // namespace

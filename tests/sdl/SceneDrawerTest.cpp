@@ -6,12 +6,22 @@
 
 #include <unistd.h>
 
+#include <memory>
+#include <string>
+
+#include "../support/FrameRunner.h"
 #include "SdlTestScene.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/ScreenFit.h"
+#include "platform/engine/UI.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/FontFinder.h"
+#include "platform/sdl/Painter.h"
 
 namespace decant::sdl {
 namespace {
+
+using testsupport::kStep;
 
 using namespace testing;
 
@@ -77,28 +87,182 @@ TEST(SceneDrawer, AWideWindowShowsTheBackdropToItsEdges) {
     backdrop->size = {10, 17.78f};
     backdrop->color = {0.9f, 0.1f, 0.1f, 1};
     backdrop->backdrop = true;
-    FrontEndOptions o;
-    o.headless = true;
-    o.width = 800;
-    o.height = 800;
-    o.audio = false;
     std::string error;
-    auto fe = SdlFrontEnd::Create(world, o, &error);
+    auto fe = HeadlessFrontEnd(world, 800, 800, &error);
     ASSERT_TRUE(fe) << error;
     world.onRender = [&] { fe->Render(); };
-    world.Frame(1.0 / 60);
+    world.Frame(kStep);
     Frame f;
-    auto path = std::filesystem::temp_directory_path() / ("decant-bars-" + std::to_string(getpid()) + ".png");
-    bool captured = Capture(*fe, path, &f);
-    std::filesystem::remove(path);
-    ASSERT_TRUE(captured);
+    ASSERT_TRUE(Shoot(*fe, "bars", &f));
     EXPECT_EQ(f.width, 800);
     for (int x : {10, 400, 790})
         EXPECT_LE(Distance(f.At(x, 400), {0.9f, 0.1f, 0.1f, 1}), 2) << "the backdrop at x " << x;
     backdrop->backdrop = false;
-    ASSERT_TRUE(Capture(*fe, path, &f));
-    std::filesystem::remove(path);
+    ASSERT_TRUE(Shoot(*fe, "bars", &f));
     EXPECT_LE(Distance(f.At(10, 400), {0.2f, 0.4f, 0.6f, 1}), 2) << "a plain sprite stays in the design";
+}
+
+// The interface drawn straight through a painter, to count the pictures it makes.
+class DrawnCanvas : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto [regular, bold] = FindFonts("");
+        if (regular.empty()) GTEST_SKIP() << "no DejaVu font on this machine";
+        ASSERT_EQ(TTF_Init(), 0);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        painter = std::make_unique<Painter>(renderer, regular, bold);
+        drawer = std::make_unique<SceneDrawer>(*painter);
+        canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+    }
+    void TearDown() override {
+        drawer.reset();
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        TTF_Quit();
+    }
+    engine::GameObject* Element(const std::string& name, engine::Transform* parent, engine::Vector2 at,
+                                engine::Vector2 size) {
+        auto* o = world.CreateObject(name, parent ? parent : &canvas->transform());
+        o->transform().setPosition({at.x, at.y, 0});
+        o->AddComponent<engine::UIRect>()->size = size;
+        return o;
+    }
+    void Draw() {
+        world.Frame(kStep);
+        painter->BeginFrame();
+        drawer->Draw(world, Viewport::Fit(720, 1280, 720, 1280));
+        painter->EndFrame();
+    }
+    engine::World world;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Painter> painter;
+    std::unique_ptr<SceneDrawer> drawer;
+    engine::GameObject* canvas = nullptr;
+};
+
+TEST_F(DrawnCanvas, APanelPoppingUpMakesEachPictureOnceAtItsSizeAtRest) {
+    engine::GameObject* panel = Element("Panel", nullptr, {360, 640}, {600, 700});
+    panel->AddComponent<engine::Image>()->sprite = "frame";
+    engine::GameObject* icon = Element("Icon", &panel->transform(), {360, 500}, {160, 160});
+    icon->AddComponent<engine::Image>()->sprite = "coin";
+    auto* animator = panel->AddComponent<engine::Animator>();
+    Draw();
+    ASSERT_EQ(painter->pictureRasterCount(), 2);
+    animator->Play("Show");  // grows from 0.8 and overshoots while it fades in
+    for (int i = 0; i < 30; ++i)
+        Draw();
+    EXPECT_EQ(painter->pictureRasterCount(), 2) << "stretched through the pop-up, never made again";
+}
+
+TEST_F(DrawnCanvas, ListRowsOutsideTheirViewMakeNothing) {
+    engine::GameObject* view = Element("View", nullptr, {360, 640}, {600, 400});
+    engine::GameObject* content = Element("Content", &view->transform(), {360, 640}, {600, 400});
+    auto* scroller = view->AddComponent<engine::ScrollView>();
+    scroller->content = &content->transform();
+    for (int row = 0; row < 40; ++row) {
+        engine::GameObject* o = Element("Row" + std::to_string(row), &content->transform(),
+                                        {360, 480.0f + 100.0f * row}, {560, 90});
+        o->AddComponent<engine::Image>()->sprite = "button:level" + std::to_string(row);
+        o->AddComponent<engine::Text>()->text = std::to_string(row + 1);
+    }
+    Draw();
+    EXPECT_LE(painter->pictureRasterCount(), 6) << "only the rows in view, and one beside each edge";
+    EXPECT_LE(painter->textRasterCount(), 6);
+    EXPECT_GE(painter->pictureRasterCount(), 4);
+}
+
+// A hidden bottle of four layers: the marks over slots 0..2, placed by the board half a layer high, are drawn
+// on their own layers. Down the bottle's middle, each mark's rows lie inside the rows its layer covers, about
+// their middle, and the layer above keeps its colour.
+TEST(SceneDrawer, HiddenLayerMarksSitOnTheirOwnLayers) {
+    engine::World world;
+    MakeCamera(world);
+    const std::array<engine::Color, 4> colours = {Hex("E53935FF"), Hex("43A047FF"), Hex("1E88E5FF"),
+                                                  Hex("FDD835FF")};
+    TestBottle b = MakeBottle(world, {0, 0, 0}, colours, 4);
+    auto* signs = world.CreateObject("QuestionSign", b.rotation);
+    for (int slot = 0; slot < 3; ++slot) {
+        auto* mark =
+            world.CreateObject("Question", &signs->transform())->AddComponent<engine::SpriteRenderer>();
+        mark->sprite = "question";
+        mark->size = {0.4f, 0.4f};
+        mark->sortingOrder = 4;
+        mark->liquidLayer = slot;
+        mark->transform().setLocalPosition({0, -1.05f + 0.55f * static_cast<float>(slot) + 0.55f, 0});
+    }
+    std::string error;
+    auto fe = HeadlessFrontEnd(world, 720, 1280, &error);
+    ASSERT_TRUE(fe) << error;
+    world.onRender = [&] { fe->Render(); };
+    world.Frame(kStep);
+    Frame f;
+    ASSERT_TRUE(Shoot(*fe, "marks", &f));
+
+    // Rows down the middle: which layer colour each shows (-1: none, the mark or the glass).
+    std::vector<int> layerAt(static_cast<std::size_t>(f.height), -1);
+    for (int y = 0; y < f.height; ++y)
+        for (int i = 0; i < 4; ++i)
+            if (Distance(f.At(360, y), colours[static_cast<std::size_t>(i)]) <= 40)
+                layerAt[static_cast<std::size_t>(y)] = i;
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        int top = f.height, bottom = -1;  // the layer's rows, the mark's gap included
+        for (int y = 0; y < f.height; ++y)
+            if (layerAt[static_cast<std::size_t>(y)] == slot)
+                top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GT(bottom - top, 20) << "the layer is drawn";
+        int markTop = -1, markBottom = -1;
+        for (int y = top; y <= bottom; ++y)
+            if (layerAt[static_cast<std::size_t>(y)] != slot) {
+                if (markTop < 0) markTop = y;
+                markBottom = y;
+            }
+        ASSERT_GE(markTop, 0) << "the mark is on its layer";
+        EXPECT_GT(markTop, top);
+        EXPECT_LT(markBottom, bottom);
+        const float middle = (top + bottom) / 2.0f, markMiddle = (markTop + markBottom) / 2.0f;
+        EXPECT_NEAR(markMiddle, middle, (bottom - top) * 0.12f);
+    }
+}
+
+// The win's shower covers the view at every window shape: 1.3 s in, pieces over its left and right halves and
+// below the middle of a tall phone's view too, each a few pixels across at least.
+TEST(SceneDrawer, TheWinShowerCoversTheViewAtEveryShape) {
+    for (auto [w, h] : {std::pair{450, 800}, std::pair{720, 1280}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::World world;
+        world.setScreenSize(engine::FitScreen(w, h).design);
+        MakeCamera(world, {0, 0, 0, 1})->orthographicSize = 5.0f * h / w;
+        auto* shower = world.CreateObject("WinCelebration")->AddComponent<engine::ParticleHolder>();
+        shower->effect = "confetti";
+        shower->wholeView = true;
+        std::string error;
+        auto fe = HeadlessFrontEnd(world, w, h, &error);
+        ASSERT_TRUE(fe) << error;
+        world.Frame(kStep);
+        shower->Play();
+        for (int i = 0; i < static_cast<int>(1.3 / kStep); ++i)
+            world.Frame(kStep);
+        world.onRender = [&] { fe->Render(); };
+        world.Frame(kStep);
+        Frame f;
+        ASSERT_TRUE(Shoot(*fe, "shower", &f));
+        int lit[2][2] = {{0, 0}, {0, 0}};  // [upper, lower half][left, right half]
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                auto p = f.At(x, y);
+                if (p[0] + p[1] + p[2] > 150) ++lit[y * 2 / f.height][x * 2 / f.width];
+            }
+        const int piece = w * h / 40000;  // a piece of about 0.2 x 0.1 units covers more than this
+        for (int half = 0; half < 2; ++half) {
+            EXPECT_GT(lit[0][half], 20 * piece) << "upper half, side " << half;
+            EXPECT_GT(lit[1][half], 2 * piece) << "lower half, side " << half;
+        }
+    }
 }
 
 }  // namespace

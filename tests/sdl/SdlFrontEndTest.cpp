@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "../support/FrameRunner.h"
 #include "SdlTestScene.h"
 #include "platform/engine/UI.h"
 
@@ -19,7 +20,7 @@ using namespace testing;
 using engine::Color;
 using engine::Vector3;
 
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 // World point to output pixel for the test camera at 720 x 1280 (10 units across, centred).
 std::pair<int, int> Pixel(float x, float y) {

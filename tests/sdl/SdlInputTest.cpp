@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "../support/FrameRunner.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace decant::sdl {
 namespace {
+
+using testsupport::kStep;
 
 // Mouse and touch events, pushed into SDL's queue as a desktop or a phone would send them, reach the game
 // as the one primary pointer, in design pixels.
@@ -35,7 +38,7 @@ class SdlInputTest : public ::testing::Test {
     }
     void Step() {
         EXPECT_TRUE(fe->PumpEvents());
-        world.Frame(1.0 / 60);
+        world.Frame(kStep);
     }
     void Mouse(Uint32 type, int x, int y) {
         SDL_Event e{};

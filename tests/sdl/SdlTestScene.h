@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
@@ -99,7 +102,27 @@ inline bool Capture(SdlFrontEnd& fe, const std::filesystem::path& path, Frame* o
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
         bytes.insert(bytes.end(), buf, buf + n);
     std::fclose(f);
-    return DecodeStoredPng(bytes, &out->width, &out->height, &out->rgba);
+    return DecodePng(bytes, &out->width, &out->height, &out->rgba);
+}
+
+// A headless front end drawing `world` at w x h pixels, without sound; null (and the reason) when SDL fails.
+inline std::unique_ptr<SdlFrontEnd> HeadlessFrontEnd(engine::World& world, int w, int h, std::string* error) {
+    FrontEndOptions o;
+    o.headless = true;
+    o.width = w;
+    o.height = h;
+    o.audio = false;
+    return SdlFrontEnd::Create(world, o, error);
+}
+
+// The front end's last frame, through a PNG in the temporary folder that is removed again.
+inline bool Shoot(SdlFrontEnd& fe, const std::string& tag, Frame* out) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("decant-" + tag + "-" + std::to_string(::getpid()) + ".png");
+    const bool captured = Capture(fe, path, out);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return captured;
 }
 
 inline int Distance(std::array<int, 3> a, engine::Color c) {

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../store/StoreTestSupport.h"
+#include "../support/FreshServices.h"
+#include "../support/SceneRunner.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UI.h"
@@ -21,93 +22,41 @@
 
 namespace decant::services::testing {
 
-constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
 // A fresh folder under the system's temporary folder, removed at the end.
-class TempFolder {
-  public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("decant-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using TempFolder = store::testing::TempDir;
 
 // Collects the engine log for its lifetime.
-class LogCapture {
+class LogCapture : public store::testing::LogCapture {
   public:
-    LogCapture() {
-        previous_ = engine::Log::SetSink(
-            [this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { engine::Log::SetSink(std::move(previous_)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    bool Has(std::string_view text) const {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
+    bool Has(std::string_view text) const { return Count(text) > 0; }
     int Count(std::string_view text) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(text) != std::string::npos;
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) {
+            return l.text.find(text) != std::string::npos;
         }));
     }
-    std::vector<std::string> lines;
-
-  private:
-    engine::Log::Sink previous_;
 };
 
 // A World with an empty preference store, a headless device, no services from an earlier test, an
 // environment holding only what the test sets, and (on request) the simulated SDKs on a temporary folder.
-class ServiceTest : public ::testing::Test {
+class ServiceTest : public ::testing::Test, public testsupport::SceneRunner {
   protected:
-    ServiceTest() {
-        ResetAllSingletons();
-        BuildEnvironment().Clear();
+    // The test's own Run, not the gtest one.
+    using SceneRunner::Run;
+
+    ServiceTest() : SceneRunner([this]() -> engine::World& { return world; }) {
+        testsupport::FreshServices();
     }
     ~ServiceTest() override {
         sims.reset();
-        ResetAllSingletons();
-        BuildEnvironment().Clear();
+        testsupport::FreshServices();
     }
 
     sim::SimulatedSdks& InstallSims(const std::string& simJson = "{}") {
         sims.reset();
         sims = sim::InstallSimulatedSdks(world, sim::ParseSimConfig(simJson, "test"), folder.path());
         return *sims;
-    }
-
-    void Run(double seconds) {
-        int frames = static_cast<int>(std::ceil(seconds / kStep - 1e-9));
-        for (int i = 0; i < frames; ++i)
-            world.Frame(kStep);
-    }
-
-    // A press and release at the centre of the named UI object, one frame each.
-    bool Click(const std::string& name) {
-        engine::GameObject* o = world.Find(name);
-        if (!o) return false;
-        auto* rect = o->GetComponent<engine::UIRect>();
-        if (!rect) return false;
-        engine::Vector2 at = rect->Center();
-        world.QueuePress(at);
-        world.Frame(kStep);
-        world.QueueRelease(at);
-        world.Frame(kStep);
-        return true;
     }
 
     // Names of the recorded calls of one receiver, in order.

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/RecordingAnalytics.h"
+#include "../support/SceneRunner.h"
 #include "platform/device/Device.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
@@ -18,31 +21,9 @@
 
 namespace decant::testing {
 
-inline constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
 
-// Every event the analytics facade sends, as the secondary receiver gets it.
-struct RecordingAnalytics : sdk::ISecondaryAnalyticsSdk {
-    struct Event {
-        std::string name;
-        std::map<std::string, std::string> parameters;
-    };
-    std::vector<Event> events;
-    void ReportEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
-        events.push_back({name, parameters});
-    }
-    void ReportAdRevenue(const sdk::AdRevenue&) override {}
-    int Count(const std::string& name) const {
-        int n = 0;
-        for (const auto& e : events)
-            n += e.name == name ? 1 : 0;
-        return n;
-    }
-    const Event* Find(const std::string& name) const {
-        for (const auto& e : events)
-            if (e.name == name) return &e;
-        return nullptr;
-    }
-};
+using testsupport::RecordingAnalytics;
 
 inline sdk::SdkSet WithSecondary(sdk::ISecondaryAnalyticsSdk* secondary) {
     sdk::SdkSet set;
@@ -51,25 +32,20 @@ inline sdk::SdkSet WithSecondary(sdk::ISecondaryAnalyticsSdk* secondary) {
 }
 
 // Members are destroyed in reverse order: the world goes first, while the store and device still stand.
-class ServiceWorldTest : public ::testing::Test {
+class ServiceWorldTest : public ::testing::Test, public testsupport::SceneRunner {
   protected:
-    ServiceWorldTest() { services::ResetAllSingletons(); }
+    ServiceWorldTest() : SceneRunner([this]() -> engine::World& { return world; }) {
+        services::ResetAllSingletons();
+    }
     ~ServiceWorldTest() override = default;
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world.Frame(kStep);
-    }
-    // A press and release at the centre of the named UI object, then one frame.
+    using SceneRunner::Run;  // not the gtest one
+
+    // A press and release at the centre of the named UI object, shown or hidden, then one frame.
     void Tap(const std::string& name) {
-        engine::GameObject* object = world.Find(name);
-        ASSERT_NE(object, nullptr) << name;
-        auto* rect = object->GetComponent<engine::UIRect>();
-        ASSERT_NE(rect, nullptr) << name;
-        engine::Vector2 at = rect->Center();
-        world.QueuePress(at);
-        world.QueueRelease(at);
-        world.Frame(kStep);
+        const std::optional<engine::Vector2> at = CentreOf(name);
+        ASSERT_TRUE(at) << name;
+        TapAt(*at);
     }
     engine::Canvas* MakeCanvas(const std::string& name = "Canvas") {
         return world.CreateObject(name)->AddComponent<engine::Canvas>();

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/FrameRunner.h"
 #include "platform/engine/World.h"
 #include "platform/sim/SimAds.h"
 #include "platform/sim/SimContext.h"
 
 namespace decant::sim {
 namespace {
+
+using testsupport::kStep;
 
 // "L" a failed load, "S" a load whose show failed, "." an ad shown, one letter per rewarded request.
 std::string Outcomes(const std::string& configText, int requests) {
@@ -31,12 +34,12 @@ std::string Outcomes(const std::string& configText, int requests) {
                              bool failed = false;
                              ad->FailedToShow.Add([&failed](const sdk::AdError&) { failed = true; });
                              ad->Show(nullptr);
-                             world.Frame(1.0 / 60);
+                             world.Frame(kStep);
                              outcomes += failed ? 'S' : '.';
                              if (auto* overlay = world.Find("AdOverlay")) world.Destroy(overlay);
                          });
         for (int f = 0; f < 3; ++f)
-            world.Frame(1.0 / 60);
+            world.Frame(kStep);
     }
     return outcomes;
 }
@@ -59,7 +62,7 @@ TEST(SimAds, FailChanceFailsLoadsAndShowsAtRandomTheSameWayForASeed) {
 TEST(SimConfig, AFailChanceOutsideZeroToOneOrABadSeedKeepsTheDefault) {
     SimConfig config = ParseSimConfig(R"({"ads": {"seed": -3, "defaults": {"fail_chance": 1.5}}})", "test");
     EXPECT_EQ(config.adDefaults.failChance, 0);
-    EXPECT_EQ(config.adsSeed, 1u);
+    EXPECT_FALSE(config.adsSeed.has_value());  // the run's seed, as when none is given
     SimConfig fixture =
         LoadSimConfig(std::filesystem::path(DECANT_SOURCE_DIR) / "tests/fixtures/sim_failing.json");
     EXPECT_GT(fixture.adDefaults.failChance, 0);

@@ -12,7 +12,7 @@ using services::testing::LogCapture;
 TEST(SimConfig, TheShippedFileFillsEveryFormatAndStartsEveryService) {
     LogCapture log;
     SimConfig config = LoadSimConfig(std::filesystem::path(DECANT_SOURCE_DIR) / "data" / "sim.json");
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_TRUE(log.lines.empty()) << log.All();
     EXPECT_EQ(config.adDefaults.load, AdUnitBehaviour::Load::Fill);
     EXPECT_FALSE(config.adDefaults.showFails);
     EXPECT_TRUE(config.adUnits.empty());

@@ -57,6 +57,28 @@ TEST(AtomicFile, ReadFileAnswersNothingForMissingFoldersAndOddFiles) {
     EXPECT_EQ(error, "it is a folder");
 }
 
+// The whole text, and no more: a file of known size, an empty one, and one whose size says nothing (the
+// kernel's files have size 0) that is read until its end; the limit holds either way.
+TEST(AtomicFile, ReadFileReadsTheWholeTextWhateverTheSizeSays) {
+    TempDir dir;
+    const std::string text(100000, 'x');
+    ASSERT_TRUE(WriteFileAtomic(dir / "big", text));
+    EXPECT_EQ(ReadFile(dir / "big"), text);
+    ASSERT_TRUE(WriteFileAtomic(dir / "empty", ""));
+    EXPECT_EQ(ReadFile(dir / "empty"), std::string());
+    std::string error;
+    EXPECT_EQ(ReadFile(dir / "big", &error, text.size() - 1), std::nullopt);
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+
+    ASSERT_EQ(fs::file_size("/proc/self/status"), 0u);
+    const std::optional<std::string> status = ReadFile("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->rfind("Name:", 0), 0u) << *status;
+    EXPECT_EQ(status->back(), '\n');
+    EXPECT_EQ(ReadFile("/proc/self/status", &error, 16), std::nullopt);
+    EXPECT_NE(error.find("larger than 16"), std::string::npos) << error;
+}
+
 // A failing write must leave the old file whole, remove its temporary file, answer false and log once.
 TEST(AtomicFile, FailedRenameLeavesTheOldContents) {
     TempDir dir;

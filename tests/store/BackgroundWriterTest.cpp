@@ -24,6 +24,15 @@ std::string Contents(const fs::path& path) {
     return ReadFile(path).value_or("<missing>");
 }
 
+// The file-changed hook the browser build syncs its storage from, set for one test.
+class ChangedFilesHook {
+  public:
+    explicit ChangedFilesHook(FileChangedHook hook) { SetFileChangedHook(std::move(hook)); }
+    ~ChangedFilesHook() { SetFileChangedHook(nullptr); }
+    ChangedFilesHook(const ChangedFilesHook&) = delete;
+    ChangedFilesHook& operator=(const ChangedFilesHook&) = delete;
+};
+
 TEST(BackgroundWriter, NewestRecordWinsAndGoingAwayDrains) {
     TempDir dir;
     const fs::path file = dir / "save.json";
@@ -43,12 +52,12 @@ TEST(BackgroundWriter, RecordsLandInTheOrderOfTheirLastHandOver) {
     std::shared_future<void> released = release.get_future().share();
     std::mutex lock;
     std::vector<std::string> landed;
-    BackgroundWriter writer;
-    writer.SetSyncHook([&](const fs::path& path) {
+    ChangedFilesHook hook([&](const fs::path& path) {
         if (path == first) released.wait();  // holds the writer while the records below queue up
         std::lock_guard guard(lock);
         landed.push_back(path.filename().string());
     });
+    BackgroundWriter writer;
     writer.Write(first, "1");
     writer.Write(board, "old board");
     writer.Write(flags, "the board is saved");
@@ -124,8 +133,8 @@ TEST(BackgroundWriter, AFailedWriteIsTriedAgainUntilItLands) {
 TEST(BackgroundWriter, WithoutThreadsTheWriteIsDoneAtOnceAndTheSyncStarted) {
     TempDir dir;
     std::vector<fs::path> synced;
+    ChangedFilesHook hook([&](const fs::path& path) { synced.push_back(path); });
     BackgroundWriter writer(BackgroundWriter::Mode::NoThread);
-    writer.SetSyncHook([&](const fs::path& path) { synced.push_back(path); });
     writer.Write(dir / "prefs.json", "{}");
     EXPECT_EQ(Contents(dir / "prefs.json"), "{}") << "written before Write returns";
     EXPECT_EQ(synced, std::vector<fs::path>{dir / "prefs.json"});

@@ -11,19 +11,7 @@ namespace {
 using board::testing::Board;
 namespace keys = shell::keys;
 
-// The shipped data with its own catalogue (read once).
-levels::GameData Shipped() {
-    static const std::vector<levels::Level> catalogue = [] {
-        auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
-        return std::get<levels::GameData>(std::move(loaded)).levels.game_levels;
-    }();
-    return board::testing::DataWith(catalogue);
-}
-
-bool Shown(const Board& board, const std::string& name) {
-    engine::GameObject* o = board.world.Find(name);
-    return o && o->activeInHierarchy();
-}
+using board::testing::ShippedData;
 
 void ExpectAt(const Board& board, engine::Vector3 p) {
     const engine::Vector3 at = board.world.Find("AnimationObj")->transform().position();
@@ -32,13 +20,13 @@ void ExpectAt(const Board& board, engine::Vector3 p) {
 }
 
 TEST(StartTutorial, LevelOnePointsFromTheFirstBottleOnThenGoesWithThePour) {
-    Board board(Shipped(), 1);
+    Board board(ShippedData(), 1);
     StartTutorial* hint = board.world.FindObjectOfType<StartTutorial>();
     ASSERT_NE(hint, nullptr);
-    EXPECT_TRUE(Shown(board, "Texts"));
+    EXPECT_TRUE(board.Shown("Texts"));
     EXPECT_EQ(hint->Texts->text, "Click to Pour Water");
-    EXPECT_FALSE(Shown(board, "StartTutorialPanel_0"));
-    EXPECT_TRUE(Shown(board, "AnimationObj"));
+    EXPECT_FALSE(board.Shown("StartTutorialPanel_0"));
+    EXPECT_TRUE(board.Shown("AnimationObj"));
     ExpectAt(board, hint->PosOne[0]);
     EXPECT_EQ(hint->Anim->triggerHistory().back(), "Tap");
     const engine::Vector3 b0 = board.bottle(0)->transform().position();
@@ -63,14 +51,14 @@ TEST(StartTutorial, LevelTwoSendsTheHandOnOnlyFromTheSecondBottle) {
         bool handStays;
     };
     for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
-        Board board(Shipped(), 2);
+        Board board(ShippedData(), 2);
         StartTutorial* hint = board.world.FindObjectOfType<StartTutorial>();
         EXPECT_EQ(hint->Texts->text, "Only pour water into the same color");
-        EXPECT_TRUE(Shown(board, "StartTutorialPanel_0"));
+        EXPECT_TRUE(board.Shown("StartTutorialPanel_0"));
         ExpectAt(board, hint->PosOne[2]);
         board.Tap(c.lifted);
         board.Seconds(0.55);
-        EXPECT_EQ(Shown(board, "AnimationObj"), c.handStays) << c.lifted;
+        EXPECT_EQ(board.Shown("AnimationObj"), c.handStays) << c.lifted;
         if (c.handStays) ExpectAt(board, hint->PosOne[3]);
         board.Tap(c.lifted);  // put back: the hand does not move again
         board.Tap(1);
@@ -81,19 +69,19 @@ TEST(StartTutorial, LevelTwoSendsTheHandOnOnlyFromTheSecondBottle) {
 
 TEST(StartTutorial, DoesNothingFromLevelThreeOn) {
     for (int level : {3, 4}) {
-        Board board(Shipped(), level);
-        EXPECT_FALSE(Shown(board, "Texts")) << level;
-        EXPECT_FALSE(Shown(board, "AnimationObj")) << level;
-        EXPECT_FALSE(Shown(board, "StartTutorialPanel_0")) << level;
+        Board board(ShippedData(), level);
+        EXPECT_FALSE(board.Shown("Texts")) << level;
+        EXPECT_FALSE(board.Shown("AnimationObj")) << level;
+        EXPECT_FALSE(board.Shown("StartTutorialPanel_0")) << level;
         board.Tap(0);
         board.Seconds(0.55);
-        EXPECT_FALSE(Shown(board, "AnimationObj")) << level;
+        EXPECT_FALSE(board.Shown("AnimationObj")) << level;
         EXPECT_FALSE(board.world.FindObjectOfType<StartTutorial>()->TapAgain);
     }
 }
 
 TEST(TutorialShop, ShowsTheChosenBackgroundAndCoinsAndHidesTheBottleEffects) {
-    Board board(Shipped(), 3, [] {
+    Board board(ShippedData(), 3, [] {
         store::Prefs::SetInt(keys::Selected_Back, 0);
         store::Prefs::SetInt(keys::Coins, 120);
     });
@@ -123,7 +111,7 @@ TEST(TutorialShop, ShowsTheChosenBackgroundAndCoinsAndHidesTheBottleEffects) {
 }
 
 TEST(TutorialShop, AStoredBackgroundOutsideTheListShowsTheFirst) {
-    Board board(Shipped(), 3, [] { store::Prefs::SetInt(keys::Selected_Back, 99); });
+    Board board(ShippedData(), 3, [] { store::Prefs::SetInt(keys::Selected_Back, 99); });
     engine::GameObject* panel = board.world.Find("TutorialShop");
     panel->SetActive(true);
     EXPECT_EQ(panel->GetComponent<TutorialShop>()->BG->sprite,

@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/FreshServices.h"
+#include "../support/SceneRunner.h"
+#include "../support/ShippedData.h"
 #include "app/Scenes.h"
 #include "board/BottleController.h"
+#include "common/PrefKeys.h"
 #include "levels/DataLoader.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
@@ -21,7 +25,6 @@
 #include "platform/store/PrefStore.h"
 #include "services/BuildEnvironment.h"
 #include "services/Singleton.h"
-#include "common/PrefKeys.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialGameController.h"
 #include "tutorial/TutorialGameManager.h"
@@ -29,26 +32,19 @@
 
 namespace decant::tutorial::testing {
 
-inline constexpr double kStep = 1.0 / 60.0;
+using testsupport::kStep;
+using testsupport::ShippedData;
 
-inline const levels::GameData& Shipped() {
-    static const levels::GameData data = [] {
-        auto loaded = levels::LoadGameData(std::filesystem::path(DECANT_SOURCE_DIR) / "data");
-        if (auto* error = std::get_if<levels::LoadError>(&loaded)) ADD_FAILURE() << error->ToString();
-        return std::get<levels::GameData>(std::move(loaded));
-    }();
-    return data;
-}
-
-class TutorialRun {
+class TutorialRun : public testsupport::SceneRunner {
   public:
     // Opens the tutorial scene at `step` (0: the key not stored); `before` runs on the fresh store first.
-    explicit TutorialRun(int step, const std::function<void()>& before = {}) {
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+    // RunUntil waits 6 s unless told.
+    explicit TutorialRun(int step, const std::function<void()>& before = {})
+        : SceneRunner([this]() -> engine::World& { return world; }, kStep, 6) {
+        testsupport::FreshServices();
         if (step != 0) store::Prefs::SetInt(shell::keys::current_tutorial_Index, step);
         if (before) before();
-        context.data = &Shipped();
+        context.data = &ShippedData();
         app::RegisterScenes(world, context);
         world.RegisterScene(app::kTutorialScene, [this](engine::World& w) {
             ++tutorialLoads;
@@ -63,8 +59,7 @@ class TutorialRun {
     }
     ~TutorialRun() {
         world.DestroyAllObjects();
-        services::ResetAllSingletons();
-        services::BuildEnvironment().Clear();
+        testsupport::FreshServices();
     }
     TutorialRun(const TutorialRun&) = delete;
     TutorialRun& operator=(const TutorialRun&) = delete;
@@ -81,39 +76,6 @@ class TutorialRun {
         return engine::Camera::main()->WorldToScreenPoint(b(i)->transform().position());
     }
     void Tap(int i) { TapAt(ScreenPointOf(i)); }
-    void TapAt(engine::Vector2 screen) {
-        world.QueuePress(screen);
-        world.QueueRelease(screen);
-        Frame();
-    }
-    // A press and release on the named UI element (one frame each).
-    bool Click(const std::string& name) {
-        engine::GameObject* o = world.Find(name);
-        if (!o || !o->activeInHierarchy()) return false;
-        const engine::Vector2 at = o->GetComponent<engine::UIRect>()->Center();
-        world.QueuePress(at);
-        Frame();
-        world.QueueRelease(at);
-        Frame();
-        return true;
-    }
-    bool Shown(const std::string& name) const {
-        engine::GameObject* o = world.Find(name);
-        return o && o->activeInHierarchy();
-    }
-    void Frame() { world.Frame(kStep); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
-    void Seconds(double s) { Frames(static_cast<int>(s / kStep + 0.5)); }
-    bool RunUntil(const std::function<bool()>& done, double limit = 6) {
-        for (int i = 0; i < static_cast<int>(limit / kStep); ++i) {
-            Frame();
-            if (done()) return true;
-        }
-        return false;
-    }
     // Frames until no bottle is moving, receiving or waiting for its completion step.
     void Settle() {
         RunUntil([this] {

@@ -4,60 +4,15 @@
 
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/Json.h"
 
 namespace decant::device {
 
 using nlohmann::json;
 
-namespace {
-
-std::string Printable(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        out += (u >= 0x20 && u < 0x7f) ? c : '?';
-    }
-    return out;
-}
-
-const char* TypeName(const json& value) {
-    switch (value.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float:
-            return "a number";
-        case json::value_t::string:
-            return "a text";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "something else";
-    }
-}
-
-// A JSON pointer to a member of the top object ("/key", with "~" and "/" escaped as the pointer syntax says).
-std::string PointerTo(const std::string& key) {
-    std::string out = "/";
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-}  // namespace
+using engine::Log::Printable;
+using store::JsonPointer;
+using store::JsonTypeName;
 
 bool Environment::Load(const std::filesystem::path& path) {
     std::string error;
@@ -72,17 +27,16 @@ bool Environment::Load(const std::filesystem::path& path) {
 }
 
 std::optional<Environment::Problem> Environment::Parse(std::string_view text, Map& out) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::exception& e) {
-        return Problem{"(file)", std::string("not valid JSON: ") + e.what()};
-    }
+    std::string error;
+    const std::optional<json> parsed = store::ParseJson(text, &error);
+    if (!parsed) return Problem{"(file)", "not valid JSON: " + error};
+    const json& root = *parsed;
     if (!root.is_object())
-        return Problem{"(top)", std::string("expected an object of texts, found ") + TypeName(root)};
+        return Problem{"(top)", std::string("expected an object of texts, found ") + JsonTypeName(root)};
     for (const auto& [key, value] : root.items()) {
         if (!value.is_string())
-            return Problem{PointerTo(key), std::string("expected a text, found ") + TypeName(value)};
+            return Problem{JsonPointer("", key),
+                           std::string("expected a text, found ") + JsonTypeName(value)};
         out.emplace(key, value.get<std::string>());
     }
     return std::nullopt;

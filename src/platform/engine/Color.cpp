@@ -1,7 +1,9 @@
 #include "platform/engine/Color.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace decant::engine {
@@ -12,12 +14,25 @@ int ToByte(float v) {
     if (v >= 1.0f) return 255;
     return static_cast<int>(std::lround(v * 255.0f));
 }
-int HexDigit(char c) {
+constexpr int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+// Every catalogue layer's colour is read here: the digits and the channels come from tables.
+constexpr auto kHexDigits = [] {
+    std::array<std::int8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(HexDigit(static_cast<char>(c)));
+    return t;
+}();
+constexpr auto kChannels = [] {
+    std::array<float, 256> t{};
+    for (int v = 0; v < 256; ++v)
+        t[static_cast<std::size_t>(v)] = static_cast<float>(v) / 255.0f;
+    return t;
+}();
 }  // namespace
 
 std::string Color::ToHex() const {
@@ -30,9 +45,10 @@ std::optional<Color> Color::FromHex(std::string_view text) {
     if (text.size() != 8) return std::nullopt;
     float ch[4];
     for (int i = 0; i < 4; ++i) {
-        int hi = HexDigit(text[2 * i]), lo = HexDigit(text[2 * i + 1]);
+        const int hi = kHexDigits[static_cast<unsigned char>(text[2 * i])];
+        const int lo = kHexDigits[static_cast<unsigned char>(text[2 * i + 1])];
         if (hi < 0 || lo < 0) return std::nullopt;
-        ch[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        ch[i] = kChannels[static_cast<std::size_t>(hi * 16 + lo)];
     }
     return Color{ch[0], ch[1], ch[2], ch[3]};
 }

@@ -45,4 +45,14 @@ void SetQuiet(bool quiet) {
     Quiet() = quiet;
 }
 
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        out += (u >= 0x20 && u < 0x7f) ? c : '?';
+    }
+    return out;
+}
+
 }  // namespace decant::engine::Log

@@ -21,6 +21,9 @@ using Sink = std::function<void(LogLevel, std::string_view)>;
 Sink SetSink(Sink sink);
 // Silences the default sink (the driver keeps standard output clean for its answers either way).
 void SetQuiet(bool quiet);
+// `text` fit for one log line in printable ASCII, whatever bytes a broken file or a key holds: others
+// become '?'.
+std::string Printable(std::string_view text);
 }  // namespace Log
 
 }  // namespace decant::engine

@@ -163,4 +163,9 @@ class Weak {
     std::weak_ptr<int> life_;
 };
 
+// Shows or hides `object`; nothing when it is missing (a part the scene set-up did not give).
+inline void SetShown(GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
 }  // namespace decant::engine

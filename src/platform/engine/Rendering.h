@@ -52,6 +52,9 @@ class SpriteRenderer : public Component {
     // The scene's backdrop: where the window is wider than the design, the front end extends it to the
     // window's edges (keeping its proportions) so the game stands centred over it.
     bool backdrop = false;
+    // A mark that belongs on a layer of the bottle's liquid (0..3, bottom first; -1: none): the front end
+    // centres it on that layer's band wherever the liquid's level and tilt put it, else at its own place.
+    int liquidLayer = -1;
     // Set for renderers whose shader reads parameters (the bottle liquid); shared by nobody else.
     std::shared_ptr<Material> material;
     Material& EnsureMaterial(const std::string& shader);
@@ -77,6 +80,8 @@ class ParticleHolder : public Component {
     std::string effect;
     Color startColor = Color::White();
     int sortingOrder = 0;
+    // A shower over the whole view (the win's celebration) rather than a burst where the holder stands.
+    bool wholeView = false;
     void Play();
     void Stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }

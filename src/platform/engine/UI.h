@@ -67,6 +67,11 @@ class Text : public Component {
     bool raycastTarget = false;
 };
 
+// Sets the text of `label`; nothing when it is missing.
+inline void SetText(Text* label, const std::string& text) {
+    if (label) label->text = text;
+}
+
 // A clickable control: clicks on release over the same button after a press on it that did not
 // turn into a drag.
 class Button : public Component {

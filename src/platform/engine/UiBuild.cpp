@@ -2,9 +2,14 @@
 
 namespace decant::engine {
 
-GameObject* UiObject(World& world, const std::string& name, Transform* parent, Vector2 centre, Vector2 size) {
+GameObject* UiObject(World& world, const std::string& name, Transform* parent, Vector2 centre, Vector2 size,
+                     Centre from) {
     GameObject* o = world.CreateObject(name, parent);
-    o->transform().setPosition({centre.x, centre.y, 0});
+    if (from == Centre::InParent) {
+        o->transform().setLocalPosition({centre.x, centre.y, 0});
+    } else {
+        o->transform().setPosition({centre.x, centre.y, 0});
+    }
     o->AddComponent<UIRect>()->size = size;
     return o;
 }
@@ -19,12 +24,27 @@ Image* Picture(World& world, const std::string& name, Transform* parent, Vector2
 }
 
 Text* Label(World& world, const std::string& name, Transform* parent, Vector2 centre, Vector2 size,
-            const std::string& text, float fontSize) {
-    auto* label = UiObject(world, name, parent, centre, size)->AddComponent<Text>();
+            const std::string& text, float fontSize, Weight weight, Centre from) {
+    auto* label = UiObject(world, name, parent, centre, size, from)->AddComponent<Text>();
     label->text = text;
     label->fontSize = fontSize;
-    label->bold = true;
+    label->bold = weight == Weight::Bold;
     return label;
+}
+
+Image* ProgressBar(World& world, const std::string& backName, const std::string& fillName, Transform* parent,
+                   Vector2 centre, Vector2 size, const BarLook& look) {
+    auto* back = UiObject(world, backName, parent, centre, size)->AddComponent<Image>();
+    back->color = look.back;
+    back->cornerRadius = look.cornerRadius;
+    back->raycastTarget = false;
+    auto* fill = UiObject(world, fillName, parent, centre, size)->AddComponent<Image>();
+    fill->color = look.fill;
+    fill->cornerRadius = look.cornerRadius;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    fill->raycastTarget = false;
+    return fill;
 }
 
 Button* MakeButton(World& world, const std::string& name, Transform* parent, Vector2 centre, Vector2 size,

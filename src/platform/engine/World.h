@@ -52,6 +52,10 @@ class AsyncOperation {
     float progress = 0;
 };
 
+// The fixed step of the headless runs (the driver, the bot, the level tools), the tests and the benchmarks,
+// seconds a frame.
+inline constexpr double kFixedStep = 1.0 / 60.0;
+
 // One running game: its objects, scenes, clock, input and the frame loop. One World is current at a
 // time (the game's, or a test's); constructing one makes it current until it is destroyed.
 class World {

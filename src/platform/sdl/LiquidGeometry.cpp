@@ -74,6 +74,20 @@ LiquidParams ReadLiquid(const engine::Material& m) {
     return p;
 }
 
+bool BandOfLayer(const std::vector<LiquidPolygon>& liquid, int layer, LayerBand* band) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const auto& poly : liquid) {
+        if (poly.layer != layer || poly.surface) continue;
+        for (const Pt& p : poly.points) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    }
+    if (!(x1 > x0) || !(y1 > y0)) return false;
+    *band = {{(x0 + x1) / 2, (y0 + y1) / 2}, x1 - x0, y1 - y0};
+    return true;
+}
+
 float PolygonArea(const std::vector<Pt>& p) {
     float a = 0;
     for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)

@@ -42,6 +42,14 @@ struct LiquidPolygon {
 std::vector<LiquidPolygon> BuildLiquid(const std::vector<std::vector<Pt>>& insidePx,
                                        const LiquidParams& params, float bottleHeightPx, float lipY = -1e30f);
 
+// The band a layer's polygons cover, in screen pixels: its box's centre and size. False when the layer is
+// not drawn. Colour symbols and hidden-layer marks sit on it.
+struct LayerBand {
+    Pt centre;
+    float width = 0, height = 0;
+};
+bool BandOfLayer(const std::vector<LiquidPolygon>& liquid, int layer, LayerBand* band);
+
 // Geometry helpers, public for tests.
 float PolygonArea(const std::vector<Pt>& p);  // absolute
 // The part of a convex polygon with y >= c (keepBelow, screen y down) or y <= c.

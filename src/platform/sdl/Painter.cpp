@@ -1,7 +1,9 @@
 #include "platform/sdl/Painter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/Log.h"
 #include "platform/sdl/ProceduralArt.h"
@@ -11,8 +13,13 @@ namespace decant::sdl {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-// Textures not drawn for this many frames are released (a scene change, a finished animation).
+// Text textures not drawn for this many frames are released (a scene change, a counter that moved on).
 constexpr std::uint64_t kForgetAfterFrames = 240;
+constexpr std::size_t kMinPictureCacheBytes = std::size_t{24} << 20;
+constexpr std::size_t kPictureCacheScreens = 3;
+// Bands are whole 8-row blocks, so that a band's fills choose their blocks as the whole picture's do.
+constexpr int kBandRows = 8;
+constexpr int kUnlimitedBandPixels = 1 << 17;
 
 SDL_Color ToSdl(Rgba c) {
     // NaN (a bad value from a material or a script) reads as 0.
@@ -31,6 +38,46 @@ int Bucket(float px) {
     return std::clamp(v, 4, 2048);
 }
 
+double MillisecondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+std::string PictureKey(const std::string& name, int w, int h) {
+    return name + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+}
+
+// `colour` (straight 0xAARRGGBB) over `n` pixels of a 32-bit surface whose colour channels sit where
+// ARGB8888 has them, blended as the software renderer blends a filled rectangle, to the same bytes:
+// c = d (255 - a) / 255 + s a / 255, each quotient cut to a whole number. Two channels a multiply.
+void BlendSpan(std::uint32_t* p, int n, std::uint32_t colour) {
+    const std::uint64_t a = colour >> 24, inv = 255 - a;
+    if (a == 255) {
+        std::fill(p, p + n, colour);
+        return;
+    }
+    auto times = [a](std::uint64_t c) { return c * a / 255; };
+    const std::uint64_t srb = (times((colour >> 16) & 0xFF) << 16) | times(colour & 0xFF);
+    const std::uint64_t sag = (a << 16) | times((colour >> 8) & 0xFF);
+    // Two pixels at a time: four 16-bit lanes of a 64-bit word, each channel times (255 - a) staying under
+    // 65536, then x / 255 in every lane (exact for x up to 255 * 255).
+    constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
+    const std::uint64_t srb2 = srb | (srb << 32), sag2 = sag | (sag << 32);
+    auto div255 = [](std::uint64_t x) {
+        return ((x + 0x0001000100010001ull + ((x >> 8) & kLanes)) >> 8) & kLanes;
+    };
+    auto blend = [&](std::uint64_t d) {
+        return (div255((d & kLanes) * inv) + srb2) | ((div255(((d >> 8) & kLanes) * inv) + sag2) << 8);
+    };
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        std::uint64_t d;
+        std::memcpy(&d, p + i, sizeof d);
+        d = blend(d);
+        std::memcpy(p + i, &d, sizeof d);
+    }
+    if (i < n) p[i] = static_cast<std::uint32_t>(blend(p[i]));
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, std::string fontPath, std::string boldFontPath)
@@ -43,6 +90,8 @@ Painter::~Painter() {
         SDL_DestroyTexture(c.texture);
     for (auto& [k, c] : texts_)
         SDL_DestroyTexture(c.texture);
+    for (auto& [k, p] : pending_)
+        SDL_DestroyTexture(p.texture);
     for (auto& [k, f] : fonts_)
         TTF_CloseFont(f);
 }
@@ -53,19 +102,52 @@ void Painter::BeginFrame() {
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
+    budgetLeftMs_ = budgetMs_;
+}
+
+std::size_t Painter::pictureCacheCap() const {
+    std::size_t screen =
+        static_cast<std::size_t>(std::max(1, outputW_)) * static_cast<std::size_t>(std::max(1, outputH_)) * 4;
+    return std::max(kMinPictureCacheBytes, kPictureCacheScreens * screen);
+}
+
+void Painter::ForgetPicture(std::unordered_map<std::string, Cached>::iterator it) {
+    pictureBytes_ -= static_cast<std::size_t>(it->second.w) * static_cast<std::size_t>(it->second.h) * 4;
+    SDL_DestroyTexture(it->second.texture);
+    pictures_.erase(it);
 }
 
 void Painter::EndFrame() {
     Flush();
-    for (auto* cache : {&pictures_, &texts_}) {
-        for (auto it = cache->begin(); it != cache->end();) {
-            if (frame_ - it->second.lastUsed > kForgetAfterFrames) {
-                SDL_DestroyTexture(it->second.texture);
-                it = cache->erase(it);
-            } else {
-                ++it;
-            }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kForgetAfterFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
         }
+    }
+    // A picture in progress that this frame did not draw is no longer wanted (a size that passed, a
+    // closed panel).
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->second.lastWanted != frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Pictures stay across scenes (the next level draws the same ones) until the cap; then the least
+    // recently drawn go, never one this frame drew.
+    const std::size_t cap = pictureCacheCap();
+    while (pictureBytes_ > cap) {
+        auto oldest = pictures_.end();
+        for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+            if (it->second.lastUsed < frame_ &&
+                (oldest == pictures_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == pictures_.end()) break;
+        ForgetPicture(oldest);
     }
 }
 
@@ -89,6 +171,47 @@ void Painter::FillRect(float x0, float y0, float x1, float y1, Rgba c) {
 void Painter::SetClip(const SDL_Rect* rect) {
     Flush();
     SDL_RenderSetClipRect(renderer_, rect);
+    clipped_ = rect != nullptr;
+    if (rect) clip_ = *rect;
+}
+
+bool Painter::BlendRect(const std::vector<Pt>& p, Rgba colour) {
+    SDL_PixelFormat* f = target_ ? target_->format : nullptr;
+    if (!f || f->BytesPerPixel != 4 || f->Rmask != 0x00FF0000u || f->Gmask != 0x0000FF00u ||
+        f->Bmask != 0x000000FFu)
+        return false;
+    // Axis-aligned, corners in either turning order.
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    bool rowsFirst =
+        same(p[0].y, p[1].y) && same(p[1].x, p[2].x) && same(p[2].y, p[3].y) && same(p[3].x, p[0].x);
+    bool colsFirst =
+        same(p[0].x, p[1].x) && same(p[1].y, p[2].y) && same(p[2].x, p[3].x) && same(p[3].y, p[0].y);
+    if (!rowsFirst && !colsFirst) return false;
+    float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
+    float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+    // The pixels the renderer itself takes for a rectangle: its corner and size cut to whole pixels.
+    int ix0 = static_cast<int>(x0), ix1 = ix0 + std::max(1, static_cast<int>(x1 - x0));
+    int iy0 = static_cast<int>(y0), iy1 = iy0 + std::max(1, static_cast<int>(y1 - y0));
+    ix0 = std::max(ix0, 0), iy0 = std::max(iy0, 0);
+    ix1 = std::min(ix1, target_->w), iy1 = std::min(iy1, target_->h);
+    if (clipped_) {
+        ix0 = std::max(ix0, clip_.x), iy0 = std::max(iy0, clip_.y);
+        ix1 = std::min(ix1, clip_.x + clip_.w), iy1 = std::min(iy1, clip_.y + clip_.h);
+    }
+    Flush();
+    SDL_RenderFlush(renderer_);  // what the renderer still holds goes under
+    if (ix0 >= ix1 || iy0 >= iy1) return true;
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    SDL_Color c = ToSdl(colour);
+    const std::uint32_t argb =
+        (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    for (int y = iy0; y < iy1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target_->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * target_->pitch);
+        BlendSpan(row + ix0, ix1 - ix0, argb);
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
 }
 
 void Painter::Flush() {
@@ -120,6 +243,7 @@ void Painter::Polygon(const std::vector<Pt>& pts, Rgba colour, bool antiAlias) {
     if (n < 3 || !(colour.a > 0)) return;
     for (auto& p : pts)
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    if (!antiAlias && n == 4 && BlendRect(pts, colour)) return;
     UseTexture(nullptr);
     Pt centre{};
     for (auto& p : pts) {
@@ -198,32 +322,68 @@ void Painter::Line(const std::vector<Pt>& pts, float w0, float w1, Rgba c0, Rgba
 }
 
 Painter::Cached* Painter::PictureTexture(const std::string& name, int w, int h) {
-    std::string key = name + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
-    auto it = pictures_.find(key);
-    if (it != pictures_.end()) {
+    std::string key = PictureKey(name, w, h);
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    Raster r = DrawPicture(name, w, h);
-    std::vector<std::uint8_t> rgba = r.ToRgba8();
-    // ARGB in memory order of a 32-bit word, the software renderer's own format: its blits are fastest
-    // without a conversion. Opaque pictures (backgrounds) are copied without blending.
-    std::vector<Uint32> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    bool opaque = true;
-    for (std::size_t i = 0; i < px.size(); ++i) {
-        const std::uint8_t* q = &rgba[i * 4];
-        px[i] = (Uint32{q[3]} << 24) | (Uint32{q[0]} << 16) | (Uint32{q[1]} << 8) | q[2];
-        opaque = opaque && q[3] == 255;
+    const bool limited = budgetMs_ > 0;
+    auto job = pending_.find(key);
+    if (job == pending_.end()) {
+        if (limited && budgetLeftMs_ <= 0) return nullptr;  // this frame's share is spent: next frame
+        // ARGB in memory order of a 32-bit word, the software renderer's own format: its blits are fastest
+        // without a conversion. The rows are written into the texture as they are made.
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!t) {
+            engine::Log::Warning(std::string("front end: cannot make a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        job = pending_.emplace(key, Pending{t, w, h}).first;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) {
-        engine::Log::Warning(std::string("front end: cannot make a texture: ") + SDL_GetError());
-        return nullptr;
+    Pending& p = job->second;
+    p.lastWanted = frame_;
+    while (p.row < h) {
+        if (limited && budgetLeftMs_ <= 0) return nullptr;
+        // Without a budget a large picture is made in bands too, so that its working raster (16 bytes a
+        // pixel) stays small. Within one, a band is as many rows as three quarters of what is left allow
+        // at this picture's pace so far, at most twice the last (a picture's rows differ in cost: a
+        // wheel's top rows are empty); the first band is one block high.
+        int band = std::max(kBandRows, kUnlimitedBandPixels / w / kBandRows * kBandRows);
+        if (limited) {
+            double rows = p.msPerRow > 0 ? 0.75 * budgetLeftMs_ / p.msPerRow : kBandRows;
+            rows = std::min({rows, 2.0 * p.lastBand, static_cast<double>(h)});
+            band = std::max(kBandRows, static_cast<int>(rows) / kBandRows * kBandRows);
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        const int end = std::min(h, p.row + band);
+        Raster r(w, h, p.row, end);
+        PaintPicture(r, name);
+        SDL_Rect rows{0, p.row, w, end - p.row};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(p.texture, &rows, &pixels, &pitch) != 0) {
+            engine::Log::Warning(std::string("front end: cannot fill a texture: ") + SDL_GetError());
+            SDL_DestroyTexture(p.texture);
+            pending_.erase(job);
+            return nullptr;
+        }
+        p.opaque = r.ToArgb32(static_cast<std::uint32_t*>(pixels), pitch / 4) && p.opaque;
+        SDL_UnlockTexture(p.texture);
+        const double spent = MillisecondsSince(t0);
+        p.msPerRow = spent / (end - p.row);
+        p.lastBand = end - p.row;
+        p.row = end;
+        budgetLeftMs_ -= spent;
     }
-    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
-    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return &(pictures_[key] = {t, w, h, frame_, opaque});
+    // Opaque pictures (backgrounds) are copied without blending.
+    SDL_SetTextureBlendMode(p.texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    Cached done{p.texture, w, h, frame_, p.opaque};
+    pending_.erase(job);
+    pictureBytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    ++pictureRasters_;
+    return &(pictures_[key] = done);
 }
 
 void Painter::Picture(const std::string& name, const Pt c[4], float pixelW, float pixelH, Rgba tint,
@@ -237,15 +397,27 @@ void Painter::Picture(const std::string& name, const Pt c[4], float pixelW, floa
     if (pixelW > limit || pixelH > limit) return;
     amount = std::clamp(amount, 0.0f, 1.0f);
     if (fill != Fill::None && amount <= 0) return;
-    // A picture drawn at the same size as last time is made at that exact size (a plain copy, sharp); one
-    // whose size keeps changing (a scale animation) uses a coarser size step and is stretched.
+    // A picture is made at the exact size it is drawn at (a plain copy, sharp), unless that size is new
+    // while the picture was drawn at other sizes last frame: a size that keeps changing (a scale
+    // animation) uses a coarser size step and is stretched.
     int exactW = std::max(1, static_cast<int>(std::lround(pixelW))),
         exactH = std::max(1, static_cast<int>(std::lround(pixelH)));
-    auto& last = lastSize_[name];
-    bool stable = last.first == exactW && last.second == exactH;
-    last = {exactW, exactH};
-    Cached* cached =
-        stable ? PictureTexture(name, exactW, exactH) : PictureTexture(name, Bucket(pixelW), Bucket(pixelH));
+    Sizes& sizes = sizes_[name];
+    if (sizes.frame != frame_) {
+        if (sizes.frame + 1 == frame_)
+            sizes.previous.swap(sizes.current);
+        else
+            sizes.previous.clear();
+        sizes.current.clear();
+        sizes.frame = frame_;
+    }
+    const std::pair<int, int> exact{exactW, exactH};
+    sizes.current.push_back(exact);
+    bool changing = !sizes.previous.empty() &&
+                    std::find(sizes.previous.begin(), sizes.previous.end(), exact) == sizes.previous.end() &&
+                    !pictures_.count(PictureKey(name, exactW, exactH));
+    Cached* cached = changing ? PictureTexture(name, Bucket(pixelW), Bucket(pixelH))
+                              : PictureTexture(name, exactW, exactH);
     if (!cached) return;
     SDL_Texture* t = cached->texture;
     bool axisAligned = std::fabs(c[0].y - c[1].y) < 0.01f && std::fabs(c[0].x - c[3].x) < 0.01f &&

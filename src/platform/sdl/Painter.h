@@ -22,7 +22,15 @@ class Painter {
     Painter& operator=(const Painter&) = delete;
 
     void BeginFrame();
-    void EndFrame();  // flushes and forgets textures unused for a while
+    void EndFrame();  // flushes and lets go of texts unused for a while and of pictures beyond the cap
+
+    // The software renderer's own pixels (nullptr when the renderer draws elsewhere): plain rectangles
+    // are blended into them directly, several times faster than through its triangles.
+    void SetSoftwareTarget(SDL_Surface* target) { target_ = target; }
+    // Milliseconds a frame may spend making pictures. A picture not finished within them is left out of
+    // that frame and goes on in the next ones, a band of rows at a time. 0: no limit (every frame whole).
+    void SetPictureBudget(double ms) { budgetMs_ = ms; }
+    double pictureBudget() const { return budgetMs_; }
     void Clear(Rgba colour);
     // An opaque axis-aligned rectangle, copied without blending.
     void FillRect(float x0, float y0, float x1, float y1, Rgba colour);
@@ -43,6 +51,12 @@ class Painter {
               Align align, Rgba colour, float angleDeg = 0);
 
     std::size_t cachedPictures() const { return pictures_.size(); }
+    std::size_t cachedPictureBytes() const { return pictureBytes_; }
+    // Pictures are kept across frames and scenes until their textures hold more than this: then the
+    // least recently drawn go (three screens' worth of pixels, at least 24 MiB).
+    std::size_t pictureCacheCap() const;
+    std::size_t picturesInProgress() const { return pending_.size(); }
+    int pictureRasterCount() const { return pictureRasters_; }
     std::size_t cachedTexts() const { return texts_.size(); }
     int textRasterCount() const { return textRasters_; }
 
@@ -53,7 +67,24 @@ class Painter {
         std::uint64_t lastUsed = 0;
         bool opaque = false;
     };
+    // A picture being made a band at a time, in its texture (not drawn until it is whole).
+    struct Pending {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0, row = 0;
+        double msPerRow = 0;  // measured on the last band
+        int lastBand = 0;
+        bool opaque = true;
+        std::uint64_t lastWanted = 0;
+    };
+    // The sizes a picture was drawn at in the last frame and in this one: a size it did not have last
+    // frame, while it had others, is an animation's.
+    struct Sizes {
+        std::uint64_t frame = 0;
+        std::vector<std::pair<int, int>> previous, current;
+    };
     Cached* PictureTexture(const std::string& name, int w, int h);
+    bool BlendRect(const std::vector<Pt>& pts, Rgba colour);
+    void ForgetPicture(std::unordered_map<std::string, Cached>::iterator it);
     TTF_Font* Font(int px, bool bold);
     void Flush();
     void UseTexture(SDL_Texture* t);
@@ -64,7 +95,14 @@ class Painter {
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Cached> pictures_;
     std::unordered_map<std::string, Cached> texts_;
-    std::unordered_map<std::string, std::pair<int, int>> lastSize_;  // per picture name
+    std::unordered_map<std::string, Pending> pending_;
+    std::unordered_map<std::string, Sizes> sizes_;  // per picture name
+    std::size_t pictureBytes_ = 0;
+    SDL_Surface* target_ = nullptr;
+    bool clipped_ = false;
+    SDL_Rect clip_{};
+    double budgetMs_ = 0, budgetLeftMs_ = 0;
+    int pictureRasters_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;

@@ -120,6 +120,35 @@ void DrawBottle(Raster& r, const std::string& style) {
     }
 }
 
+// A soft glow round a bottle of the style, drawn white (the sprite tints it): the glass's outline inset by
+// 3/16 of the picture's width on every side (the sprite is that much larger than the bottle), fading out
+// from a bright rim at the glass.
+void DrawHalo(Raster& r, const std::string& style) {
+    float W = static_cast<float>(r.width()), H = static_cast<float>(r.height());
+    float m = W * 3 / 16;
+    BottleShape s = MakeBottleShape(style, W - 2 * m, H - 2 * m);
+    auto toPx = [&](Pt p) { return Pt{W * 0.5f + p.x, H * 0.5f - p.y}; };
+    Sdf inside;
+    for (const auto& piece : s.interior) {
+        std::vector<Pt> q;
+        for (auto& p : piece)
+            q.push_back(toPx(p));
+        Sdf poly = Polygon(std::move(q));
+        inside = inside ? Union(inside, poly) : poly;
+    }
+    if (!inside) return;
+    Pt lipC = toPx({0, s.mouthY - s.lipHeight * 0.5f});
+    Sdf outer = Union(Inflate(inside, s.wall),
+                      RoundBox(lipC.x, lipC.y, s.lipHalfWidth, s.lipHeight * 0.5f, s.lipHeight * 0.5f));
+    const float reach = m * 0.95f;
+    Paint fade = [outer, reach](float x, float y) {
+        float t = std::clamp(1 - outer(x, y) / reach, 0.0f, 1.0f);
+        return Rgba{1, 1, 1, t * std::sqrt(t)};
+    };
+    r.Fill(Subtract(Inflate(outer, reach), outer), fade);
+    r.Fill(Subtract(Inflate(outer, std::max(2.0f, m * 0.22f)), outer), {1, 1, 1, 1});
+}
+
 // [SECTION] Corks
 
 void DrawCork(Raster& r, const std::string& name) {
@@ -512,6 +541,17 @@ void DrawCheck(Raster& r) {
     r.Fill(Capsule({cx - R * 0.1f, cy + R * 0.35f}, {cx + R * 0.45f, cy - R * 0.3f}, t), {1, 1, 1, 1});
 }
 
+// "Not here": the check's red twin, a glossy disc with a white cross.
+void DrawCross(Raster& r) {
+    float W = static_cast<float>(r.width()), H = static_cast<float>(r.height());
+    float cx = W / 2, cy = H / 2, R = std::min(W, H) * 0.46f;
+    r.Fill(Circle(cx, cy + R * 0.05f, R), Hex(0x8E1B1B));
+    r.Fill(Circle(cx, cy, R), paint::Linear({cx, cy - R}, Hex(0xEF7A73), {cx, cy + R}, Hex(0xC62828)));
+    float t = R * 0.13f, k = R * 0.36f;
+    r.Fill(Capsule({cx - k, cy - k}, {cx + k, cy + k}, t), {1, 1, 1, 1});
+    r.Fill(Capsule({cx - k, cy + k}, {cx + k, cy - k}, t), {1, 1, 1, 1});
+}
+
 void DrawStarPicture(Raster& r) {
     float W = static_cast<float>(r.width()), H = static_cast<float>(r.height());
     float cx = W / 2, cy = H * 0.53f, R = std::min(W, H) * 0.48f;
@@ -564,6 +604,12 @@ Rgba NamedColour(const std::string& name) {
 
 Raster DrawPicture(const std::string& name, int width, int height) {
     Raster r(width, height);
+    PaintPicture(r, name);
+    return r;
+}
+
+void PaintPicture(Raster& r, const std::string& name) {
+    const int width = r.width(), height = r.height();
     std::string kind = name.substr(0, name.find(':'));
     std::string rest = StyleOf(name);
     if (name.find(':') == std::string::npos) {
@@ -579,6 +625,8 @@ Raster DrawPicture(const std::string& name, int width, int height) {
         DrawBottle(r, rest);
     else if (kind == "cork")
         DrawCork(r, rest);
+    else if (kind == "halo")
+        DrawHalo(r, rest);
     else if (kind == "background" || kind == "back")
         DrawBackground(r, rest);
     else if (kind == "coin")
@@ -614,6 +662,8 @@ Raster DrawPicture(const std::string& name, int width, int height) {
         DrawHand(r);
     else if (kind == "check")
         DrawCheck(r);
+    else if (kind == "cross")
+        DrawCross(r);
     else if (kind == "star")
         DrawStarPicture(r);
     else if (kind == "button")
@@ -634,7 +684,6 @@ Raster DrawPicture(const std::string& name, int width, int height) {
         r.Fill(Circle(width / 2.0f, height / 2.0f, std::min(width, height) / 2.0f - 0.5f), {1, 1, 1, 1});
     else
         DrawTile(r, name);
-    return r;
 }
 
 }  // namespace decant::sdl

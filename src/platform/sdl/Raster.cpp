@@ -139,8 +139,12 @@ Paint Radial(Pt c, float radius, Rgba inner, Rgba outer) {
 
 }  // namespace paint
 
-Raster::Raster(int width, int height)
-    : w_(std::max(1, width)), h_(std::max(1, height)), px_(static_cast<std::size_t>(w_) * h_ * 4, 0.0f) {}
+Raster::Raster(int width, int height, int rowBegin, int rowEnd)
+    : w_(std::max(1, width)),
+      h_(std::max(1, height)),
+      r0_(std::clamp(rowBegin, 0, h_)),
+      r1_(std::clamp(rowEnd, r0_, h_)),
+      px_(static_cast<std::size_t>(w_) * static_cast<std::size_t>(r1_ - r0_) * 4, 0.0f) {}
 
 void Raster::Fill(const Sdf& sdf, const Paint& paint, float x0, float y0, float x1, float y1) {
     int ix0 = std::max(0, static_cast<int>(std::floor(std::max(x0, -1.0f))));
@@ -149,21 +153,23 @@ void Raster::Fill(const Sdf& sdf, const Paint& paint, float x0, float y0, float 
     int iy1 = std::min(h_, static_cast<int>(std::ceil(std::min(y1, static_cast<float>(h_)))));
     // Blocks of 8 x 8 pixels whose centre is further from the shape than the block's half diagonal (plus the
     // soft edge) are skipped: the distances are lower bounds, so nothing inside the shape is missed.
+    // The blocks lie where they would on the whole canvas, so a band makes the same choices.
     constexpr int kBlock = 8;
     constexpr float kReach = 5.66f + 1.0f;
-    for (int by = iy0; by < iy1; by += kBlock) {
+    int firstBlockY = iy0 + std::max(0, (r0_ - iy0) / kBlock * kBlock);
+    for (int by = firstBlockY; by < std::min(iy1, r1_); by += kBlock) {
         for (int bx = ix0; bx < ix1; bx += kBlock) {
             int ex = std::min(ix1, bx + kBlock), ey = std::min(iy1, by + kBlock);
             float cx = 0.5f * static_cast<float>(bx + ex), cy = 0.5f * static_cast<float>(by + ey);
             if (sdf(cx, cy) > kReach) continue;
-            for (int y = by; y < ey; ++y) {
+            for (int y = std::max(by, r0_); y < std::min(ey, r1_); ++y) {
                 for (int x = bx; x < ex; ++x) {
                     float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
                     float cover = Clamp01(0.5f - sdf(fx, fy));
                     if (cover <= 0) continue;
                     Rgba c = paint(fx, fy);
                     float a = Clamp01(c.a) * cover;
-                    float* p = &px_[(static_cast<std::size_t>(y) * w_ + x) * 4];
+                    float* p = &px_[(static_cast<std::size_t>(y - r0_) * w_ + x) * 4];
                     p[0] = c.r * a + p[0] * (1 - a);
                     p[1] = c.g * a + p[1] * (1 - a);
                     p[2] = c.b * a + p[2] * (1 - a);
@@ -175,22 +181,46 @@ void Raster::Fill(const Sdf& sdf, const Paint& paint, float x0, float y0, float 
 }
 
 Rgba Raster::At(int x, int y) const {
-    const float* p = &px_[(static_cast<std::size_t>(y) * w_ + x) * 4];
+    if (y < r0_ || y >= r1_) return {0, 0, 0, 0};
+    const float* p = &px_[(static_cast<std::size_t>(y - r0_) * w_ + x) * 4];
     if (p[3] <= 0) return {0, 0, 0, 0};
     return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
 }
 
+namespace {
+// One premultiplied pixel as 8-bit straight channels r, g, b, a.
+inline void Straight8(const float* p, std::uint8_t out[4]) {
+    float a = p[3];
+    float un = a > 0 ? 1 / a : 0;
+    // Rounded half up; lround's library call made this the slowest part of making a large picture.
+    for (int k = 0; k < 3; ++k)
+        out[k] = static_cast<std::uint8_t>(static_cast<int>(Clamp01(p[k] * un) * 255 + 0.5f));
+    out[3] = static_cast<std::uint8_t>(static_cast<int>(Clamp01(a) * 255 + 0.5f));
+}
+}  // namespace
+
 std::vector<std::uint8_t> Raster::ToRgba8() const {
-    std::vector<std::uint8_t> out(px_.size());
-    for (std::size_t i = 0; i < px_.size(); i += 4) {
-        float a = px_[i + 3];
-        for (int k = 0; k < 3; ++k) {
-            float v = a > 0 ? px_[i + k] / a : 0;
-            out[i + k] = static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255));
-        }
-        out[i + 3] = static_cast<std::uint8_t>(std::lround(Clamp01(a) * 255));
-    }
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4, 0);
+    std::uint8_t* band = &out[static_cast<std::size_t>(r0_) * static_cast<std::size_t>(w_) * 4];
+    for (std::size_t i = 0; i < px_.size(); i += 4)
+        Straight8(&px_[i], &band[i]);
     return out;
+}
+
+bool Raster::ToArgb32(std::uint32_t* out, int pitch) const {
+    std::uint32_t all = 0xFF;
+    for (int y = r0_; y < r1_; ++y) {
+        const float* p = &px_[static_cast<std::size_t>(y - r0_) * static_cast<std::size_t>(w_) * 4];
+        std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y - r0_) * pitch;
+        for (int x = 0; x < w_; ++x, p += 4) {
+            std::uint8_t c[4];
+            Straight8(p, c);
+            all &= c[3];
+            row[x] =
+                (std::uint32_t{c[3]} << 24) | (std::uint32_t{c[0]} << 16) | (std::uint32_t{c[1]} << 8) | c[2];
+        }
+    }
+    return all == 0xFF;
 }
 
 }  // namespace decant::sdl

@@ -44,21 +44,29 @@ Paint Radial(Pt centre, float radius, Rgba inner, Rgba outer);
 }  // namespace paint
 
 // A small software canvas for procedural pictures. Pixel (x, y) covers [x, x+1) x [y, y+1), y down.
+// A band raster holds only the rows [rowBegin, rowEnd) of its canvas: drawing the same picture band by
+// band gives the pixels of the whole (each pixel depends only on the fills that reach it), so a large
+// picture can be made a slice at a time, in little memory.
 class Raster {
   public:
-    Raster(int width, int height);
+    Raster(int width, int height) : Raster(width, height, 0, height) {}
+    Raster(int width, int height, int rowBegin, int rowEnd);
     int width() const { return w_; }
     int height() const { return h_; }
+    int rowBegin() const { return r0_; }
+    int rowEnd() const { return r1_; }
     // Paints the shape over what is there. The optional box (pixels) limits the work.
     void Fill(const Sdf& sdf, const Paint& paint, float x0 = -1e9f, float y0 = -1e9f, float x1 = 1e9f,
               float y1 = 1e9f);
     void Fill(const Sdf& sdf, Rgba colour) { Fill(sdf, paint::Solid(colour)); }
-    Rgba At(int x, int y) const;
-    // 8-bit straight RGBA, rows top to bottom.
+    Rgba At(int x, int y) const;  // clear outside the band
+    // 8-bit straight RGBA, rows top to bottom (the whole canvas; rows outside the band clear).
     std::vector<std::uint8_t> ToRgba8() const;
+    // The band's rows as 32-bit words 0xAARRGGBB, `pitch` words apart; answers whether all are opaque.
+    bool ToArgb32(std::uint32_t* out, int pitch) const;
 
   private:
-    int w_, h_;
+    int w_, h_, r0_, r1_;
     std::vector<float> px_;  // premultiplied
 };
 

@@ -152,6 +152,13 @@ SceneDrawer::Modifier SceneDrawer::ModifierOf(const GameObject& o, double now) c
     return mod;
 }
 
+float SceneDrawer::AnimatedScale(const GameObject& o) const {
+    float k = 1;
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        k *= ModifierOf(t->gameObject(), now_).scale;
+    return k;
+}
+
 // [SECTION] World space
 
 const SceneDrawer::Affine& SceneDrawer::WorldAffine(GameObject& o) {
@@ -260,16 +267,22 @@ void SceneDrawer::DrawWorld(engine::World& world) {
                     painter_.Polygon(poly.points, c, poly.surface);
                 }
                 DrawSymbols(liquid, lp, frame.size.x * std::hypot(F.a, F.b) * pixelsPerUnit_);
+                if (engine::Transform* holder = o.transform().parent())
+                    liquids_[&holder->gameObject()] = std::move(liquid);
                 continue;
             }
             float l = sr->flipX ? hw : -hw, r = sr->flipX ? -hw : hw;
             Pt corners[4] = {out(l, hh), out(r, hh), out(r, -hh), out(l, -hh)};
             if (sr->backdrop) CoverOutput(corners);
+            if (sr->liquidLayer >= 0) PlaceOnLiquid(o, sr->liquidLayer, corners);
             if (sr->sprite.empty()) {
                 painter_.Polygon({corners[0], corners[1], corners[2], corners[3]}, ToRgba(sr->color));
             } else {
-                painter_.Picture(sr->sprite, corners, sr->size.x * axisX, sr->size.y * axisY,
-                                 ToRgba(sr->color));
+                // The picture is made at its size at rest and stretched through a pulse or a grow-in.
+                float animated = AnimatedScale(o);
+                if (!(animated > 0.05f)) animated = 1;
+                painter_.Picture(sr->sprite, corners, sr->size.x * axisX / animated,
+                                 sr->size.y * axisY / animated, ToRgba(sr->color));
             }
         } else if (auto* lr = dynamic_cast<engine::LineRenderer*>(item.component)) {
             if (lr->positionCount() < 2) continue;
@@ -284,10 +297,14 @@ void SceneDrawer::DrawWorld(engine::World& world) {
         } else if (auto* ph = dynamic_cast<engine::ParticleHolder*>(item.component)) {
             if (!ph->isPlaying()) continue;
             float t = static_cast<float>(world.time().unscaledTime - ph->startedAt());
+            if (ph->wholeView) {
+                DrawShower(o.id(), t);
+                continue;
+            }
             Rgba base = ToRgba(ph->startColor);
             bool confetti =
                 ph->effect.find("onfet") != std::string::npos || ph->effect.find("full") != std::string::npos;
-            const int count = confetti ? 24 : 14;
+            const int count = confetti ? 36 : 14;
             const float cycle = confetti ? 1.2f : 0.55f;
             for (int i = 0; i < count; ++i) {
                 unsigned seed = static_cast<unsigned>(i) * 7919u + static_cast<unsigned>(o.id());
@@ -304,7 +321,7 @@ void SceneDrawer::DrawWorld(engine::World& world) {
                 float k = 1 - life / cycle;
                 Rgba c = confetti ? Hsv(Scatter(seed + 2), 0.7f, 1.0f) : base;
                 c.a *= k;
-                float rad = (confetti ? 0.07f : 0.05f + 0.04f * Scatter(seed + 3)) * pixelsPerUnit_ *
+                float rad = (confetti ? 0.1f : 0.05f + 0.04f * Scatter(seed + 3)) * pixelsPerUnit_ *
                             (0.5f + 0.5f * k);
                 painter_.Polygon(CirclePolygon(ToOut(p), std::max(1.0f, rad), confetti ? 4 : 8), c);
             }
@@ -323,21 +340,67 @@ void SceneDrawer::DrawWorld(engine::World& world) {
 void SceneDrawer::DrawSymbols(const std::vector<LiquidPolygon>& liquid, const LiquidParams& lp,
                               float bottleWidthPx) {
     for (int i = 0; i < 4; ++i) {
-        if (lp.symbol[i] <= 0) continue;
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (const auto& poly : liquid) {
-            if (poly.layer != i) continue;
-            for (const Pt& p : poly.points) {
-                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-            }
-        }
-        float side = std::min({y1 - y0, x1 - x0, bottleWidthPx * 0.62f}) * 0.85f;
-        if (!(side >= 9)) continue;  // no band, or too thin to read
-        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, h = side / 2;
+        LayerBand band;
+        if (lp.symbol[i] <= 0 || !BandOfLayer(liquid, i, &band)) continue;
+        float side = std::min({band.height, band.width, bottleWidthPx * 0.62f}) * 0.85f;
+        if (!(side >= 9)) continue;  // too thin to read
+        float cx = band.centre.x, cy = band.centre.y, h = side / 2;
         Pt corners[4] = {{cx - h, cy - h}, {cx + h, cy - h}, {cx + h, cy + h}, {cx - h, cy + h}};
         painter_.Picture("symbol:" + std::to_string(lp.symbol[i]), corners, side, side, {1, 1, 1, 1});
     }
+}
+
+// The win's confetti: paper pieces falling from above the view's top edge to below its bottom, spread over
+// its whole width, each tumbling and swaying. Sizes are in world units and the fall is timed, so the
+// shower reads alike on every window shape (a taller view is crossed in the same time).
+void SceneDrawer::DrawShower(std::uint64_t id, float t) {
+    constexpr float kSeconds = 3.0f, kFadeSeconds = 0.5f;
+    constexpr int kPieces = 140;
+    if (t < 0 || t > kSeconds) return;
+    static const Rgba kPaper[] = {{1.0f, 0.84f, 0.2f, 1},
+                                  {1.0f, 0.35f, 0.55f, 1},
+                                  {0.3f, 0.85f, 1.0f, 1},
+                                  {0.55f, 0.95f, 0.35f, 1},
+                                  {1.0f, 0.55f, 0.15f, 1},
+                                  {0.7f, 0.45f, 1.0f, 1},
+                                  {1, 1, 1, 1}};
+    const float fade = std::clamp((kSeconds - t) / kFadeSeconds, 0.0f, 1.0f);
+    const float top = camY_ + halfH_ + 0.3f, drop = 2 * halfH_ + 0.6f;
+    for (int i = 0; i < kPieces; ++i) {
+        const unsigned seed = static_cast<unsigned>(i) * 7919u + static_cast<unsigned>(id) * 31u;
+        const float life = t - 0.9f * Scatter(seed);  // pieces start over the first 0.9 s
+        const float fall = 1.5f + 0.8f * Scatter(seed + 1);
+        if (life < 0 || life > fall) continue;
+        const float u = life / fall;
+        const float x = camX_ - halfW_ + 2 * halfW_ * Scatter(seed + 2) +
+                        0.3f * std::sin(life * (2 + 2 * Scatter(seed + 3)) + 2 * kPi * Scatter(seed + 4));
+        const float y = top - drop * u;
+        const float angle = life * (2 + 4 * Scatter(seed + 5)) + 2 * kPi * Scatter(seed + 6);
+        const float hw = 0.11f * std::max(0.25f, std::fabs(std::cos(life * (4 + 4 * Scatter(seed + 7)))));
+        const float hh = 0.06f;
+        const float cs = std::cos(angle), sn = std::sin(angle);
+        std::vector<Pt> piece;
+        for (auto [px, py] : {std::pair{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}})
+            piece.push_back(ToOut({x + px * cs - py * sn, y + px * sn + py * cs}));
+        Rgba c = kPaper[Scatter(seed + 8) < 0.999f ? static_cast<int>(Scatter(seed + 8) * 7) : 6];
+        c.a *= fade;
+        painter_.Polygon(piece, c);
+    }
+}
+
+// A mark on a liquid layer moves, as drawn, to the centre of that layer's band in the liquid of the bottle
+// it belongs to (the nearest ancestor holding a drawn liquid); without one it stays where it is.
+void SceneDrawer::PlaceOnLiquid(const GameObject& mark, int layer, Pt (&corners)[4]) const {
+    const std::vector<LiquidPolygon>* liquid = nullptr;
+    for (const engine::Transform* t = mark.transform().parent(); t && !liquid; t = t->parent()) {
+        auto it = liquids_.find(&t->gameObject());
+        if (it != liquids_.end()) liquid = &it->second;
+    }
+    LayerBand band;
+    if (!liquid || !BandOfLayer(*liquid, layer, &band)) return;
+    const float cx = (corners[0].x + corners[2].x) / 2, cy = (corners[0].y + corners[2].y) / 2;
+    for (Pt& p : corners)
+        p = {p.x + band.centre.x - cx, p.y + band.centre.y - cy};
 }
 
 // A backdrop narrower or shorter than the output grows about its centre, keeping its proportions, until it
@@ -376,6 +439,7 @@ void SceneDrawer::DrawCanvases(engine::World& world, bool below) {
         if (!rect || (!(image && image->enabled()) && !(text && text->enabled()))) continue;
 
         Vector2 centre = rect->Center(), size = rect->ScaledSize();
+        const Vector2 restSize = size;  // pictures are made at it and stretched through a press or a pop-up
         float alpha = 1, darken = 1;
         const engine::ScrollView* scroller = nullptr;
         // Pressed buttons and popping-up panels scale their whole subtree about their own centre.
@@ -435,6 +499,20 @@ void SceneDrawer::DrawCanvases(engine::World& world, bool below) {
             corners[2] = {ow, oh};
             corners[3] = {0, oh};
         }
+        // Nothing of an element that lies wholly outside the output or its scroll view's clip is drawn (a
+        // long list's rows): neither its picture nor its text is made. A text may reach a little past its
+        // box.
+        float bx0 = corners[0].x, bx1 = bx0, by0 = corners[0].y, by1 = by0;
+        for (const Pt& p : corners) {
+            bx0 = std::min(bx0, p.x), bx1 = std::max(bx1, p.x);
+            by0 = std::min(by0, p.y), by1 = std::max(by1, p.y);
+        }
+        const float pad = 0.25f * std::max(bx1 - bx0, by1 - by0) + 2;
+        const SDL_Rect view = clipNow ? clip : SDL_Rect{0, 0, vp_.outputW, vp_.outputH};
+        if (bx1 + pad < static_cast<float>(view.x) || by1 + pad < static_cast<float>(view.y) ||
+            bx0 - pad > static_cast<float>(view.x + view.w) ||
+            by0 - pad > static_cast<float>(view.y + view.h))
+            continue;
         if (image && image->enabled()) {
             Rgba c = Times(ToRgba(image->color), darken);
             c.a *= alpha;
@@ -452,7 +530,7 @@ void SceneDrawer::DrawCanvases(engine::World& world, bool below) {
                     fill = Painter::Fill::Radial360;
                     break;
             }
-            float pw = size.x * vp_.scale, ph = size.y * vp_.scale;
+            float pw = restSize.x * vp_.scale, ph = restSize.y * vp_.scale;
             if (!image->sprite.empty()) {
                 painter_.Picture(image->sprite, corners, pw, ph, c, fill, image->fillAmount);
             } else if (image->cornerRadius <= 0 && fill == Painter::Fill::None) {
@@ -481,6 +559,7 @@ void SceneDrawer::Draw(engine::World& world, const Viewport& viewport) {
     vp_ = viewport;
     now_ = world.time().unscaledTime;
     affines_.clear();
+    liquids_.clear();
     designW_ = world.screenSize().x;
     designH_ = world.screenSize().y;
     engine::Camera* camera = world.FindObjectOfType<engine::Camera>();

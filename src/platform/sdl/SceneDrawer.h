@@ -49,11 +49,15 @@ class SceneDrawer {
     };
     void UpdateMotions(engine::World& world, double now);
     Modifier ModifierOf(const engine::GameObject& o, double now) const;
+    // The product of the animations' scales over an object and its parents.
+    float AnimatedScale(const engine::GameObject& o) const;
     const Affine& WorldAffine(engine::GameObject& o);
     void DrawWorld(engine::World& world);
     void DrawCanvases(engine::World& world, bool below);
     Pt ToOut(engine::Vector2 worldPoint) const;
     void CoverOutput(Pt (&corners)[4]) const;
+    void DrawShower(std::uint64_t id, float t);
+    void PlaceOnLiquid(const engine::GameObject& mark, int layer, Pt (&corners)[4]) const;
     void DrawSymbols(const std::vector<LiquidPolygon>& liquid, const LiquidParams& lp, float bottleWidthPx);
     Pt DesignToOut(engine::Vector2 d) const {
         return {d.x * vp_.scale + vp_.offsetX, d.y * vp_.scale + vp_.offsetY};
@@ -68,6 +72,9 @@ class SceneDrawer {
     std::unordered_map<std::uint64_t, Motion> motions_;
     std::unordered_map<const engine::GameObject*, Affine> affines_;
     std::unordered_map<const engine::GameObject*, Modifier> modifiers_;
+    // This frame's drawn liquid by the object holding the mask (a bottle's tilted part), for the marks
+    // that sit on its layers.
+    std::unordered_map<const engine::GameObject*, std::vector<LiquidPolygon>> liquids_;
 };
 
 }  // namespace decant::sdl

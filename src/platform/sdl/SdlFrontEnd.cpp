@@ -32,7 +32,8 @@ struct SdlFrontEnd::Impl {
     bool mouseDown = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
-    bool paused = false;  // focus was lost and the world was told
+    bool paused = false;    // focus was lost and the world was told
+    bool software = false;  // the software renderer: drawing lands in a surface in memory
 
     explicit Impl(engine::World& w, const FrontEndOptions& o) : world(w), options(o) {}
     ~Impl() {
@@ -60,7 +61,13 @@ struct SdlFrontEnd::Impl {
         float ky = wh > 0 ? static_cast<float>(viewport.outputH) / static_cast<float>(wh) : 1;
         return viewport.ToDesign(x * kx, y * ky);
     }
+    // The surface the software renderer draws into: its own offscreen one, or the window's.
+    SDL_Surface* SoftwareTarget() const {
+        if (!software) return nullptr;
+        return surface ? surface : SDL_GetWindowSurface(window);
+    }
     void Draw(bool sounds) {
+        painter->SetSoftwareTarget(SoftwareTarget());
         painter->BeginFrame();
         drawer->Draw(world, viewport);
         painter->EndFrame();
@@ -120,6 +127,9 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(engine::World& world, const Fro
         return fail("cannot open the font " + fontPath + ": " + TTF_GetError());
     }
     impl->painter = std::make_unique<Painter>(impl->renderer, fontPath, boldPath);
+    impl->painter->SetPictureBudget(options.pictureBudgetMs >= 0 ? options.pictureBudgetMs
+                                    : options.headless           ? 0
+                                                                 : FrontEndOptions::kPictureBudgetMs);
     impl->drawer = std::make_unique<SceneDrawer>(*impl->painter);
     impl->UpdateViewport();
     if (options.audio) {
@@ -130,6 +140,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(engine::World& world, const Fro
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
+    impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     engine::Log::Info(std::string("front end: ") + (options.headless ? "offscreen " : "window ") +
                       std::to_string(w) + "x" + std::to_string(h) + ", renderer " +
                       (info.name ? info.name : "?"));
@@ -225,7 +236,12 @@ void SdlFrontEnd::Render() {
 }
 
 void SdlFrontEnd::RenderNow() {
+    // Whole, whatever the budget: a screenshot shows every picture.
+    Painter& painter = *impl_->painter;
+    const double budget = painter.pictureBudget();
+    painter.SetPictureBudget(0);
     impl_->Draw(false);
+    painter.SetPictureBudget(budget);
 }
 
 void SdlFrontEnd::Present() {

@@ -23,7 +23,12 @@ struct FrontEndOptions {
     bool audio = true;
     std::string audioDriver;  // empty: SDL's default (headless: "dummy"); "disk" for tests
     std::string
-        fontPath;  // empty: find a DejaVu font on the system (fc-match or the usual /usr/share/fonts paths)
+        fontPath;  // empty: find a DejaVu font on the system (fontconfig or the usual /usr/share/fonts paths)
+    // Milliseconds a frame may spend making pictures before the rest wait for the next frames (see
+    // Painter::SetPictureBudget); below 0: none headless (every frame whole, as screenshots and tests
+    // want it), kPictureBudgetMs in a window. Screenshots are always drawn whole.
+    double pictureBudgetMs = -1;
+    static constexpr double kPictureBudgetMs = 10;
 };
 
 class SdlFrontEnd {

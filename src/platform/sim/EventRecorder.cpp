@@ -10,6 +10,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/Json.h"
 
 namespace decant::sim {
 
@@ -82,7 +83,7 @@ void EventRecorder::Record(const std::string& receiver, const std::string& name,
         p[k] = v;
     record["params"] = std::move(p);
     // Invalid UTF-8 in a name or value is replaced rather than refused.
-    const std::string line = record.dump(-1, ' ', false, ordered_json::error_handler_t::replace) + '\n';
+    const std::string line = store::JsonLine(record) + '\n';
     if (sizes_[receiver] + line.size() > maxFileBytes_) Rotate(receiver);
     const std::filesystem::path file = folder_ / (receiver + ".jsonl");
     // Not blocking, and only into a regular file: a pipe in its place never stalls the game.

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/UI.h"
+#include "platform/engine/UiBuild.h"
 
 namespace decant::sim {
 
@@ -17,22 +18,6 @@ engine::Button* AdButton(GameObject& o) {
     auto* button = o.AddComponent<engine::Button>();
     button->playsClick = false;
     return button;
-}
-
-GameObject* UiChild(World& w, const std::string& name, engine::Transform* parent, engine::Vector2 centre,
-                    engine::Vector2 size) {
-    GameObject* o = w.CreateObject(name, parent);
-    o->transform().setPosition({centre.x, centre.y, 0});
-    o->AddComponent<engine::UIRect>()->size = size;
-    return o;
-}
-
-engine::Text* Label(World& w, const std::string& name, engine::Transform* parent, engine::Vector2 centre,
-                    engine::Vector2 size, const std::string& text, float fontSize) {
-    auto* t = UiChild(w, name, parent, centre, size)->AddComponent<engine::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    return t;
 }
 
 // The countdown of a showing full-screen ad, in unscaled game time.
@@ -114,21 +99,25 @@ class SimFullScreenAd : public Base, public std::enable_shared_from_this<SimFull
         AdButton(*root)->onClick.Add([weak] {
             if (auto ad = weak.lock()) ad->Clicked.Raise();
         });
-        Label(w, "AdTitle", &root->transform(), {360, 560}, {640, 120},
-              rewarded_ ? "Rewarded ad" : "Advertisement", 56);
-        Label(w, "AdUnit", &root->transform(), {360, 650}, {640, 50}, id_, 24);
+        engine::Label(w, "AdTitle", &root->transform(), {360, 560}, {640, 120},
+                      rewarded_ ? "Rewarded ad" : "Advertisement", 56, engine::Weight::Regular);
+        engine::Label(w, "AdUnit", &root->transform(), {360, 650}, {640, 50}, id_, 24,
+                      engine::Weight::Regular);
         auto* overlay = root->AddComponent<SimAdOverlay>();
         overlay->remaining = behaviour_.countdown;
         overlay->rewarded = rewarded_;
-        overlay->countdown = Label(w, "AdCountdown", &root->transform(), {360, 760}, {640, 70}, "", 40);
+        overlay->countdown = engine::Label(w, "AdCountdown", &root->transform(), {360, 760}, {640, 70}, "",
+                                           40, engine::Weight::Regular);
         if (rewarded_ && onReward) {
             overlay->onCountdownEnd = [onReward] { onReward(sdk::Reward{"reward", 1}); };
         }
-        GameObject* close = UiChild(w, "AdCloseButton", &root->transform(), {650, 70}, {96, 96});
+        GameObject* close = engine::UiObject(w, "AdCloseButton", &root->transform(), {650, 70}, {96, 96});
         auto* closeImage = close->AddComponent<engine::Image>();
         closeImage->color = {1, 1, 1, 0.85f};
         closeImage->cornerRadius = 48;
-        Label(w, "AdCloseLabel", &close->transform(), {650, 70}, {96, 96}, "X", 44)->color = {0, 0, 0, 1};
+        engine::Label(w, "AdCloseLabel", &close->transform(), {650, 70}, {96, 96}, "X", 44,
+                      engine::Weight::Regular)
+            ->color = {0, 0, 0, 1};
         engine::Weak<GameObject> overlayObject(root);
         // The close button holds the ad, so a showing ad lives as long as its overlay.
         auto self = this->shared_from_this();
@@ -235,8 +224,9 @@ void SimBanner::ShowStrip() {
     AdButton(*root)->onClick.Add([weak] {
         if (auto self = weak.lock()) self->Clicked.Raise();
     });
-    Label(w, "AdBannerText", &root->transform(), {360, 1280 - 56}, {700, 100}, "Ad  " + id_, 26)->color = {
-        0.2f, 0.2f, 0.2f, 1};
+    engine::Label(w, "AdBannerText", &root->transform(), {360, 1280 - 56}, {700, 100}, "Ad  " + id_, 26,
+                  engine::Weight::Regular)
+        ->color = {0.2f, 0.2f, 0.2f, 1};
     strip_ = root;
 }
 
@@ -275,36 +265,31 @@ bool SimAds::DrawFailure(const AdUnitBehaviour& unit) {
     return unit.failChance >= 1 || random_.Value() < unit.failChance;
 }
 
-void SimAds::LoadInterstitial(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
-                              InterstitialLoaded onLoaded) {
+// A full-screen load: the unit's answer now, the ad (or the error) after the unit's latency.
+template <class Ad, class Loaded>
+void SimAds::LoadFullScreen(const std::string& adUnitId, Loaded onLoaded, bool rewarded) {
     loads.push_back(adUnitId);
     std::optional<sdk::AdError> error = LoadAnswer(adUnitId);
     AdUnitBehaviour unit = context_.config.Unit(adUnitId);
     if (!error && DrawFailure(unit)) unit.showFails = true;
     SimContext* context = &context_;
-    context_.After(unit.latency, [context, adUnitId, unit, error, onLoaded = std::move(onLoaded)] {
+    context_.After(unit.latency, [context, adUnitId, unit, error, rewarded, onLoaded = std::move(onLoaded)] {
         if (error) {
             onLoaded(nullptr, &*error);
             return;
         }
-        onLoaded(std::make_shared<SimInterstitialAd>(*context, adUnitId, unit, false), nullptr);
+        onLoaded(std::make_shared<Ad>(*context, adUnitId, unit, rewarded), nullptr);
     });
+}
+
+void SimAds::LoadInterstitial(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
+                              InterstitialLoaded onLoaded) {
+    LoadFullScreen<SimInterstitialAd>(adUnitId, std::move(onLoaded), false);
 }
 
 void SimAds::LoadRewarded(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
                           RewardedLoaded onLoaded) {
-    loads.push_back(adUnitId);
-    std::optional<sdk::AdError> error = LoadAnswer(adUnitId);
-    AdUnitBehaviour unit = context_.config.Unit(adUnitId);
-    if (!error && DrawFailure(unit)) unit.showFails = true;
-    SimContext* context = &context_;
-    context_.After(unit.latency, [context, adUnitId, unit, error, onLoaded = std::move(onLoaded)] {
-        if (error) {
-            onLoaded(nullptr, &*error);
-            return;
-        }
-        onLoaded(std::make_shared<SimRewardedAd>(*context, adUnitId, unit, true), nullptr);
-    });
+    LoadFullScreen<SimRewardedAd>(adUnitId, std::move(onLoaded), true);
 }
 
 void SimAds::OpenAdInspector(std::function<void(const sdk::AdError*)> onClosed) {

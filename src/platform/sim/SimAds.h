@@ -19,7 +19,7 @@ class SimAds : public sdk::IAdsSdk {
     static constexpr int kOverlaySortingOrder = 32000;
     static constexpr int kBannerSortingOrder = 31000;
 
-    explicit SimAds(SimContext& context) : context_(context), random_(context.config.adsSeed) {}
+    explicit SimAds(SimContext& context) : context_(context), random_(context.config.adsSeed.value_or(1)) {}
 
     void SetAdapterConsent(sdk::MediationAdapter adapter, bool consentGiven) override;
     void SetAdapterMetaData(sdk::MediationAdapter adapter, const std::string& key, bool value) override;
@@ -49,6 +49,9 @@ class SimAds : public sdk::IAdsSdk {
     bool DrawFailure(const AdUnitBehaviour& unit);
 
   private:
+    template <class Ad, class Loaded>
+    void LoadFullScreen(const std::string& adUnitId, Loaded onLoaded, bool rewarded);
+
     SimContext& context_;
     engine::Random random_;  // the network's own, so the game's draws stay as they are
 };

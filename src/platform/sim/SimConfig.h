@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,7 +35,8 @@
 // or "error" (error_code / error_message); "show" is "ok" or "fail"; "outcome" is "success", "throttled",
 // "error", "pending" or "exception". Latencies and countdowns are seconds of the game clock.
 // "fail_chance" (0 to 1) makes a load answer error code 0 and a show fail at random, drawn from a generator
-// of the ad network's own seeded with "seed", so a run fails the same calls for the same seed.
+// of the ad network's own seeded with "seed" (without one, with the game run's seed), so a run fails the same
+// calls for the same seed.
 namespace decant::sim {
 
 struct AdUnitBehaviour {
@@ -70,7 +72,7 @@ struct SimConfig {
                                           {"sim-adapter-c", sdk::AdapterState::Ready}};
     AdUnitBehaviour adDefaults;
     std::map<std::string, AdUnitBehaviour> adUnits;
-    std::uint64_t adsSeed = 1;
+    std::optional<std::uint64_t> adsSeed;  // "seed"; the game's run gives its own when absent (else 1)
 
     FetchOutcome fetchOutcome = FetchOutcome::Success;
     double fetchLatency = 0.3;

@@ -33,13 +33,13 @@ FileCalls& CurrentFileCalls() {
 
 namespace {
 
-std::function<void()>& FileChangedHook() {
-    static std::function<void()> hook;
+FileChangedHook& TheFileChangedHook() {
+    static FileChangedHook hook;
     return hook;
 }
 
-void NotifyFileChanged() {
-    if (auto& hook = FileChangedHook()) hook();
+void NotifyFileChanged(const fs::path& path) {
+    if (auto& hook = TheFileChangedHook()) hook(path);
 }
 
 std::string ErrnoText(int err) {
@@ -160,14 +160,14 @@ bool WriteAtomic(const fs::path& path, const fs::path* previous, std::string_vie
     }
     // The folder entry is not fsynced: after a power cut the reader finds the old file or the new one, both
     // whole.
-    NotifyFileChanged();
+    NotifyFileChanged(path);
     return true;
 }
 
 }  // namespace
 
-void SetFileChangedHook(std::function<void()> hook) {
-    FileChangedHook() = std::move(hook);
+void SetFileChangedHook(FileChangedHook hook) {
+    TheFileChangedHook() = std::move(hook);
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view contents, std::string* error,
@@ -209,11 +209,14 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* error, st
         ::close(fd);
         return tooLarge();
     }
-    std::string contents;
-    contents.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[16384];
+    // Straight into the text, with a byte to spare so that the end shows in the first pass; a file that grows
+    // while it is read takes more passes.
+    std::string contents(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    const std::size_t most = std::max(maxBytes, maxBytes + 1);  // one past the limit, if there is one
+    std::size_t size = 0;
     for (;;) {
-        ssize_t n = CurrentFileCalls().read(fd, buffer, sizeof buffer);
+        if (size == contents.size()) contents.resize(std::max(size + 1, std::min(size * 2, most)));
+        ssize_t n = CurrentFileCalls().read(fd, contents.data() + size, contents.size() - size);
         if (n < 0) {
             if (errno == EINTR) continue;
             int err = errno;
@@ -221,13 +224,14 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* error, st
             return fail(ErrnoText(err));
         }
         if (n == 0) break;
-        contents.append(buffer, static_cast<std::size_t>(n));
-        if (contents.size() > maxBytes) {  // it grew while being read
+        size += static_cast<std::size_t>(n);
+        if (size > maxBytes) {  // it grew while being read
             ::close(fd);
             return tooLarge();
         }
     }
     ::close(fd);
+    contents.resize(size);
     return contents;
 }
 
@@ -312,7 +316,7 @@ bool KeepAside(const fs::path& path, std::string_view suffix, std::string* error
     }
     Touch(*aside);
     if (keptAs) *keptAs = *aside;
-    NotifyFileChanged();
+    NotifyFileChanged(*aside);
     return true;
 }
 

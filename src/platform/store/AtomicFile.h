@@ -88,8 +88,10 @@ class ScopedFileCalls {
     FileCalls saved_;
 };
 
-// Called after every file WriteFileAtomic replaced and every file KeepAside moved, on the writing thread; the
-// browser build starts saving its data folder to the browser's storage there. Empty by default.
-void SetFileChangedHook(std::function<void()> hook);
+// Called with the new path after every file WriteFileAtomic replaced and every file KeepAside moved, on the
+// writing thread; the browser build starts saving its data folder to the browser's storage there. Empty by
+// default.
+using FileChangedHook = std::function<void(const std::filesystem::path&)>;
+void SetFileChangedHook(FileChangedHook hook);
 
 }  // namespace decant::store

@@ -102,7 +102,6 @@ void BackgroundWriter::WriteOne(Record record) {
         }
         if (claimed) results_[path] = std::move(result);
     }
-    if (ok && syncHook_) syncHook_(path);
 }
 
 void BackgroundWriter::Claim(const std::filesystem::path& path) {

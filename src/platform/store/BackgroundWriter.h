@@ -47,11 +47,6 @@ class BackgroundWriter {
     // folder.
     void Finish(const std::filesystem::path& path);
 
-    // Called with the file's path after each file is written, on the thread that wrote it; it must not wait
-    // (in the browser it starts the storage sync and returns). Set it before the first write.
-    using SyncHook = std::function<void(const std::filesystem::path&)>;
-    void SetSyncHook(SyncHook hook) { syncHook_ = std::move(hook); }
-
     struct Result {
         bool ok = false;
         std::string why;  // what failed, for the log
@@ -92,7 +87,6 @@ class BackgroundWriter {
     bool Busy(const std::filesystem::path& path) const;  // with the lock held
 
     Mode mode_;
-    SyncHook syncHook_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // a record arrived, or the writer stops
     std::condition_variable done_;  // a record was written

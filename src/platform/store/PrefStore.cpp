@@ -11,10 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/port/FloatChars.h"
 #include "platform/engine/Log.h"
+#include "platform/port/FloatChars.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/BackgroundWriter.h"
+#include "platform/store/Json.h"
 
 namespace decant::store {
 
@@ -23,47 +24,20 @@ using nlohmann::json;
 
 namespace {
 
+using engine::Log::Printable;
+
 constexpr std::string_view kIntsMember = "ints";
 constexpr std::string_view kFloatsMember = "floats";
 constexpr std::string_view kNaN = "NaN";
 constexpr std::string_view kInfinity = "Infinity";
 constexpr std::string_view kMinusInfinity = "-Infinity";
 
-// Log lines stay on one line and in printable ASCII, whatever bytes a broken file or a key holds.
-std::string Printable(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        out += (u >= 0x20 && u < 0x7f) ? c : '?';
-    }
-    return out;
-}
-
 std::string Quoted(const fs::path& path) {
     return "\"" + Printable(path.string()) + "\"";
 }
 
 const char* TypeName(const json& value) {
-    switch (value.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return "an integer";
-        case json::value_t::number_float:
-            return "a fraction";
-        case json::value_t::string:
-            return "a text";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "something else";
-    }
+    return JsonTypeName(value, JsonNumbers::IntegerOrFraction);
 }
 
 std::optional<std::int32_t> AsInt32(const json& value) {
@@ -116,7 +90,7 @@ void AppendKey(std::string& out, const std::string& key) {
         return;
     }
     // Invalid UTF-8 in a key is replaced (U+FFFD) rather than making the file unreadable.
-    out += json(key).dump(-1, ' ', false, json::error_handler_t::replace);
+    out += JsonLine(json(key));
 }
 
 void AppendFloat(std::string& out, float value) {
@@ -189,12 +163,10 @@ fs::path PrefStore::PreviousPath(const fs::path& file) {
 std::optional<std::string> PrefStore::Parse(const std::string& text, std::vector<std::string>& dropped) {
     ints_.clear();
     floats_.clear();
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::exception& e) {
-        return std::string("is not valid JSON: ") + e.what();
-    }
+    std::string error;
+    const std::optional<json> parsed = ParseJson(text, &error);
+    if (!parsed) return "is not valid JSON: " + error;
+    const json& root = *parsed;
     const char* shape = "is not shaped as {\"ints\":{...},\"floats\":{...}}";
     if (!root.is_object()) return std::string(shape) + ": the top is " + TypeName(root);
     const auto intsIt = root.find(kIntsMember);
@@ -206,9 +178,8 @@ std::optional<std::string> PrefStore::Parse(const std::string& text, std::vector
 
     // The shape is sound: keep every good entry, drop the bad ones.
     auto drop = [&](std::string_view section, const std::string& key, std::string what) {
-        dropped.push_back(std::string(section) + "." +
-                          json(key).dump(-1, ' ', true, json::error_handler_t::replace) + " (" +
-                          std::move(what) + ")");
+        dropped.push_back(std::string(section) + "." + JsonLine(json(key), true) + " (" + std::move(what) +
+                          ")");
     };
     if (intsIt != root.end()) {
         for (const auto& [key, value] : intsIt->items()) {
@@ -327,19 +298,28 @@ std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t def) const {
     return it == ints_.end() ? def : it->second;
 }
 
-void PrefStore::SetInt(std::string_view key, std::int32_t value) {
-    if (auto f = floats_.find(key); f != floats_.end()) {
-        floats_.erase(f);
-        dirty_ = true;
+namespace {
+// A key holds one type at a time: storing it in `own` drops it from `other`. Marks a change only when the
+// value differs (`same` says when it does not).
+template <class Own, class Other, class T, class Same>
+void Store(Own& own, Other& other, std::string_view key, T value, bool& dirty, Same same) {
+    if (auto o = other.find(key); o != other.end()) {
+        other.erase(o);
+        dirty = true;
     }
-    auto it = ints_.find(key);
-    if (it == ints_.end()) {
-        ints_.emplace(std::string(key), value);
-        dirty_ = true;
-    } else if (it->second != value) {
+    auto it = own.find(key);
+    if (it == own.end()) {
+        own.emplace(std::string(key), value);
+        dirty = true;
+    } else if (!same(it->second, value)) {
         it->second = value;
-        dirty_ = true;
+        dirty = true;
     }
+}
+}  // namespace
+
+void PrefStore::SetInt(std::string_view key, std::int32_t value) {
+    Store(ints_, floats_, key, value, dirty_, [](std::int32_t a, std::int32_t b) { return a == b; });
 }
 
 float PrefStore::GetFloat(std::string_view key, float def) const {
@@ -348,18 +328,9 @@ float PrefStore::GetFloat(std::string_view key, float def) const {
 }
 
 void PrefStore::SetFloat(std::string_view key, float value) {
-    if (auto i = ints_.find(key); i != ints_.end()) {
-        ints_.erase(i);
-        dirty_ = true;
-    }
-    auto it = floats_.find(key);
-    if (it == floats_.end()) {
-        floats_.emplace(std::string(key), value);
-        dirty_ = true;
-    } else if (std::memcmp(&it->second, &value, sizeof value) != 0) {  // bitwise: -0 and NaN are changes too
-        it->second = value;
-        dirty_ = true;
-    }
+    // Bitwise: -0 and NaN are changes too.
+    Store(floats_, ints_, key, value, dirty_,
+          [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; });
 }
 
 bool PrefStore::HasKey(std::string_view key) const {

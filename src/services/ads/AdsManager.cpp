@@ -1,10 +1,12 @@
 #include "services/ads/AdsManager.h"
 
+#include <type_traits>
+
+#include "common/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UI.h"
 #include "platform/sdk/Sdks.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::services::ads {
 
@@ -19,18 +21,15 @@ sdk::IAdsSdk* Sdk() {
     return sdk::Installed().ads;
 }
 
-const char* FailureText(AdsManager::AdType type) {
-    switch (type) {
-        case AdsManager::AdType::Banner:
-            return "Banner ad failed to load";
-        case AdsManager::AdType::Interstitial:
-            return "Interstitial ad failed to load";
-        case AdsManager::AdType::InterstitialLaunch:
-            return "InterstitialLaunch ad failed to load";
-        default:
-            return "Rewarded ad failed to load";
-    }
+// A handler for an ad's events: `method` of the manager, while it lives, with the ad's format first.
+auto Forwarder(engine::Weak<AdsManager> self, AdsManager::AdType type) {
+    return [self, type](auto method) {
+        return [self, type, method](auto&&... args) {
+            if (AdsManager* m = self.get()) (m->*method)(type, args...);
+        };
+    };
 }
+
 }  // namespace
 
 const char* AdsManager::Name(AdType type) {
@@ -53,64 +52,60 @@ const char* AdsManager::Name(AdType type) {
 
 // [SECTION] Per-format state
 
+// What the id walk and the requests keep for each format that loads through a unit id list.
+struct AdsManager::Format {
+    AdType type;
+    std::vector<std::string> AdsManager::*list;  // highest tier first
+    std::deque<std::string> AdsManager::*queue;  // not yet tried in this walk
+    std::string AdsManager::*current;            // the id of the load in flight or next
+    bool AdsManager::*inFlight;
+    void (AdsManager::*request)();
+    const char* failureText;  // the load's message when no ad comes back
+    // On close: the flag of a reward owed when the ad closes (none: nothing owed), the analytics step,
+    // and whether the next one is asked for at once.
+    bool AdsManager::*rewardOnClose;
+    AnalyticsManager::EventType closeStep;
+    bool requestOnClose;
+};
+
+const AdsManager::Format* AdsManager::FormatOf(AdType type) {
+    using M = AdsManager;
+    static const Format kFormats[] = {
+        {AdType::Banner, &M::ID_banner_Remote, &M::id_banner_RemoteQ, &M::ID_banner, &M::isBannerRequest,
+         &M::RequestBanner, "Banner ad failed to load", nullptr, Step::closed, true},
+        {AdType::Interstitial, &M::ID_interstitial_Remote, &M::id_interstitial_RemoteQ, &M::ID_interstitial,
+         &M::isInterstitialRequest, &M::RequestInterstitial, "Interstitial ad failed to load",
+         &M::awaitInterstitial, Step::end, true},
+        {AdType::InterstitialLaunch, &M::ID_interstitial_Launch_Remote, &M::id_interstitial_Launch_RemoteQ,
+         &M::ID_interstitial_Launch, &M::isInterstitialRequest_Launch, &M::RequestInterstitialLaunch,
+         "InterstitialLaunch ad failed to load", nullptr, Step::end, false},
+        {AdType::Rewarded, &M::ID_rewarded_Remote, &M::id_rewarded_RemoteQ, &M::ID_rewarded,
+         &M::isRewardedRequest, &M::RequestRewardedVideo, "Rewarded ad failed to load",
+         &M::isWaitingForReward, Step::end, true},
+    };
+    for (const Format& f : kFormats)
+        if (f.type == type) return &f;
+    return nullptr;  // the formats with no unit ids are never requested
+}
+
 std::vector<std::string>* AdsManager::List(AdType type) {
-    switch (type) {
-        case AdType::Banner:
-            return &ID_banner_Remote;
-        case AdType::Interstitial:
-            return &ID_interstitial_Remote;
-        case AdType::InterstitialLaunch:
-            return &ID_interstitial_Launch_Remote;
-        case AdType::Rewarded:
-            return &ID_rewarded_Remote;
-        default:
-            return nullptr;
-    }
+    const Format* f = FormatOf(type);
+    return f ? &(this->*f->list) : nullptr;
 }
 
 std::deque<std::string>* AdsManager::Queue(AdType type) {
-    switch (type) {
-        case AdType::Banner:
-            return &id_banner_RemoteQ;
-        case AdType::Interstitial:
-            return &id_interstitial_RemoteQ;
-        case AdType::InterstitialLaunch:
-            return &id_interstitial_Launch_RemoteQ;
-        case AdType::Rewarded:
-            return &id_rewarded_RemoteQ;
-        default:
-            return nullptr;
-    }
+    const Format* f = FormatOf(type);
+    return f ? &(this->*f->queue) : nullptr;
 }
 
 std::string* AdsManager::CurrentId(AdType type) {
-    switch (type) {
-        case AdType::Banner:
-            return &ID_banner;
-        case AdType::Interstitial:
-            return &ID_interstitial;
-        case AdType::InterstitialLaunch:
-            return &ID_interstitial_Launch;
-        case AdType::Rewarded:
-            return &ID_rewarded;
-        default:
-            return nullptr;
-    }
+    const Format* f = FormatOf(type);
+    return f ? &(this->*f->current) : nullptr;
 }
 
 bool* AdsManager::InFlight(AdType type) {
-    switch (type) {
-        case AdType::Banner:
-            return &isBannerRequest;
-        case AdType::Interstitial:
-            return &isInterstitialRequest;
-        case AdType::InterstitialLaunch:
-            return &isInterstitialRequest_Launch;
-        case AdType::Rewarded:
-            return &isRewardedRequest;
-        default:
-            return nullptr;
-    }
+    const Format* f = FormatOf(type);
+    return f ? &(this->*f->inFlight) : nullptr;
 }
 
 // [SECTION] Posting to the main thread
@@ -125,15 +120,13 @@ void AdsManager::Post(std::function<void()> action) {
 
 void AdsManager::AnalyticsMessage(AdType type, Step step) {
     Post([type, step] {
-        if (auto* a = AnalyticsManager::GetInstance())
-            a->SendAd(static_cast<AnalyticsManager::AdType>(type), step);
+        if (auto* a = AnalyticsManager::GetInstance()) a->SendAd(type, step);
     });
 }
 
 void AdsManager::AnalyticsMessage(AdType type, Step step, const std::string& message) {
     Post([type, step, message] {
-        if (auto* a = AnalyticsManager::GetInstance())
-            a->SendAd(static_cast<AnalyticsManager::AdType>(type), step, message);
+        if (auto* a = AnalyticsManager::GetInstance()) a->SendAd(type, step, message);
     });
 }
 
@@ -156,8 +149,7 @@ void AdsManager::Revenue(double revenue, AdType type) {
     Post([revenue, type] {
         auto* a = AnalyticsManager::GetInstance();
         if (!a) return;
-        auto t = static_cast<AnalyticsManager::AdType>(type);
-        a->SendRevenue(AnalyticsManager::RevenueSource::Ad, Name(type), revenue, t);
+        a->SendRevenue(AnalyticsManager::RevenueSource::Ad, Name(type), revenue, type);
         a->SendTotal(AnalyticsManager::RevenueSource::Ad, Name(type), revenue);
     });
 }
@@ -197,10 +189,7 @@ void AdsManager::OnInitialized(const sdk::InitializationStatus& status) {
                    ConsoleEventType::minimalAd);
     if (!store::Prefs::HasKey(shell::keys::first_launch_interstitial)) {
         UpdateQueueKey(AdType::InterstitialLaunch);
-        if (!isInterstitialRequest_Launch) {
-            isInterstitialRequest_Launch = true;
-            RequestInterstitialLaunch();
-        }
+        Request(AdType::InterstitialLaunch);
     }
     RequestAndGetKey();
 }
@@ -213,14 +202,8 @@ void AdsManager::RequestAndGetKey() {
 }
 
 void AdsManager::LaterFirstLoad() {
-    if (!isInterstitialRequest) {
-        isInterstitialRequest = true;
-        RequestInterstitial();
-    }
-    if (!isRewardedRequest) {
-        isRewardedRequest = true;
-        RequestRewardedVideo();
-    }
+    Request(AdType::Interstitial);
+    Request(AdType::Rewarded);
 }
 
 // [SECTION] Id lists and queues
@@ -288,27 +271,10 @@ void AdsManager::ToogleRequest(AdType type, bool value) {
 }
 
 void AdsManager::Request(AdType type) {
-    bool* flag = InFlight(type);
-    if (!flag || *flag) return;
-    switch (type) {
-        case AdType::Banner:
-            *flag = true;
-            RequestBanner();
-            break;
-        case AdType::Interstitial:
-            *flag = true;
-            RequestInterstitial();
-            break;
-        case AdType::InterstitialLaunch:
-            *flag = true;
-            RequestInterstitialLaunch();
-            break;
-        case AdType::Rewarded:
-            RequestRewardedVideo();  // sets its own flag
-            break;
-        default:
-            break;
-    }
+    const Format* f = FormatOf(type);
+    if (!f || this->*f->inFlight) return;
+    this->*f->inFlight = true;
+    (this->*f->request)();
 }
 
 void AdsManager::Show(AdType type) {
@@ -324,10 +290,7 @@ void AdsManager::Show(AdType type) {
     }
     switch (type) {
         case AdType::Banner:
-            if (!isBannerRequest) {
-                isBannerRequest = true;
-                RequestBanner();
-            }
+            Request(AdType::Banner);
             break;
         case AdType::Interstitial:
             interstitialAd->Show();
@@ -422,7 +385,7 @@ void AdsManager::RequestBanner() {
     std::unique_ptr<sdk::AdRequest> request;
     CreateAdRequestInto(request);
     if (!request) {
-        OnNullAd(AdType::Banner, FailureText(AdType::Banner));
+        OnNullAd(AdType::Banner, FormatOf(AdType::Banner)->failureText);
         Log::Error("Ad request is null.");
         return;
     }
@@ -430,18 +393,11 @@ void AdsManager::RequestBanner() {
     std::string id = MoveKey(AdType::Banner);
     bannerView = Sdk()->CreateBanner(id, sdk::BannerSize::Standard, sdk::BannerPosition::Bottom);
     if (!bannerView) {
-        OnNullAd(AdType::Banner, FailureText(AdType::Banner));
+        OnNullAd(AdType::Banner, FormatOf(AdType::Banner)->failureText);
         return;
     }
-    engine::Weak<AdsManager> self(this);
-    auto on = [self](auto method) {
-        return [self, method](auto&&... args) {
-            if (AdsManager* m = self.get()) (m->*method)(AdType::Banner, args...);
-        };
-    };
-    bannerView->Loaded.Add([self] {
-        if (AdsManager* m = self.get()) m->OnAdLoaded(AdType::Banner);
-    });
+    auto on = Forwarder(engine::Weak<AdsManager>(this), AdType::Banner);
+    bannerView->Loaded.Add(on(&AdsManager::OnAdLoaded));
     bannerView->LoadFailed.Add(on(&AdsManager::OnAdFailedToLoad));
     bannerView->Opened.Add(on(&AdsManager::OnAdShow));
     bannerView->Closed.Add(on(&AdsManager::OnAdClose));
@@ -452,12 +408,7 @@ void AdsManager::RequestBanner() {
 }
 
 void AdsManager::SubscribeFullScreen(sdk::IFullScreenAd& ad, AdType type) {
-    engine::Weak<AdsManager> self(this);
-    auto on = [self, type](auto method) {
-        return [self, type, method](auto&&... args) {
-            if (AdsManager* m = self.get()) (m->*method)(type, args...);
-        };
-    };
+    auto on = Forwarder(engine::Weak<AdsManager>(this), type);
     ad.Opened.Add(on(&AdsManager::OnAdShow));
     ad.Closed.Add(on(&AdsManager::OnAdClose));
     ad.ImpressionRecorded.Add(on(&AdsManager::OnImressionRecorded));
@@ -466,94 +417,56 @@ void AdsManager::SubscribeFullScreen(sdk::IFullScreenAd& ad, AdType type) {
     ad.Paid.Add(on(&AdsManager::OnPaid));
 }
 
-void AdsManager::RequestInterstitial() {
-    AnalyticsMessage(AdType::Interstitial, Step::request);
-    if (interstitialAd) {
-        interstitialAd->Destroy();
-        interstitialAd.reset();
+// The three full-screen formats load alike: one analytics step, the old interstitial let go, a request, the
+// next id of the walk, and the loaded ad kept in `slot` and followed.
+template <class Ad, class Loaded>
+void AdsManager::RequestFullScreen(AdType type, std::shared_ptr<Ad> AdsManager::*slot,
+                                   void (sdk::IAdsSdk::*load)(const std::string&, const sdk::AdRequest&,
+                                                              Loaded)) {
+    AnalyticsMessage(type, Step::request);
+    if constexpr (std::is_same_v<Ad, sdk::IInterstitialAd>) {
+        if (this->*slot) {
+            (this->*slot)->Destroy();
+            (this->*slot).reset();
+        }
     }
+    const char* failureText = FormatOf(type)->failureText;
     std::unique_ptr<sdk::AdRequest> request;
     CreateAdRequestInto(request);
     if (!request) {
-        OnNullAd(AdType::Interstitial, FailureText(AdType::Interstitial));
+        OnNullAd(type, failureText);
         Log::Error("Ad request is null.");
         return;
     }
-    std::string id = MoveKey(AdType::Interstitial);
+    std::string id = MoveKey(type);
     engine::Weak<AdsManager> self(this);
-    Sdk()->LoadInterstitial(id, *request,
-                            [self](std::shared_ptr<sdk::IInterstitialAd> ad, const sdk::AdError* error) {
-                                AdsManager* m = self.get();
-                                if (!m) return;
-                                if (error) {
-                                    m->OnAdFailedToLoad(AdType::Interstitial, *error);
-                                } else if (!ad) {
-                                    m->OnNullAd(AdType::Interstitial, FailureText(AdType::Interstitial));
-                                } else {
-                                    m->interstitialAd = ad;
-                                    m->OnAdLoaded(AdType::Interstitial);
-                                    m->SubscribeFullScreen(*ad, AdType::Interstitial);
-                                }
-                            });
+    (Sdk()->*load)(id, *request,
+                   [self, type, slot, failureText](std::shared_ptr<Ad> ad, const sdk::AdError* error) {
+                       AdsManager* m = self.get();
+                       if (!m) return;
+                       if (error) {
+                           m->OnAdFailedToLoad(type, *error);
+                       } else if (!ad) {
+                           m->OnNullAd(type, failureText);
+                       } else {
+                           m->*slot = ad;
+                           m->OnAdLoaded(type);
+                           m->SubscribeFullScreen(*ad, type);
+                       }
+                   });
+}
+
+void AdsManager::RequestInterstitial() {
+    RequestFullScreen(AdType::Interstitial, &AdsManager::interstitialAd, &sdk::IAdsSdk::LoadInterstitial);
 }
 
 void AdsManager::RequestInterstitialLaunch() {
-    AnalyticsMessage(AdType::InterstitialLaunch, Step::request);
-    if (interstitialAd_Launch) {
-        interstitialAd_Launch->Destroy();
-        interstitialAd_Launch.reset();
-    }
-    std::unique_ptr<sdk::AdRequest> request;
-    CreateAdRequestInto(request);
-    if (!request) {
-        OnNullAd(AdType::InterstitialLaunch, FailureText(AdType::InterstitialLaunch));
-        Log::Error("Ad request is null.");
-        return;
-    }
-    std::string id = MoveKey(AdType::InterstitialLaunch);
-    engine::Weak<AdsManager> self(this);
-    Sdk()->LoadInterstitial(
-        id, *request, [self](std::shared_ptr<sdk::IInterstitialAd> ad, const sdk::AdError* error) {
-            AdsManager* m = self.get();
-            if (!m) return;
-            if (error) {
-                m->OnAdFailedToLoad(AdType::InterstitialLaunch, *error);
-            } else if (!ad) {
-                m->OnNullAd(AdType::InterstitialLaunch, FailureText(AdType::InterstitialLaunch));
-            } else {
-                m->interstitialAd_Launch = ad;
-                m->OnAdLoaded(AdType::InterstitialLaunch);
-                m->SubscribeFullScreen(*ad, AdType::InterstitialLaunch);
-            }
-        });
+    RequestFullScreen(AdType::InterstitialLaunch, &AdsManager::interstitialAd_Launch,
+                      &sdk::IAdsSdk::LoadInterstitial);
 }
 
 void AdsManager::RequestRewardedVideo() {
-    isRewardedRequest = true;
-    AnalyticsMessage(AdType::Rewarded, Step::request);
-    std::unique_ptr<sdk::AdRequest> request;
-    CreateAdRequestInto(request);
-    if (!request) {
-        OnNullAd(AdType::Rewarded, FailureText(AdType::Rewarded));
-        Log::Error("Ad request is null.");
-        return;
-    }
-    std::string id = MoveKey(AdType::Rewarded);
-    engine::Weak<AdsManager> self(this);
-    Sdk()->LoadRewarded(id, *request,
-                        [self](std::shared_ptr<sdk::IRewardedAd> ad, const sdk::AdError* error) {
-                            AdsManager* m = self.get();
-                            if (!m) return;
-                            if (error) {
-                                m->OnAdFailedToLoad(AdType::Rewarded, *error);
-                            } else if (!ad) {
-                                m->OnNullAd(AdType::Rewarded, FailureText(AdType::Rewarded));
-                            } else {
-                                m->rewardedAd = ad;
-                                m->OnAdLoaded(AdType::Rewarded);
-                                m->SubscribeFullScreen(*ad, AdType::Rewarded);
-                            }
-                        });
+    RequestFullScreen(AdType::Rewarded, &AdsManager::rewardedAd, &sdk::IAdsSdk::LoadRewarded);
 }
 
 // [SECTION] Load outcomes
@@ -616,33 +529,14 @@ void AdsManager::OnAdClicked(AdType type) {
 
 void AdsManager::OnAdClose(AdType type) {
     Log::Info(std::string("OnAdClose ") + Name(type));
-    switch (type) {
-        case AdType::Banner:
-            AnalyticsMessage(AdType::Banner, Step::closed);
-            Request(AdType::Banner);
-            break;
-        case AdType::Interstitial:
-            if (awaitInterstitial) {
-                awaitInterstitial = false;
-                OnRewarded.Raise();
-            }
-            AnalyticsMessage(AdType::Interstitial, Step::end);
-            Request(AdType::Interstitial);
-            break;
-        case AdType::Rewarded:
-            if (isWaitingForReward) {
-                isWaitingForReward = false;
-                OnRewarded.Raise();
-            }
-            AnalyticsMessage(AdType::Rewarded, Step::end);
-            Request(AdType::Rewarded);
-            break;
-        case AdType::InterstitialLaunch:
-            AnalyticsMessage(AdType::InterstitialLaunch, Step::end);
-            break;
-        default:
-            break;
+    const Format* f = FormatOf(type);
+    if (!f) return;
+    if (f->rewardOnClose && this->*f->rewardOnClose) {
+        this->*f->rewardOnClose = false;
+        OnRewarded.Raise();
     }
+    AnalyticsMessage(type, f->closeStep);
+    if (f->requestOnClose) Request(type);
 }
 
 void AdsManager::OnAdFailedToShow(AdType type, const sdk::AdError& error) {

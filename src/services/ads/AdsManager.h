@@ -23,14 +23,8 @@ class AdsManager : public Singleton<AdsManager> {
   public:
     static constexpr const char* kTypeName = "AdsManager";
 
-    enum class AdType : std::int32_t {
-        Banner = 0,
-        Interstitial = 1,
-        InterstitialLaunch = 2,
-        RewardedInterstitial = 3,
-        Rewarded = 4,
-        MRec = 5
-    };
+    // The formats, as analytics reports them too.
+    using AdType = analytics::AnalyticsManager::AdType;
     static const char* Name(AdType type);
 
     std::string ID_interstitial, ID_interstitial_Launch, ID_rewarded, ID_banner;
@@ -106,6 +100,12 @@ class AdsManager : public Singleton<AdsManager> {
     void Post(std::function<void()> action);
     void SubscribeFullScreen(sdk::IFullScreenAd& ad, AdType type);
     void OnInitialized(const sdk::InitializationStatus& status);
+
+    struct Format;
+    static const Format* FormatOf(AdType type);
+    template <class Ad, class Loaded>
+    void RequestFullScreen(AdType type, std::shared_ptr<Ad> AdsManager::*slot,
+                           void (sdk::IAdsSdk::*load)(const std::string&, const sdk::AdRequest&, Loaded));
 
     std::vector<std::string>* List(AdType type);
     std::deque<std::string>* Queue(AdType type);

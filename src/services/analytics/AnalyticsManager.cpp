@@ -3,12 +3,12 @@
 #include <charconv>
 #include <map>
 
+#include "common/PrefKeys.h"
 #include "platform/sdk/Sdks.h"
 #include "platform/store/PrefStore.h"
 #include "services/console/Ad_event_messager.h"
 #include "services/push/Messaging_Base.h"
 #include "services/remote/Remote_Base.h"
-#include "common/PrefKeys.h"
 
 namespace decant::services::analytics {
 
@@ -123,6 +123,10 @@ void AnalyticsManager::custom_string(const std::string& name, const std::string&
 }
 void AnalyticsManager::custom_string(const std::string& name) {
     SendEvent(name, {});
+}
+
+void AnalyticsManager::SendCustom(const std::string& name) {
+    if (auto* analytics = GetInstance()) analytics->custom_string(name);
 }
 
 const char* AnalyticsManager::StepName(EventType step) {

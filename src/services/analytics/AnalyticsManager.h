@@ -38,7 +38,7 @@ class AnalyticsManager : public Singleton<AnalyticsManager> {
         closed = 7,
         recorded = 8
     };
-    // Same values as the ad manager's.
+    // The ad formats (the ad manager's too).
     enum class AdType : std::int32_t {
         Banner = 0,
         Interstitial = 1,
@@ -74,6 +74,8 @@ class AnalyticsManager : public Singleton<AnalyticsManager> {
     void custom_int(const std::string& name, const std::string& param, int value);
     void custom_string(const std::string& name, const std::string& param, const std::string& value);
     void custom_string(const std::string& name);
+    // custom_string(name) on the instance, when the service stands.
+    static void SendCustom(const std::string& name);
     void SendEvent(const std::string& name, const std::vector<EventParameter>& parameters);
     void SendRevenue(RevenueSource source, const std::string& unit, double value, AdType type);
     void SendTotal(RevenueSource source, const std::string& unit, double value);

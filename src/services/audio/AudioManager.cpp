@@ -1,7 +1,9 @@
 #include "services/audio/AudioManager.h"
 
-#include "platform/store/PrefStore.h"
+#include <iterator>
+
 #include "common/PrefKeys.h"
+#include "platform/store/PrefStore.h"
 
 namespace decant::services::audio {
 
@@ -88,25 +90,20 @@ void AudioManager::SwitchSound() {
 void AudioManager::PlaySound(SoundType type, Source source) {
     if (Prefs::GetInt(keys::Volume_Effects_set) != 1) return;
     // Each kind has its fixed channel, whatever `source` says.
-    switch (type) {
-        case SoundType::click_sound:
-            if (DefSource) DefSource->clip = Click_sound;
-            break;
-        case SoundType::win_sound:
-            if (BonusSource) BonusSource->clip = winSound;
-            break;
-        case SoundType::full_bottle:
-            if (BonusSource) BonusSource->clip = full_bottle_sound;
-            break;
-        case SoundType::rew_sound:
-            if (BonusSource) BonusSource->clip = Rew_sound;
-            break;
-        case SoundType::add_bottle:
-            if (BonusSource) BonusSource->clip = add_bottle_sound;
-            break;
-        case SoundType::switch_sound:
-            if (BonusSource) BonusSource->clip = switch_sound;
-            break;
+    using M = AudioManager;
+    struct Cue {
+        std::string M::*clip;
+        engine::AudioSource* M::*channel;
+    };
+    static const Cue kCues[] = {
+        {&M::Click_sound, &M::DefSource},         {&M::winSound, &M::BonusSource},
+        {&M::full_bottle_sound, &M::BonusSource}, {&M::Rew_sound, &M::BonusSource},
+        {&M::add_bottle_sound, &M::BonusSource},  {&M::switch_sound, &M::BonusSource},
+    };
+    static_assert(std::size(kCues) == static_cast<std::size_t>(SoundType::switch_sound) + 1);
+    const auto kind = static_cast<std::size_t>(type);
+    if (kind < std::size(kCues)) {
+        if (engine::AudioSource* fixed = this->*kCues[kind].channel) fixed->clip = this->*kCues[kind].clip;
     }
     engine::AudioSource* channel = source == Source::def ? DefSource : BonusSource;
     if (!channel) return;

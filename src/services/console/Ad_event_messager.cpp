@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/engine/UiBuild.h"
 #include "services/BuildEnvironment.h"
 
 namespace decant::services::console {
@@ -136,6 +137,15 @@ void Ad_event_messager::Update() {
         _timer = currentTime + _hudRefreshRate;
     }
     currentTime += frame;
+}
+
+engine::Text* Ad_event_messager::AddReadout(const std::string& name, engine::Vector2 at,
+                                            engine::Vector2 size) {
+    engine::Transform* canvas = testCanvas();
+    if (!canvas) return nullptr;
+    engine::Text* text = engine::Label(world(), name, canvas, at, size, "", 18, engine::Weight::Regular);
+    text->alignment = engine::Text::Align::Left;
+    return text;
 }
 
 std::string Ad_event_messager::FormatLine(const std::string& message) const {

@@ -102,6 +102,9 @@ class Ad_event_messager : public Singleton<Ad_event_messager> {
     const std::deque<std::string>& Lines(ConsoleEventType type) const;
     // The tester overlay's root, for other services' tester labels (built in Awake when unset).
     engine::Transform* testCanvas() const { return CanvasTest ? &CanvasTest->transform() : nullptr; }
+    // A service's tester readout on that canvas: a small left-aligned text centred at `at`. Nothing when
+    // there is no canvas.
+    engine::Text* AddReadout(const std::string& name, engine::Vector2 at, engine::Vector2 size);
     // "<color=magenta>[h:mm:ss]</color> <color=cyan>message</color>"
     std::string FormatLine(const std::string& message) const;
 

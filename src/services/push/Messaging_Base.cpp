@@ -2,12 +2,12 @@
 
 #include <stdexcept>
 
+#include "common/PrefKeys.h"
 #include "platform/device/Device.h"
 #include "platform/sdk/Sdks.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/console/Ad_event_messager.h"
-#include "common/PrefKeys.h"
 
 namespace decant::services::push {
 
@@ -17,16 +17,10 @@ using store::Prefs;
 void Messaging_Base::OnAwake() {
     if (dataText) return;
     auto* console = console::Ad_event_messager::GetInstance();
-    engine::Transform* canvas = console ? console->testCanvas() : nullptr;
-    if (!canvas) return;
-    engine::GameObject* label = world().CreateObject("dataText", canvas);
-    label->transform().setPosition({600, 300, 0});
-    label->AddComponent<engine::UIRect>()->size = {230, 40};
-    dataText = label->AddComponent<engine::Text>();
-    builtLabel_ = label;
+    dataText = console ? console->AddReadout("dataText", {600, 300}, {230, 40}) : nullptr;
+    if (!dataText) return;
+    builtLabel_ = dataText->gameObject();
     ownsLabel_ = true;
-    dataText->fontSize = 18;
-    dataText->alignment = engine::Text::Align::Left;
 }
 
 Messaging_Base::~Messaging_Base() {

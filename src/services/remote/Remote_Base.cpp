@@ -4,11 +4,11 @@
 #include <map>
 #include <stdexcept>
 
+#include "common/PrefKeys.h"
 #include "platform/sdk/Sdks.h"
 #include "platform/store/PrefStore.h"
 #include "services/console/Ad_event_messager.h"
 #include "services/keys/KeyCheker.h"
-#include "common/PrefKeys.h"
 
 namespace decant::services::remote {
 
@@ -36,16 +36,10 @@ std::string Number(double value) {
 void Remote_Base::OnAwake() {
     if (Remote) return;
     auto* console = console::Ad_event_messager::GetInstance();
-    engine::Transform* canvas = console ? console->testCanvas() : nullptr;
-    if (!canvas) return;
-    engine::GameObject* label = world().CreateObject("Remote", canvas);
-    label->transform().setPosition({600, 200, 0});
-    label->AddComponent<engine::UIRect>()->size = {230, 150};
-    Remote = label->AddComponent<engine::Text>();
-    builtLabel_ = label;
+    Remote = console ? console->AddReadout("Remote", {600, 200}, {230, 150}) : nullptr;
+    if (!Remote) return;
+    builtLabel_ = Remote->gameObject();
     ownsLabel_ = true;
-    Remote->fontSize = 18;
-    Remote->alignment = engine::Text::Align::Left;
 }
 
 void Remote_Base::FetchThis() {

@@ -1,9 +1,9 @@
 #include "services/analytics/AnalyticsManager.h"
 
 #include "../ServiceTestSupport.h"
+#include "common/PrefKeys.h"
 #include "services/console/Ad_event_messager.h"
 #include "services/remote/Remote_Base.h"
-#include "common/PrefKeys.h"
 
 namespace decant::services::analytics {
 namespace {
@@ -67,7 +67,8 @@ TEST_F(AnalyticsManagerTest, InstallAppIsSentOncePerInstallationAndStartAppEvery
     sims.reset();
     ResetAllSingletons();
     engine::World second;
-    sims = sim::InstallSimulatedSdks(second, sim::SimConfig{}, folder.path());
+    const sim::SimConfig defaults;
+    sims = sim::InstallSimulatedSdks(second, defaults, folder.path());
     AnalyticsManager::GetInstance()->Initialize();
     for (int i = 0; i < 30; ++i)
         second.Frame(testing::kStep);
