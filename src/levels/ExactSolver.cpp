@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/Board.h"
+#include "platform/port/UninitArray.h"
 
 namespace decant::levels {
 
@@ -88,7 +89,7 @@ class StateTable {
         }
         // A block is written before it is read: it is not cleared first (small searches would pay for it).
         if ((count_ & (kBlockKeys - 1)) == 0)
-            blocks_.push_back(std::make_unique_for_overwrite<Word[]>(kBlockKeys * keyWords_));
+            blocks_.push_back(port::MakeUninitArray<Word>(kBlockKeys * keyWords_));
         std::copy(key, key + keyWords_, KeyAt(count_));
         slots_[i] = tag | static_cast<std::uint32_t>(++count_);
         if (count_ * 4 > slots_.size() * 3) Resize(bits_ + 1);
