@@ -103,25 +103,14 @@ TEST(SceneDrawer, AWideWindowShowsTheBackdropToItsEdges) {
 }
 
 // The interface drawn straight through a painter, to count the pictures it makes.
-class DrawnCanvas : public ::testing::Test {
+class DrawnCanvas : public ::testing::Test, protected testing::SoftwareCanvas {
   protected:
     void SetUp() override {
-        auto [regular, bold] = FindFonts("");
-        if (regular.empty()) GTEST_SKIP() << "no DejaVu font on this machine";
-        ASSERT_EQ(TTF_Init(), 0);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        painter = std::make_unique<Painter>(renderer, regular, bold);
+        OpenCanvas(720, 1280);
+        if (IsSkipped() || HasFatalFailure()) return;
         drawer = std::make_unique<SceneDrawer>(*painter);
         canvas = world.CreateObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
-    }
-    void TearDown() override {
-        drawer.reset();
-        painter.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-        TTF_Quit();
     }
     engine::GameObject* Element(const std::string& name, engine::Transform* parent, engine::Vector2 at,
                                 engine::Vector2 size) {
@@ -137,9 +126,6 @@ class DrawnCanvas : public ::testing::Test {
         painter->EndFrame();
     }
     engine::World world;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<Painter> painter;
     std::unique_ptr<SceneDrawer> drawer;
     engine::GameObject* canvas = nullptr;
 };

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/World.h"
+#include "platform/sdl/FontFinder.h"
+#include "platform/sdl/Painter.h"
 #include "platform/sdl/Png.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
@@ -130,6 +133,36 @@ inline int Distance(std::array<int, 3> a, engine::Color c) {
         b = static_cast<int>(std::lround(c.b * 255));
     return std::max({std::abs(a[0] - r), std::abs(a[1] - g), std::abs(a[2] - b)});
 }
+
+// A software renderer drawing into a surface of its own, with a painter on it and the font library open: the
+// set-up of tests that drive a painter directly. A fixture derives from it, calls OpenCanvas in its SetUp
+// (which skips the test on a machine without a DejaVu font) and returns when the test is skipped or failed;
+// everything is closed in reverse when the fixture goes, after the fixture's own members.
+class SoftwareCanvas {
+  protected:
+    void OpenCanvas(int width, int height) {
+        auto [regular, bold] = FindFonts("");
+        if (regular.empty()) GTEST_SKIP() << "no DejaVu font on this machine";
+        ASSERT_EQ(TTF_Init(), 0);
+        ttfOpen_ = true;
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_TRUE(renderer);
+        painter = std::make_unique<Painter>(renderer, regular, bold);
+    }
+    ~SoftwareCanvas() {
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (ttfOpen_) TTF_Quit();
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Painter> painter;
+
+  private:
+    bool ttfOpen_ = false;
+};
 
 }  // namespace decant::sdl::testing
 
