@@ -29,7 +29,8 @@ EM_JS(int, JsLoaded, (), {
     return Module.decantStorage && Module.decantStorage.loaded ? 1 : 0;
 });
 
-// A write asked for while one runs starts when it ends, so the last state always lands.
+// A write asked for while one runs starts when it ends, so the last state always lands. A write that fails
+// (a file the game replaced while the copy was reading it) is tried once more at once.
 EM_JS(void, JsSave, (), {
     var s = Module.decantStorage;
     if (!s || !s.loaded) return;
@@ -37,7 +38,12 @@ EM_JS(void, JsSave, (), {
     s.writing = true;
     var write = function() {
         FS.syncfs(false, function(err) {
-            if (err) console.warn("decant: the data folder could not be saved in the storage of the browser: " + err);
+            if (err) {
+                console.warn("decant: the data folder could not be saved in the storage of the browser: " + err);
+                if (!s.retried) { s.retried = true; s.again = true; }
+            } else {
+                s.retried = false;
+            }
             s.writes++;
             if (s.again) { s.again = false; write(); } else { s.writing = false; }
         });
