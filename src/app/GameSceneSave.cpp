@@ -54,16 +54,18 @@ void LoadBoard(LevleGeneartor& lg, SaveLoadData& save) {
     const auto loaded = save.Load(states);
     if (!loaded) return;
     lg.Add_bottle_used = loaded->BootleIsUsed;
-    lg.bottle_fulled = loaded->bottle_fulled_temp;
+    lg.live.SetCounted(loaded->bottle_fulled_temp);
     for (std::size_t i = 0; i < lg.bottles.size() && i < loaded->applied.size(); ++i) {
         if (!loaded->applied[i]) continue;
         BottleController& b = *lg.bottles[i];
         const SaveLoadData::BottleState& s = states[i];
-        b.state.layers = s.bottle.layers;
-        b.state.count = s.bottle.count;
-        b.state.hidden = s.bottle.hidden;
-        b.state.placeholder = s.bottle.placeholder;
-        b.state.revealed = s.bottle.revealed;
+        lg.live.Change(static_cast<int>(i), [&s](core::Bottle& c) {
+            c.layers = s.bottle.layers;
+            c.count = s.bottle.count;
+            c.hidden = s.bottle.hidden;
+            c.placeholder = s.bottle.placeholder;
+            c.revealed = s.bottle.revealed;
+        });
         b.topColor = s.topColor;
         if (b.ShaderMat) b.ShaderMat->SetFloat("_FillAmount", s.fillAmount);
         b.numberOfTopColorLayers = s.numberOfTopColorLayers;
