@@ -21,7 +21,8 @@ class Driver {
     nlohmann::json Handle(const std::string& line);
     bool quit() const { return quit_; }
 
-    // Reads commands until end of input or `quit`; answers 0.
+    // Reads commands until end of input or `quit`; answers 0, or 1 when the final flush could not write every
+    // file.
     int Run(std::istream& in, std::ostream& out);
 
     // The front end's screenshot, when there is one: draws the current frame and writes the PNG.

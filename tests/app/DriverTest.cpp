@@ -64,11 +64,13 @@ TEST_F(DriverFixture, BadCommandsAnswerAnErrorAndTheDriverGoesOn) {
           R"({"op":"frames","n":1.5})", R"({"op":"tap","x":1})", R"({"op":"tap_bottle","index":99})",
           R"({"op":"click","name":"NoSuchThing"})", R"({"op":"set_pref","key":"Coins"})",
           R"({"op":"set_pref","key":"Coins","int":4294967296})", R"({"op":"load_scene","index":42})",
-          R"({"op":"push","data":{"a":1}})", R"({"op":"events","since":-3})"}) {
+          R"({"op":"push","data":{"a":1}})", R"({"op":"events","since":-3})", R"({"op":"state","op":"quit"})",
+          R"({"op":"push","data":{"a":"x","a":"y"}})"}) {
         json a = Do(bad);
         EXPECT_EQ(a["ok"], false) << bad;
         EXPECT_TRUE(a["error"].is_string()) << bad;
     }
+    EXPECT_FALSE(driver->quit()) << "a repeated key is never acted on";
     EXPECT_EQ(Do(R"({"op":"state"})")["ok"], true);
 }
 

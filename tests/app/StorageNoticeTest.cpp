@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -167,6 +168,12 @@ TEST(StorageNotice, CountsFailingFramesNotFinishedWritesAndQuitNamesWhatWasLost)
     StorageNotice* notice = NoticeOf(*app);
     ASSERT_TRUE(notice) << log.All();
     EXPECT_EQ(notice->Message(), StorageNotice::kCannotSave);
+    std::istringstream in(R"({"op":"quit"})");
+    std::ostringstream out;
+    EXPECT_EQ(driver.Run(in, out), 1) << "the run does not end as a success";
+    const json answer = json::parse(out.str());
+    EXPECT_EQ(answer["ok"], false) << answer;
+    EXPECT_EQ(answer["unwritten"], json::array({(dir / "prefs.json").string()})) << answer;
     EXPECT_EQ(app->Quit(), std::vector<fs::path>{dir / "prefs.json"});
     EXPECT_NE(log.All().find("could not be written"), std::string::npos) << log.All();
 }
