@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/BoardState.h"
+#include "app/Scenes.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UI.h"
@@ -132,11 +133,18 @@ void Bot::Tick() {
     if (target > 0 && fulled >= target) {
         if (!wonReported_) {
             wonReported_ = true;
-            ++levelsWon_;
+            // The tutorial's steps come before the game's level 1 and are not game levels.
+            const bool tutorial = state.value("scene", -1) == kTutorialScene;
+            if (!tutorial) ++levelsWon_;
             if (report) {
                 char line[160];
-                std::snprintf(line, sizeof line, "level %d won: %d moves, %.2f s, %d coins", level, moves_,
-                              now - levelStart_, store::Prefs::GetInt("Coins"));
+                if (tutorial) {
+                    std::snprintf(line, sizeof line, "tutorial step %d done: %d moves, %.2f s", level, moves_,
+                                  now - levelStart_);
+                } else {
+                    std::snprintf(line, sizeof line, "level %d won: %d moves, %.2f s, %d coins", level,
+                                  moves_, now - levelStart_, store::Prefs::GetInt("Coins"));
+                }
                 report(line);
             }
         }

@@ -22,8 +22,10 @@ class Bot {
 
     // Call once per frame, after the frame ran: queues the taps for the next frame.
     void Tick();
+    // Game levels won (the tutorial's steps are not counted).
     int levelsWon() const { return levelsWon_; }
-    // One line per level won: "level N won: M moves, S s, C coins".
+    // One line per level won: "level N won: M moves, S s, C coins", and one per tutorial step done:
+    // "tutorial step N done: M moves, S s".
     std::function<void(const std::string&)> report;
 
   private:
