@@ -151,8 +151,8 @@ int Verify(const Options& o, std::ostream& out, std::ostream& err) {
     options.maxStates = o.maxStates;
 
     char line[160];
-    std::snprintf(line, sizeof line, "%6s %7s %7s %8s %8s %10s %9s  %s\n", "level", "colours", "bottles",
-                  "solvable", "solution", "states", "ms", "result");
+    std::snprintf(line, sizeof line, "%6s %7s %7s %8s %8s %10s %10s %9s  %s\n", "level", "colours", "bottles",
+                  "solvable", "solution", "states", "stored", "ms", "result");
     out << line;
     int failed = 0;
     double totalMs = 0;
@@ -162,9 +162,12 @@ int Verify(const Options& o, std::ostream& out, std::ostream& err) {
         const LevelCheck c = VerifyLevel(game_levels[i], static_cast<int>(i) + 1, options);
         totalMs += c.milliseconds;
         totalStates += c.statesExplored;
-        std::snprintf(line, sizeof line, "%6d %7d %7d %8s %8zu %10lld %9.3f  %s\n", c.levelNumber, c.colours,
-                      c.bottles, levels::SolveStatusName(c.status), c.solution.size(),
-                      static_cast<long long>(c.statesExplored), c.milliseconds, c.ok() ? "ok" : "FAIL");
+        const auto& stored = game_levels[i].difficulty;
+        std::snprintf(line, sizeof line, "%6d %7d %7d %8s %8zu %10lld %10s %9.3f  %s\n", c.levelNumber,
+                      c.colours, c.bottles, levels::SolveStatusName(c.status), c.solution.size(),
+                      static_cast<long long>(c.statesExplored),
+                      stored ? std::to_string(stored->statesExplored).c_str() : "-", c.milliseconds,
+                      c.ok() ? "ok" : "FAIL");
         out << line;
         if (!c.ok()) {
             ++failed;
@@ -177,6 +180,9 @@ int Verify(const Options& o, std::ostream& out, std::ostream& err) {
     std::snprintf(line, sizeof line, "%zu levels, %d failed, %lld states, %.3f ms\n", game_levels.size(),
                   failed, static_cast<long long>(totalStates), totalMs);
     out << line;
+    // Two figures of one level that need not agree: say which is which.
+    out << "solution, states: this search's, in the solver's fast order; stored: the states of the level's "
+           "difficulty in the catalogue, found in the catalogue order by build-catalogue or save\n";
     return failed == 0 ? 0 : 1;
 }
 
