@@ -128,10 +128,13 @@ void Bot::Tick() {
         moves_ = 0;
         levelStart_ = now;
         wonReported_ = false;
+        sawUnwon_ = false;
     }
     int fulled = state.value("bottle_fulled", 0), target = state.value("Numberofbottles_FilledToWin", 0);
     if (target > 0 && fulled >= target) {
-        if (!wonReported_) {
+        // A won board counts once it was seen unwon: the tutorial names its next step while the won board
+        // of the last one still stands.
+        if (!wonReported_ && sawUnwon_) {
             wonReported_ = true;
             // The tutorial's steps come before the game's level 1 and are not game levels.
             const bool tutorial = state.value("scene", -1) == kTutorialScene;
@@ -151,6 +154,7 @@ void Bot::Tick() {
         if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;
         return;
     }
+    sawUnwon_ = true;
     // A panel over the board (an advert, the prize wheel, an offer) is passed first.
     if (BoardCovered(state["bottles"])) {
         if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;

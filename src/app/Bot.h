@@ -47,6 +47,7 @@ class Bot {
     double levelStart_ = 0;
     int levelsWon_ = 0;
     bool wonReported_ = false;
+    bool sawUnwon_ = false;  // the level's board was seen before it was won
 };
 
 }  // namespace decant::app

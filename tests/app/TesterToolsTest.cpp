@@ -13,6 +13,7 @@
 
 #include "../store/StoreTestSupport.h"
 #include "app/BoardState.h"
+#include "app/Bot.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "common/PrefKeys.h"
@@ -121,6 +122,32 @@ TEST_F(GotoLevel, UnknownNamesAnswerTheClosestOnes) {
                       c.closest != nullptr);
         }
     }
+}
+
+// A first run plays the tutorial's three steps before the game's level 1: they are told as steps, once each
+// with the moves they took, and not counted as levels won.
+TEST(TesterTools, TheBotTellsTutorialStepsFromLevels) {
+    store::testing::LogCapture quiet;
+    TempDir dir;
+    Options o;
+    o.command = "play";
+    o.headless = true;
+    o.dataDir = dir.path().string();
+    std::string error;
+    auto app = GameApp::Create(o, &error);
+    ASSERT_TRUE(app) << error;
+    app->Start();
+    Bot bot(*app);
+    std::vector<std::string> lines;
+    bot.report = [&](const std::string& line) { lines.push_back(line.substr(0, line.find(':'))); };
+    for (int frame = 0; frame < 60 * 120 && bot.levelsWon() < 1; ++frame) {
+        app->Frame(o.step);
+        bot.Tick();
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"tutorial step 1 done", "tutorial step 2 done",
+                                               "tutorial step 3 done", "level 1 won"}));
+    EXPECT_EQ(bot.levelsWon(), 1);
+    app->Quit();
 }
 
 struct BinaryRun {
