@@ -46,6 +46,7 @@ bool GoToLevel(GameApp& app, int level, bool panels, std::string* error) {
     app.Frame(app.options().step);  // the load happens at the end of this frame
     app.Frame(app.options().step);  // the new scene's Start runs here
     SettleLevelVisit(app, panels);
+    app.Frame(app.options().step);  // the bottles take taps from the frame after their Start
     return true;
 }
 

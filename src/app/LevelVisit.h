@@ -16,8 +16,8 @@ namespace decant::app {
 void PrepareLevelVisit(GameApp& app, int level, bool panels);
 // After the game scene's Start ran: cancels the prize wheel's opening unless panels are asked for.
 void SettleLevelVisit(GameApp& app, bool panels);
-// Both, with the game scene loaded between them; false with *error set when the level is not in the
-// catalogue.
+// Both, with the game scene loaded between them, and one frame more: the board then takes taps. False
+// with *error set when the level is not in the catalogue.
 bool GoToLevel(GameApp& app, int level, bool panels, std::string* error);
 
 }  // namespace decant::app

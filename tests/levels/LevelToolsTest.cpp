@@ -96,6 +96,7 @@ TEST(LevelTools, SaveFromAFileStoresTheLevelProvenWithItsSolutionAndDifficulty) 
 }
 
 TEST(LevelTools, RefusedInputsSayWhyAndLeaveTheCatalogueAsItWas) {
+    store::testing::LogCapture quiet;  // the award schedules reach beyond a small catalogue: only logged
     TempDir dir;
     const auto pack = dir / "pack.json";
     const std::string packText = levels::WriteLevelCatalogue(Shipped(30));
