@@ -1,8 +1,8 @@
 #include "app/LevelVisit.h"
 
 #include "common/PrefKeys.h"
+#include "common/Scenes.h"
 #include "economy/SpinningWheel.h"
-#include "levels/LevleGeneartor.h"
 #include "levels/SaveLoadData.h"
 
 namespace decant::app {
@@ -42,7 +42,7 @@ bool GoToLevel(GameApp& app, int level, bool panels, std::string* error) {
     }
     PrepareLevelVisit(app, level, panels);
     engine::World& world = app.world();
-    world.LoadScene(levels::LevleGeneartor::kGameSceneIndex);
+    world.LoadScene(common::kGameScene);
     app.Frame(app.options().step);  // the load happens at the end of this frame
     app.Frame(app.options().step);  // the new scene's Start runs here
     SettleLevelVisit(app, panels);

@@ -58,16 +58,16 @@ int SaveFromFile(const LevelsOptions& o, std::ostream& out, std::ostream& err) {
         err << "decant levels: a level that fails its checks is not saved\n";
         return 1;
     }
-    if (levels::IsHiddenLevelNumber(n) && !EveryFirstMoveKeepsItSolvable(level, o.maxStates)) {
-        err << "level " << n << ": a hidden level must stay solvable after every first pour, and one of this "
-            << "level's loses it\n"
+    // Stored as the builder stores its levels: a hidden level's solution as the game plays it.
+    StoreSolution(level, n, o.maxStates);
+    if (!level.solution || !level.difficulty) {
+        err << "level " << n << ": not solved within " << o.maxStates << " states\n"
             << "decant levels: a level that fails its checks is not saved\n";
         return 1;
     }
-    level.solution = c.solution;
-    level.difficulty = levels::Difficulty{static_cast<int>(c.solution.size()), c.statesExplored};
     out << "level " << n << ": " << c.colours << " colours, " << c.bottles << " bottles; solution "
-        << c.solution.size() << " pours, " << c.statesExplored << " states explored (catalogue order)\n";
+        << level.solution->size() << " pours; difficulty " << level.difficulty->solutionLength << " pours, "
+        << level.difficulty->statesExplored << " states explored (catalogue order)\n";
     std::vector<levels::Level> levels = data->levels.game_levels;
     if (n == length + 1) {
         levels.push_back(std::move(level));
