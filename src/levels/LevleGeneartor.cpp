@@ -6,6 +6,7 @@
 #include "board/BottleTemplate.h"
 #include "board/GameController.h"
 #include "common/PrefKeys.h"
+#include "common/Scenes.h"
 #include "levels/TintoraSolver.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics2D.h"
@@ -492,7 +493,7 @@ void LevleGeneartor::TempLoad() {
         if (hooks.loadGameScene) {
             hooks.loadGameScene(fadeOnly);
         } else {
-            world().LoadScene(kGameSceneIndex);
+            world().LoadScene(common::kGameScene);
         }
     } else {
         Prefs::SetInt(keys::current_Level_Index, kLevelAfterLastLevel);
@@ -516,7 +517,7 @@ void LevleGeneartor::Okay() {
     if (hooks.loadGameScene) {
         hooks.loadGameScene(true);
     } else {
-        world().LoadScene(kGameSceneIndex);
+        world().LoadScene(common::kGameScene);
     }
 }
 
