@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/CommandRuns.h"
 #include "app/BoardState.h"
 #include "app/Bot.h"
 #include "app/Driver.h"
@@ -150,20 +151,10 @@ TEST(TesterTools, TheBotTellsTutorialStepsFromLevels) {
     app->Quit();
 }
 
-struct BinaryRun {
-    int code = 0;
-    std::string out;
-};
+using BinaryRun = testsupport::CommandRun;
 
 BinaryRun Binary(const std::string& args, const std::string& input = "") {
-    const std::string cmd = "printf '" + input + "' | " + DECANT_BINARY + " " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    BinaryRun r;
-    std::array<char, 65536> buf;
-    while (fgets(buf.data(), buf.size(), pipe.get()))
-        r.out += buf.data();
-    r.code = WEXITSTATUS(pclose(pipe.release()));
-    return r;
+    return testsupport::Shell("printf '" + input + "' | " + DECANT_BINARY + " " + args);
 }
 
 TEST(TesterTools, EveryCommandPrintsItsUsageOnHelp) {
