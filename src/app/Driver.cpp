@@ -9,11 +9,13 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/BoardState.h"
 #include "app/LevelVisit.h"
 #include "app/NameSuggestions.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
 #include "platform/store/Json.h"
@@ -183,8 +185,11 @@ json Driver::Handle(const std::string& line) {
         begun_ = true;
         app_.Frame(app_.options().step);
     }
-    json cmd = json::parse(line, nullptr, false);
+    std::string repeated;
+    json cmd = store::ParseJsonNotingRepeats(line, &repeated);
     if (cmd.is_discarded() || !cmd.is_object()) return Fail("not a JSON object");
+    // Which of two values would be meant is a guess: neither is acted on.
+    if (!repeated.empty()) return Fail("the key \"" + engine::Log::Printable(repeated) + "\" is given twice");
     auto op = TextArg(cmd, "op");
     if (!op) return Fail("missing \"op\"");
     for (const Op& row : kOps)
@@ -380,9 +385,17 @@ json Driver::OpPush(const Command& c) {
 }
 
 json Driver::OpQuit(const Command&) {
-    app_.Quit();
+    const std::vector<std::filesystem::path>& unwritten = app_.Quit();
     quit_ = true;
-    return {{"ok", true}};
+    if (unwritten.empty()) return {{"ok", true}};
+    json files = json::array();
+    std::string names;
+    for (const std::filesystem::path& file : unwritten) {
+        files.push_back(file.string());
+        names += (names.empty() ? "\"" : ", \"") + file.string() + "\"";
+    }
+    return {
+        {"ok", false}, {"error", "quit: the last save could not be written: " + names}, {"unwritten", files}};
 }
 
 int Driver::Run(std::istream& in, std::ostream& out) {
@@ -394,8 +407,8 @@ int Driver::Run(std::istream& in, std::ostream& out) {
         if (record)
             *record << store::JsonLine(json{{"line", line}, {"answer", answer}}) << '\n' << std::flush;
     }
-    app_.Quit();
-    return 0;
+    // Progress the last flush could not write is lost: the run does not end as a success.
+    return app_.Quit().empty() ? 0 : 1;
 }
 
 int Driver::Replay(std::istream& recorded, std::ostream& out, std::ostream& err) {

@@ -21,8 +21,9 @@ class Driver {
     nlohmann::json Handle(const std::string& line);
     bool quit() const { return quit_; }
 
-    // Reads commands until end of input or `quit`; answers 0. With `record` set, each command line is
-    // written there with its answer, one JSON object a line ({"line","answer"}).
+    // Reads commands until end of input or `quit`; answers 0, or 1 when the final flush could not write every
+    // file. With `record` set, each command line is written there with its answer, one JSON object a line
+    // ({"line","answer"}).
     int Run(std::istream& in, std::ostream& out);
     std::ostream* record = nullptr;
 

@@ -103,9 +103,10 @@ int Play(GameApp& app) {
             return 1;
         }
     }
-    app.Quit();
+    // Progress the last flush could not write is lost: the run does not end as a success.
+    const bool saved = app.Quit().empty();
     WriteStateOut(app);
-    return 0;
+    return saved ? 0 : 1;
 }
 
 int Drive(GameApp& app) {

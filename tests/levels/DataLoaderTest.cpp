@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "../support/ScratchDir.h"
 #include "platform/engine/Log.h"
 
 namespace decant::levels {
@@ -359,10 +360,8 @@ TEST(DataLoader, OnlyRegularFilesAreRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("decant-levels-odd-" + std::to_string(::getpid()) + "-" + c.name);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        const testsupport::ScratchDir scratch("levels-odd");
+        const auto dir = scratch.path();
         for (auto name : {kSettingsFile, kLevelsFile, kTutorialFile})
             std::filesystem::copy_file(kData / name, dir / name);
         c.make(dir / kLayoutsFile);
@@ -371,14 +370,12 @@ TEST(DataLoader, OnlyRegularFilesAreRead) {
         EXPECT_EQ(std::get<LoadError>(r).file, "layouts.json");
         EXPECT_NE(std::get<LoadError>(r).ToString().find(c.reason), std::string::npos)
             << std::get<LoadError>(r).ToString();
-        std::filesystem::remove_all(dir);
     }
 }
 
 TEST(DataLoader, LoadGameDataNamesTheFileThatFails) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("decant-levels-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::ScratchDir scratch("levels");
+    const auto dir = scratch.path();
     for (auto name : {kSettingsFile, kLayoutsFile})
         std::filesystem::copy_file(kData / name, dir / name);
     std::ofstream(dir / kLevelsFile) << SmallCatalogue().dump();

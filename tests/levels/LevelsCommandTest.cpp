@@ -109,8 +109,8 @@ TEST(LevelsCommand, BadArgumentsAndRefusedFilesExitWithTwo) {
         std::string input;
         std::string wantErr;
     };
-    const auto broken =
-        std::filesystem::temp_directory_path() / ("decant-broken-" + std::to_string(::getpid()) + ".json");
+    const store::testing::TempDir scratch;
+    const auto broken = scratch / "broken.json";
     std::ofstream(broken)
         << R"({"game_levels": [{"Numberofbottles_FilledToWin": 1, "numberOfBottlesOnlevel": [
         {"bottleColors": ["E53935FF", "E53935FF"], "numberOfColorsInBottle": 2},
@@ -205,15 +205,14 @@ namespace {
 
 // A temporary catalogue file made of the first levels of the shipped one.
 struct TempCatalogue {
+    store::testing::TempDir dir;
     std::filesystem::path path;
     explicit TempCatalogue(std::size_t levels, const std::string& tag) {
-        path = std::filesystem::temp_directory_path() /
-               ("decant-" + tag + "-" + std::to_string(::getpid()) + ".json");
+        path = dir / (tag + ".json");
         auto all = Shipped();
         all.resize(levels);
         std::ofstream(path) << levels::WriteLevelCatalogue(all);
     }
-    ~TempCatalogue() { std::filesystem::remove(path); }
     std::vector<levels::Level> Read() const {
         std::ifstream f(path);
         std::stringstream text;
@@ -344,8 +343,8 @@ TEST(LevelsCommand, ExtendRepeatsLevels602To670As702To770) {
 
 // The shipped catalogue is the generator's output for the fixed seed, byte for byte.
 TEST(LevelsCommand, BuildCatalogueRemakesTheShippedFile) {
-    const auto out =
-        std::filesystem::temp_directory_path() / ("decant-catalogue-" + std::to_string(::getpid()) + ".json");
+    const store::testing::TempDir scratch;
+    const auto out = scratch / "catalogue.json";
     const CommandRun r = Levels({"build-catalogue", "--catalogue", out.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream made(out), shipped(kSource + "/data/levels.json");
