@@ -40,6 +40,7 @@ struct Options {
     std::optional<int> level;
     std::int64_t maxStates = levels::SolveOptions{}.maxStates;
     bool json = false;
+    bool open = false;  // verify: no level is played hidden
     std::optional<int> colours;
     std::optional<int> bottles;
     std::optional<std::array<int, 3>> budget;  // two-, three- and four-run bottles
@@ -136,6 +137,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
             o.seed = static_cast<std::uint64_t>(n);
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--open") {
+            o.open = true;
         } else if (a.rfind("--", 0) != 0) {
             o.words.push_back(a);
         } else {
@@ -156,7 +159,7 @@ std::filesystem::path DataDir(const Options& o) {
 }
 
 void Usage(std::ostream& err) {
-    err << "usage: decant levels verify [--catalogue FILE] [--data DIR] [--max-states N]\n"
+    err << "usage: decant levels verify [--catalogue FILE] [--data DIR] [--max-states N] [--open]\n"
            "       decant levels solve [--level N] [--catalogue FILE] [--data DIR] [--max-states N] "
            "[--json]\n"
            "       (solve without --level reads one level object as JSON on standard input)\n"
@@ -203,7 +206,7 @@ int Verify(const Options& o, std::ostream& out, std::ostream& err) {
     std::int64_t totalStates = 0;
     std::vector<std::string> problems;
     for (std::size_t i = 0; i < game_levels.size(); ++i) {
-        const LevelCheck c = VerifyLevel(game_levels[i], static_cast<int>(i) + 1, options);
+        const LevelCheck c = VerifyLevel(game_levels[i], static_cast<int>(i) + 1, options, !o.open);
         totalMs += c.milliseconds;
         totalStates += c.statesExplored;
         std::snprintf(line, sizeof line, "%6d %7d %7d %8s %8zu %10lld %9.3f  %s\n", c.levelNumber, c.colours,
@@ -262,7 +265,8 @@ int SolveOne(const Options& o, std::istream& in, std::ostream& out, std::ostream
     levels::SolveOptions options;
     options.maxStates = o.maxStates;
     const auto start = std::chrono::steady_clock::now();
-    const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level), options);
+    const bool hidden = levelNumber > 0 && levels::IsHiddenLevelNumber(levelNumber);
+    const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level, hidden), options);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (o.json) {
@@ -532,8 +536,18 @@ std::optional<std::string> ReplaySolution(const Level& level, const std::vector<
             return which() + " pours " + std::to_string(made.layers) + " layers where the solver pours " +
                    std::to_string(want);
         }
-        if (!(levels::BoardFromCore(board, nullptr, &codes) == expected))
-            return which() + " leaves another board than the solver's";
+        // A pour changes its two bottles only, in either rule: those two are compared.
+        core::Board two;
+        for (const int i : {m.from, m.to})
+            two.bottles.push_back(board.bottles[static_cast<std::size_t>(i)]);
+        const levels::SolverBoard made2 = levels::BoardFromCore(two, nullptr, &codes);
+        for (std::size_t k = 0; k < 2; ++k) {
+            const auto i = static_cast<std::size_t>(k == 0 ? m.from : m.to);
+            if (made2.bottles[k] != expected.bottles[i] ||
+                (!expected.hidden.empty() &&
+                 (made2.hidden.size() != 2 || !(made2.hidden[k] == expected.hidden[i]))))
+                return which() + " leaves another board than the solver's";
+        }
     }
     if (!core::IsWon(board)) {
         return "the moves end with " + std::to_string(board.bottlesCounted) + " full bottles of the " +
@@ -542,7 +556,8 @@ std::optional<std::string> ReplaySolution(const Level& level, const std::vector<
     return std::nullopt;
 }
 
-LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveOptions& options) {
+LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveOptions& options,
+                       bool hiddenRules) {
     LevelCheck c;
     c.levelNumber = levelNumber;
     c.bottles = static_cast<int>(level.numberOfBottlesOnlevel.size());
@@ -578,7 +593,7 @@ LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveO
                              std::to_string(c.colours) + " colours");
     }
 
-    const bool hidden = levels::IsHiddenLevelNumber(levelNumber);
+    const bool hidden = hiddenRules && levels::IsHiddenLevelNumber(levelNumber);
     if (hidden && c.colours > kMaxHiddenColours) {
         c.failures.push_back("a hidden level has " + std::to_string(c.colours) + " colours, at most " +
                              std::to_string(kMaxHiddenColours) + " are allowed");
