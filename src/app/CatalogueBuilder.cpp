@@ -39,7 +39,7 @@ LevelRole RoleFor(int n) {
 
 LevelPlan PlanFor(int n) {
     LevelPlan plan;
-    const bool hidden = levels::IsHiddenLevelNumber(n);
+    const bool hidden = common::IsHiddenLevelNumber(n);
     LevelRole role = RoleFor(n);
     if (hidden && role != LevelRole::Breathing) role = LevelRole::Normal;
     plan.role = role;
@@ -86,9 +86,9 @@ LevelPlan PlanFor(int n) {
     return plan;
 }
 
-bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates) {
+bool EveryFirstMoveKeepsItSolvable(const common::Level& level, std::int64_t maxStates) {
     // Played hidden, a first pour moves the top layer alone.
-    const core::Board start = levels::BoardOf(level, true);
+    const core::Board start = common::BoardOf(level, true);
     levels::SolveOptions options;
     options.maxStates = maxStates;
     options.order = levels::SearchOrder::Catalogue;  // its answers within the cap chose the shipped levels
@@ -107,8 +107,8 @@ bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxS
     return true;
 }
 
-std::vector<levels::Level> BuildCatalogue(const levels::GameData& data, const CatalogueOptions& options,
-                                          const std::function<void(const levels::Level&, int)>& progress) {
+std::vector<common::Level> BuildCatalogue(const levels::GameData& data, const CatalogueOptions& options,
+                                          const std::function<void(const common::Level&, int)>& progress) {
     levels::GameData palette;
     palette.settings = data.settings;
     AuthoringSession session(std::move(palette), options.seed);
@@ -122,13 +122,13 @@ std::vector<levels::Level> BuildCatalogue(const levels::GameData& data, const Ca
 
     for (int n = 1; n <= options.length; ++n) {
         const LevelPlan plan = PlanFor(n);
-        const bool hidden = levels::IsHiddenLevelNumber(n);
-        std::optional<levels::Level> best;
+        const bool hidden = common::IsHiddenLevelNumber(n);
+        std::optional<common::Level> best;
         std::int64_t bestStates = 0;
         int found = 0;
         for (int attempt = 0; attempt < kAttempts && found < plan.candidates; ++attempt) {
             if (!session.Generate(plan.settings)) continue;
-            levels::Level level = session.candidate();
+            common::Level level = session.candidate();
             const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level), solve);
             if (r.status != levels::SolveStatus::Solvable) continue;
             if (hidden && !EveryFirstMoveKeepsItSolvable(level, options.maxStatesPerCandidate)) continue;
@@ -137,7 +137,7 @@ std::vector<levels::Level> BuildCatalogue(const levels::GameData& data, const Ca
                 !best || (plan.pickHardest ? r.statesExplored > bestStates : r.statesExplored < bestStates);
             if (better) {
                 level.solution = r.solution;
-                level.difficulty = levels::Difficulty{static_cast<int>(r.solution.size()), r.statesExplored};
+                level.difficulty = common::Difficulty{static_cast<int>(r.solution.size()), r.statesExplored};
                 best = std::move(level);
                 bestStates = r.statesExplored;
             }

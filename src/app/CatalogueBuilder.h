@@ -44,12 +44,12 @@ struct CatalogueOptions {
 // Builds the catalogue through the authoring scene. data supplies the palette (its levels are not read).
 // progress, when set, is told each level as it is stored. Answers an empty list when a level could not be
 // made.
-std::vector<levels::Level> BuildCatalogue(
+std::vector<common::Level> BuildCatalogue(
     const levels::GameData& data, const CatalogueOptions& options = {},
-    const std::function<void(const levels::Level&, int)>& progress = {});
+    const std::function<void(const common::Level&, int)>& progress = {});
 
 // Whether every first move of a hidden level keeps it solvable. At the start every layer but the top one is
 // hidden, so every first pour moves exactly one layer into an empty bottle.
-bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates);
+bool EveryFirstMoveKeepsItSolvable(const common::Level& level, std::int64_t maxStates);
 
 }  // namespace decant::app

@@ -21,10 +21,10 @@ namespace decant::app {
 
 namespace {
 
-using levels::Bottle;
-using levels::kBottleCapacity;
-using levels::Level;
-using levels::Move;
+using common::Bottle;
+using common::kBottleCapacity;
+using common::Level;
+using common::Move;
 
 // [SECTION] The pour rule as the board plays it, hidden layers included
 
@@ -40,10 +40,10 @@ class PlayBoard {
     PlayBoard(const Level& level, bool hidden) : hidden_(hidden) {
         for (const Bottle& b : level.numberOfBottlesOnlevel) {
             PlayBottle p;
-            p.n = levels::LiquidLayers(b);
+            p.n = common::LiquidLayers(b);
             for (int i = 0; i < p.n; ++i) {
                 p.slots[static_cast<std::size_t>(i)] =
-                    levels::LiquidKey(b.bottleColors[static_cast<std::size_t>(i)]);
+                    common::LiquidKey(b.bottleColors[static_cast<std::size_t>(i)]);
             }
             Lower(p);
             bottles_.push_back(p);
@@ -338,7 +338,7 @@ int SolveOne(const Options& o, std::istream& in, std::ostream& out, std::ostream
             err << e->ToString() << '\n';
             return 2;
         }
-        const auto& list = std::get<levels::GameLevelSettings>(parsed).game_levels;
+        const auto& list = std::get<common::GameLevelSettings>(parsed).game_levels;
         if (*o.level > static_cast<int>(list.size())) {
             err << "decant levels: --level " << *o.level << " is beyond the " << list.size() << " levels of "
                 << file.string() << '\n';
@@ -485,7 +485,7 @@ int GenerateOrSave(const Options& o, bool save, std::ostream& out, std::ostream&
     const LevelCheck c = VerifyLevel(level, *o.level, options);
     if (c.status == levels::SolveStatus::Solvable) {
         level.solution = c.solution;
-        level.difficulty = levels::Difficulty{static_cast<int>(c.solution.size()), c.statesExplored};
+        level.difficulty = common::Difficulty{static_cast<int>(c.solution.size()), c.statesExplored};
     }
     if (o.json && !save) {
         out << LevelJson(level);
@@ -522,8 +522,8 @@ int Recolor(const Options& o, std::ostream& out, std::ostream& err) {
         err << "decant levels: recolor expects FROM TO (colours as RRGGBBAA) and --catalogue FILE\n";
         return 2;
     }
-    std::optional<levels::Color> from = levels::Color::FromHex(o.words[0]);
-    std::optional<levels::Color> to = levels::Color::FromHex(o.words[1]);
+    std::optional<engine::Color> from = engine::Color::FromHex(o.words[0]);
+    std::optional<engine::Color> to = engine::Color::FromHex(o.words[1]);
     if (!from || !to) {
         err << "decant levels: recolor expects colours as RRGGBBAA (eight hex digits), got \"" << o.words[0]
             << "\" and \"" << o.words[1] << "\"\n";
@@ -646,11 +646,11 @@ LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveO
     std::vector<std::pair<std::uint32_t, int>> counts;  // a few colours: a flat list beats a map here
     for (std::size_t b = 0; b < level.numberOfBottlesOnlevel.size(); ++b) {
         const Bottle& bottle = level.numberOfBottlesOnlevel[b];
-        const int n = levels::LiquidLayers(bottle);
+        const int n = common::LiquidLayers(bottle);
         bool same = n == kBottleCapacity;
         std::uint32_t below = 0;
         for (int i = 0; i < n; ++i) {
-            const std::uint32_t key = levels::LiquidKey(bottle.bottleColors[static_cast<std::size_t>(i)]);
+            const std::uint32_t key = common::LiquidKey(bottle.bottleColors[static_cast<std::size_t>(i)]);
             auto it =
                 std::find_if(counts.begin(), counts.end(), [key](const auto& e) { return e.first == key; });
             if (it == counts.end()) it = counts.insert(counts.end(), {key, 0});
@@ -682,7 +682,7 @@ LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveO
     c.statesExplored = r.statesExplored;
     c.solution = r.solution;
 
-    const bool hidden = levels::IsHiddenLevelNumber(levelNumber);
+    const bool hidden = common::IsHiddenLevelNumber(levelNumber);
     if (r.status == levels::SolveStatus::Unsolvable) {
         c.failures.push_back("cannot be solved with its " + std::to_string(c.bottles) + " bottles");
     } else if (r.status == levels::SolveStatus::GaveUp) {

@@ -27,7 +27,7 @@ struct LevelCheck {
     int colours = 0;
     int bottles = 0;
     levels::SolveStatus status = levels::SolveStatus::GaveUp;
-    std::vector<levels::Move> solution;  // the solver's
+    std::vector<common::Move> solution;  // the solver's
     std::int64_t statesExplored = 0;
     double milliseconds = 0;
     std::vector<std::string> failures;  // empty when the level passed
@@ -38,12 +38,12 @@ struct LevelCheck {
 // Checks one catalogue level: every colour exactly four times, no bottle complete at the start, a fill target
 // that the colours can reach, proven solvable with the bottles it has (the extra slot is not counted), and
 // its stored solution, if any, replayed.
-LevelCheck VerifyLevel(const levels::Level& level, int levelNumber, const levels::SolveOptions& options = {});
+LevelCheck VerifyLevel(const common::Level& level, int levelNumber, const levels::SolveOptions& options = {});
 
 // Plays moves through the game's pour rule and answers what went wrong, or nothing when they win the level.
 // On a hidden level the layers hidden at the start never join a top run, so a move whose run reaches into
 // them is played as several pours between the same two bottles.
-std::optional<std::string> ReplaySolution(const levels::Level& level, const std::vector<levels::Move>& moves,
+std::optional<std::string> ReplaySolution(const common::Level& level, const std::vector<common::Move>& moves,
                                           bool hidden);
 
 // args are the words after `levels`, e.g. {"verify", "--catalogue", "my.json"}. Standard input is read only

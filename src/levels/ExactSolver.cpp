@@ -11,6 +11,12 @@
 
 namespace decant::levels {
 
+using common::BoardOf;
+using common::kBottleCapacity;
+using common::Level;
+using common::LiquidKey;
+using common::Move;
+
 namespace {
 
 // The search packs a bottle into one word of kBits a layer, bottom layer in the low bits: 4 bits (16-bit

@@ -14,8 +14,9 @@
 
 namespace decant::levels {
 
-using ColorCode = std::uint8_t;                               // 0 = no liquid; liquid colours are 1..255
-using SolverBottle = std::array<ColorCode, kBottleCapacity>;  // bottom first, 0 at and above the layer count
+using ColorCode = std::uint8_t;  // 0 = no liquid; liquid colours are 1..255
+using SolverBottle =
+    std::array<ColorCode, common::kBottleCapacity>;  // bottom first, 0 at and above the layer count
 
 struct SolverBoard {
     std::vector<SolverBottle> bottles;
@@ -27,7 +28,7 @@ struct SolverBoard {
 // back to the board's. A board with more than 255 colours cannot be coded; its extra colours share code 255.
 SolverBoard BoardFromCore(const core::Board& board, std::vector<int>* boardIndex = nullptr);
 // The same for a level as authored.
-SolverBoard BoardFromLevel(const Level& level);
+SolverBoard BoardFromLevel(const common::Level& level);
 
 int LayerCount(const SolverBottle& bottle);
 // Four layers of one colour. A complete bottle is corked: it is never poured from again.
@@ -62,9 +63,9 @@ struct SolveOptions {
 
 struct SolveResult {
     SolveStatus status = SolveStatus::GaveUp;
-    std::vector<Move> solution;       // on the board's own bottle indices
-    std::int64_t statesExplored = 0;  // distinct states reached
-    std::int64_t memoryBytes = 0;     // what the search held at the end: its state set and its move stack
+    std::vector<common::Move> solution;  // on the board's own bottle indices
+    std::int64_t statesExplored = 0;     // distinct states reached
+    std::int64_t memoryBytes = 0;        // what the search held at the end: its state set and its move stack
 };
 
 // Depth-first search over canonical states (the bottles as a sorted multiset) with a transposition table,
@@ -112,7 +113,7 @@ class ShortestSearch {
     bool done() const;
     // Once done(): a shortest solution, or nothing when the cap was reached first or there is none. A board
     // that is already solved has the empty solution.
-    const std::optional<std::vector<Move>>& solution() const;
+    const std::optional<std::vector<common::Move>>& solution() const;
     // The units of work done so far.
     std::int64_t workDone() const;
 

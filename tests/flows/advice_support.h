@@ -22,11 +22,11 @@ using testsupport::ShippedData;
 // The board as the exact solver sees it: the bottles in play (the extra slot once it is a bottle), every
 // layer with its true colour.
 inline SolverBoard CodedBoard(const Board& b) {
-    Level level;
+    common::Level level;
     level.Numberofbottles_FilledToWin = b.levle->m_currentLevel.Numberofbottles_FilledToWin;
     for (const board::BottleController* bottle : b.levle->bottles) {
         if (bottle->ItsGhostBonus) continue;
-        Bottle record;
+        common::Bottle record;
         std::copy(bottle->bottleColors.begin(), bottle->bottleColors.end(), record.bottleColors.begin());
         record.numberOfColorsInBottle = bottle->numberOfColorsInBottle;
         level.numberOfBottlesOnlevel.push_back(record);

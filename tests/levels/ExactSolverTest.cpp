@@ -9,6 +9,11 @@
 #include <string>
 
 namespace decant::levels {
+
+using common::Bottle;
+using common::Level;
+using common::Move;
+using engine::Color;
 namespace {
 
 // Boards written as one string per bottle, bottom first: "ABB" is A at the bottom under two B.

@@ -18,14 +18,14 @@
 #include <nlohmann/json.hpp>
 
 #include "StoreTestSupport.h"
-#include "platform/store/AtomicFile.h"
 #include "common/PrefKeys.h"
+#include "platform/store/AtomicFile.h"
 
 namespace decant::store {
 namespace {
 
 namespace fs = std::filesystem;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using testing::LogCapture;
 using testing::TempDir;
 
