@@ -90,6 +90,7 @@ core::Board BoardOf(const Level& level, bool hidden) {
         bottle.count = LiquidLayers(b);
         bottle.hidden = hidden;
         core::StartPlay(bottle);
+        core::Reveal(bottle);  // as the bottle's first look at its layers does
         board.bottles.push_back(bottle);
     }
     return board;
