@@ -1,10 +1,12 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "app/RunSeed.h"
 #include "common/Scenes.h"
+#include "platform/engine/Log.h"
 #include "platform/port/FloatChars.h"
 
 namespace decant::app {
@@ -31,6 +33,12 @@ const std::string kAll = std::string("usage: ") + kPlayUsage + "       " + kDriv
 
 const char* const kUsage = kAll.c_str();
 
+const std::vector<std::string>& ReplayableFlags() {
+    static const std::vector<std::string> flags = {"--levels", "--data", "--sim",    "--scene",
+                                                   "--step",   "--date", "--window", "--headless"};
+    return flags;
+}
+
 const char* UsageOf(const std::string& command) {
     if (command == "play") return kPlay.c_str();
     if (command == "drive") return kDrive.c_str();
@@ -42,7 +50,7 @@ template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     auto [ptr, ec] = [&] {
         if constexpr (std::is_floating_point_v<T>)
-            return common::FloatFromChars(text.data(), text.data() + text.size(), out);
+            return port::FloatFromChars(text.data(), text.data() + text.size(), out);
         else
             return std::from_chars(text.data(), text.data() + text.size(), out);
     }();
@@ -81,11 +89,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        // A record keeps the flags that make the game, not where this run keeps its files or its record.
-        if (a != "--record" && a != "--data-dir" && a != "--seed" && a != "--replay") {
+        // A record keeps the flags that make the game, not where this run keeps or writes its files.
+        const auto& game = ReplayableFlags();
+        if (std::find(game.begin(), game.end(), a) != game.end()) {
             o.recordedArgs.push_back(a);
-            const bool takesValue = a != "--headless" && a != "--bot" && a != "--help" && a != "-h";
-            if (takesValue && i + 1 < args.size()) o.recordedArgs.push_back(args[i + 1]);
+            if (a != "--headless" && i + 1 < args.size()) o.recordedArgs.push_back(args[i + 1]);
         }
         if (a == "--headless") {
             o.headless = true;
@@ -107,8 +115,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (a == "--screenshot") o.screenshot = v;
             if (a == "--state-out") o.stateOut = v;
         } else if (a == "--date") {
-            if (!value(v) || !(o.date = levels::ParseDate(v)))
-                return *error = "--date needs a date as YYYY-MM-DD", std::nullopt;
+            if (!value(v)) return *error = "--date needs a date as YYYY-MM-DD", std::nullopt;
+            std::string why;
+            if (!(o.date = levels::ParseDate(v, &why)))
+                return *error = "--date " + engine::Log::Printable(v) + " " + why, std::nullopt;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
                 return *error = "--seed needs a whole number", std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,7 @@
 #include "platform/store/AtomicFile.h"
 #include "platform/store/Json.h"
 
-#include "platform/sdl/FrontEnd.h"
+#include "app/FrontEndLoader.h"
 
 #ifdef DECANT_BROWSER
 #include <emscripten.h>
@@ -48,7 +49,7 @@ void WriteStateOut(GameApp& app) {
         Log::Error("could not write the state to " + *app.options().stateOut);
 }
 
-std::unique_ptr<decant::app::FrontEnd> MakeFrontEnd(GameApp& app, bool headless) {
+std::unique_ptr<decant::sdl::FrontEnd> MakeFrontEnd(GameApp& app, bool headless) {
     std::string error;
     auto fe = decant::app::OpenFrontEnd(
         app.world(), {headless, app.options().windowWidth, app.options().windowHeight}, &error);
@@ -59,7 +60,7 @@ std::unique_ptr<decant::app::FrontEnd> MakeFrontEnd(GameApp& app, bool headless)
 int Play(GameApp& app) {
     const Options& o = app.options();
     bool headless = o.headless;
-    std::unique_ptr<decant::app::FrontEnd> fe;
+    std::unique_ptr<decant::sdl::FrontEnd> fe;
     // Headless runs draw only when a picture is asked for.
     if (!headless || o.screenshot) fe = MakeFrontEnd(app, headless);
     if (fe) app.world().onRender = [&fe] { fe->Render(); };
@@ -112,7 +113,7 @@ int Play(GameApp& app) {
 int Drive(GameApp& app) {
     Log::SetQuiet(false);
     Driver driver(app);
-    std::unique_ptr<decant::app::FrontEnd> fe;
+    std::unique_ptr<decant::sdl::FrontEnd> fe;
     driver.screenshot = [&](const std::string& path, std::string* error) {
         if (!fe) {
             fe = MakeFrontEnd(app, true);
@@ -123,6 +124,16 @@ int Drive(GameApp& app) {
     };
     std::ofstream record;
     if (const auto& file = app.options().record) {
+        // The data folder's files are the game's: a record never replaces one.
+        std::error_code ec;
+        const auto where = std::filesystem::weakly_canonical(std::filesystem::absolute(*file, ec), ec);
+        const auto data = std::filesystem::weakly_canonical(std::filesystem::absolute(app.dataDir(), ec), ec);
+        if (!app.dataDir().empty() &&
+            std::mismatch(data.begin(), data.end(), where.begin(), where.end()).first == data.end()) {
+            std::cerr << "decant: --record: " << *file << " is inside the data folder "
+                      << app.dataDir().string() << "\n";
+            return 2;
+        }
         record.open(*file, std::ios::binary | std::ios::trunc);
         if (!record) {
             std::cerr << "decant: --record: cannot write " << *file << "\n";
@@ -160,9 +171,21 @@ std::optional<Options> ReplayOptions(const Options& replay, std::string* error) 
         return *error = "--replay: " + *replay.replay + " is not a record of decant drive --record",
                std::nullopt;
     std::vector<std::string> args{"drive"};
-    for (const auto& a : header["args"]) {
-        if (!a.is_string()) return *error = "--replay: the record's \"args\" must be texts", std::nullopt;
-        args.push_back(a.get<std::string>());
+    // A record comes from someone else's machine: it may choose the game, never where this run writes.
+    const std::vector<std::string>& kGameFlags = decant::app::ReplayableFlags();
+    const auto& recorded = header["args"];
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        if (!recorded[i].is_string())
+            return *error = "--replay: the record's \"args\" must be texts", std::nullopt;
+        const std::string flag = recorded[i].get<std::string>();
+        if (std::find(kGameFlags.begin(), kGameFlags.end(), flag) == kGameFlags.end())
+            return *error = "--replay: the record's flag \"" + flag + "\" is not one a replay takes",
+                   std::nullopt;
+        args.push_back(flag);
+        if (flag == "--headless") continue;
+        if (i + 1 >= recorded.size() || !recorded[i + 1].is_string())
+            return *error = "--replay: the record's " + flag + " has no value", std::nullopt;
+        args.push_back(recorded[++i].get<std::string>());
     }
     args.insert(args.end(), {"--seed", std::to_string(header["seed"].get<unsigned long long>())});
     if (replay.dataDir) args.insert(args.end(), {"--data-dir", *replay.dataDir});

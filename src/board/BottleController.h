@@ -26,9 +26,6 @@
 namespace decant::engine {
 class Collider2D;
 }
-namespace decant::shell {
-class GameScManger;
-}
 
 namespace decant::board {
 
@@ -74,8 +71,7 @@ class BottleController : public engine::Component {
 
     LevelLink* levleGeneartor = nullptr;  // the level controller
     GameController* gameController = nullptr;
-    BonusLink* bonusBehuvior = nullptr;           // the bonus inventory
-    shell::GameScManger* gameScManger = nullptr;  // kept, not used
+    BonusLink* bonusBehuvior = nullptr;  // the bonus inventory
     // Called when is_ref_full completes the bottle, after the level controller's count: a board without
     // a level controller (the tutorial's) counts its completions through it.
     std::function<void()> onCompleted;
@@ -126,7 +122,7 @@ class BottleController : public engine::Component {
     engine::Collider2D* collider = nullptr;  // the tap area
 
     // [SECTION] Operations of the colour model
-    void Init(LevelLink* levle, GameController* game, BonusLink* bonus, shell::GameScManger* manager);
+    void Init(LevelLink* levle, GameController* game, BonusLink* bonus);
     // Changes its slot of the board (a loose bottle changes its own state).
     void Change(const std::function<void(core::Bottle&)>& change);
     void UpdateTop();

@@ -16,9 +16,18 @@
 
 namespace decant::levels {
 
+using common::Bottle;
+using common::BottleStyle;
+using common::ClampLevelNumber;
+using common::IsHiddenLevelNumber;
+using common::Level;
+using common::LiquidLayers;
+using common::TubeBack;
+using common::WorkingCopy;
+
 using board::BottleController;
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 namespace {
 constexpr int kLastNumberedLevel = 700;  // the level whose next-level label reads "END"
@@ -132,7 +141,7 @@ BottleController* LevleGeneartor::SpawnBottle(int slot) {
     engine::GameObject* object = world().Instantiate(bottlePrefab, at, 0, nullptr);
     object->setName("Bottle_" + std::to_string(slot));
     auto* bottle = object->GetComponent<BottleController>();
-    bottle->Init(this, gameController, bonusBehuvior, gameScManger);
+    bottle->Init(this, gameController, bonusBehuvior);
     object->transform().SetParent(parrentRefrence);
     return bottle;
 }

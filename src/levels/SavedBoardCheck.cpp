@@ -8,6 +8,9 @@
 
 namespace decant::levels {
 
+using common::kBottleCapacity;
+using common::LiquidKey;
+
 namespace {
 
 using State = SaveLoadData::BottleState;

@@ -15,7 +15,7 @@ void TutorialBottle::Init(TutorialLevelInstance* level, TutorialGameController* 
     if (!bottle) bottle = gameObject()->GetComponent<board::BottleController>();
     if (!bottle) return;
     // No level controller, bonus inventory or hub: the pour's saves, records and bonus calls are skipped.
-    bottle->Init(nullptr, controller, nullptr, nullptr);
+    bottle->Init(nullptr, controller, nullptr);
     if (bottle->Cork && level) {
         if (auto* sr = bottle->Cork->GetComponent<engine::SpriteRenderer>())
             sr->sprite = level->CorkPicture();

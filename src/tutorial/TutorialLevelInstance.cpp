@@ -17,7 +17,7 @@
 namespace decant::tutorial {
 
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 namespace {}
 
@@ -47,12 +47,12 @@ void TutorialLevelInstance::Awake() {
     if (TutorialText) TutorialText->text = Caption(t - 1);
     setupBottlle_back();
 
-    m_currentLevel = levels::WorkingCopy(levelSettings->game_levels[static_cast<size_t>(t - 1)]);
+    m_currentLevel = common::WorkingCopy(levelSettings->game_levels[static_cast<size_t>(t - 1)]);
     const int count = static_cast<int>(m_currentLevel.numberOfBottlesOnlevel.size());
     SetUpPositions(count);
     live.Reset(m_currentLevel.Numberofbottles_FilledToWin);
     for (int i = 0; i < count; ++i) {
-        const levels::Bottle& record = m_currentLevel.numberOfBottlesOnlevel[static_cast<size_t>(i)];
+        const common::Bottle& record = m_currentLevel.numberOfBottlesOnlevel[static_cast<size_t>(i)];
         engine::GameObject* object = world().Instantiate(
             bottlePrefab, bottlesPositions[static_cast<size_t>(i)]->position(), 0, nullptr);
         object->setName("Bottle_" + std::to_string(i));
@@ -67,7 +67,7 @@ void TutorialLevelInstance::Awake() {
         board::BottleController* b = bottle->bottle;
         core::Bottle slot;
         slot.layers = record.bottleColors;
-        slot.count = levels::LiquidLayers(record);
+        slot.count = common::LiquidLayers(record);
         live.Add(slot, b);
         b->lineRenderer = pouringEfectLine;
         bottles.push_back(bottle);
@@ -99,14 +99,14 @@ void TutorialLevelInstance::SetUpPositions(int count) {
 
 void TutorialLevelInstance::setupBottlle_back() {
     if (!generalGameSettings || !BackgroundImage) return;
-    if (const levels::TubeBack* back =
+    if (const common::TubeBack* back =
             shopChoice_.Item(generalGameSettings->shopBackgrounds, keys::Selected_Back, "background"))
         BackgroundImage->sprite = levels::LevleGeneartor::Picture("background", back->prefabSprite);
 }
 
 std::string TutorialLevelInstance::CorkPicture() {
     if (!generalGameSettings) return {};
-    const levels::TubeBack* cork =
+    const common::TubeBack* cork =
         shopChoice_.Item(generalGameSettings->shopCork, keys::Selected_Cork, "cork");
     return cork ? levels::LevleGeneartor::Picture("cork", cork->prefabSprite) : std::string();
 }

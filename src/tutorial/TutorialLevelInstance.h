@@ -36,8 +36,8 @@ class TutorialLevelInstance : public engine::Component {
     TutorialGameManager* tutorialGameManager = nullptr;
     shell::SceanLoader* sceanLoader = nullptr;
     TutorialGameController* tutorialGameController = nullptr;
-    const levels::GeneralGameSettings* generalGameSettings = nullptr;
-    const levels::TutorialsLevel* levelSettings = nullptr;
+    const common::GeneralGameSettings* generalGameSettings = nullptr;
+    const common::TutorialsLevel* levelSettings = nullptr;
     engine::Template bottlePrefab;  // the tutorial bottle style
     engine::SpriteRenderer* BackgroundImage = nullptr;
     std::vector<engine::Transform*> bottlesPositionsHolder;  // holder k: slots for k + 2 bottles
@@ -50,7 +50,7 @@ class TutorialLevelInstance : public engine::Component {
     engine::Text* TutorialText = nullptr;              // the step caption
 
     // [SECTION] Step state
-    levels::Level m_currentLevel;
+    common::Level m_currentLevel;
     // The step's live board, which this controller owns and alone changes (never hidden, no extra slot).
     board::LiveBoard live;
     const int& bottle_fulled = live.value().bottlesCounted;

@@ -4,16 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "../store/StoreTestSupport.h"
+#include "../support/CommandRuns.h"
+#include "../support/ScratchDir.h"
 #include "levels/DataLoader.h"
 
 namespace decant {
@@ -21,36 +17,12 @@ namespace {
 
 using nlohmann::json;
 
-struct ShellRun {
-    int code = 0;
-    std::string out;
-};
-
-// The command's standard output (and error, when asked), and its exit code.
-ShellRun Shell(const std::string& command, bool withErrors = true) {
-    const std::string cmd = command + (withErrors ? " 2>&1" : " 2>/dev/null");
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    ShellRun r;
-    std::array<char, 65536> buf;
-    while (fgets(buf.data(), buf.size(), pipe.get()))
-        r.out += buf.data();
-    r.code = WEXITSTATUS(pclose(pipe.release()));
-    return r;
-}
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    std::stringstream text;
-    text << f.rdbuf();
-    return text.str();
-}
+using testsupport::Has;
+using testsupport::Shell;
+const auto& Read = testsupport::ReadText;
 
 TEST(DesignerRoundTrip, RecipePackVerifyShowPlayDiffAndPlot) {
-    store::testing::TempDir dir;
+    testsupport::ScratchDir dir;
     const std::string decant = DECANT_BINARY, source = DECANT_SOURCE_DIR;
     const std::string recipe = (dir / "pack.recipe.json").string(), pack = (dir / "pack.json").string();
     std::ofstream(recipe) << R"({"levels": [
@@ -58,7 +30,8 @@ TEST(DesignerRoundTrip, RecipePackVerifyShowPlayDiffAndPlot) {
         {"colors": 6, "bottles": 8, "budget": "2/2/2", "seed": 2, "candidates": 2, "keep": "easiest"},
         {"colors": 10, "bottles": 12, "budget": "2/4/4", "seed": 3, "candidates": 3}]})";
 
-    ShellRun r = Shell(decant + " levels build-catalogue --recipe " + recipe + " --catalogue " + pack);
+    testsupport::CommandRun r =
+        Shell(decant + " levels build-catalogue --recipe " + recipe + " --catalogue " + pack);
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(Has(r.out, "wrote 773 levels to " + pack)) << r.out;
 
@@ -80,13 +53,13 @@ TEST(DesignerRoundTrip, RecipePackVerifyShowPlayDiffAndPlot) {
 
     // Level 771 played to its win by its stored solution, a pour every two seconds (each settles first).
     const auto levels =
-        std::get<levels::GameLevelSettings>(levels::ParseLevelCatalogue(Read(pack))).game_levels;
+        std::get<common::GameLevelSettings>(levels::ParseLevelCatalogue(Read(pack))).game_levels;
     ASSERT_EQ(levels.size(), 773u);
-    const levels::Level& level = levels[770];
+    const common::Level& level = levels[770];
     ASSERT_TRUE(level.solution.has_value());
     std::ostringstream script;
     script << R"({"op":"goto_level","level":771})" << '\n';
-    for (const levels::Move& m : *level.solution)
+    for (const common::Move& m : *level.solution)
         script << json{{"op", "tap_bottle"}, {"index", m.from}} << '\n'
                << json{{"op", "tap_bottle"}, {"index", m.to}} << '\n'
                << R"({"op":"advance","seconds":2})" << '\n';
