@@ -125,6 +125,8 @@ std::optional<LevelsOptions> ParseLevelsOptions(const std::vector<std::string>& 
             o.seed = static_cast<std::uint64_t>(*n);
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--open") {
+            o.open = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--drop-levels") {
@@ -142,7 +144,7 @@ std::optional<LevelsOptions> ParseLevelsOptions(const std::vector<std::string>& 
 }
 
 void LevelsUsage(std::ostream& out) {
-    out << "usage: decant levels verify [--catalogue FILE] [--data DIR] [--max-states N]\n"
+    out << "usage: decant levels verify [--catalogue FILE] [--data DIR] [--max-states N] [--open]\n"
            "       decant levels solve [--level N] [--catalogue FILE] [--data DIR] [--max-states N] "
            "[--json]\n"
            "       (solve without --level reads one level object as JSON on standard input)\n"

@@ -29,6 +29,7 @@ struct LevelsOptions {
     std::optional<int> level;
     std::int64_t maxStates = levels::SolveOptions{}.maxStates;
     bool json = false;
+    bool open = false;     // verify: no level is played hidden (deal sets)
     bool verbose = false;  // --verbose: the generator's own info lines too
     bool help = false;
     std::optional<int> colours;

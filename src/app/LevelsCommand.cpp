@@ -62,7 +62,7 @@ int Verify(const Options& o, std::ostream& out, std::ostream& err) {
     std::int64_t totalStates = 0;
     std::vector<std::string> problems;
     for (std::size_t i = 0; i < game_levels.size(); ++i) {
-        const LevelCheck c = VerifyLevel(game_levels[i], static_cast<int>(i) + 1, options);
+        const LevelCheck c = VerifyLevel(game_levels[i], static_cast<int>(i) + 1, options, !o.open);
         totalMs += c.milliseconds;
         totalStates += c.statesExplored;
         const auto& stored = game_levels[i].difficulty;
@@ -127,7 +127,8 @@ int SolveOne(const Options& o, std::istream& in, std::ostream& out, std::ostream
     levels::SolveOptions options;
     options.maxStates = o.maxStates;
     const auto start = std::chrono::steady_clock::now();
-    const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level), options);
+    const bool hidden = levelNumber > 0 && common::IsHiddenLevelNumber(levelNumber);
+    const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level, hidden), options);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (o.json) {
@@ -378,8 +379,18 @@ std::optional<std::string> ReplaySolution(const Level& level, const std::vector<
             return which() + " pours " + std::to_string(made.layers) + " layers where the solver pours " +
                    std::to_string(want);
         }
-        if (!(levels::BoardFromCore(board, nullptr, &codes) == expected))
-            return which() + " leaves another board than the solver's";
+        // A pour changes its two bottles only, in either rule: those two are compared.
+        core::Board two;
+        for (const int i : {m.from, m.to})
+            two.bottles.push_back(board.bottles[static_cast<std::size_t>(i)]);
+        const levels::SolverBoard made2 = levels::BoardFromCore(two, nullptr, &codes);
+        for (std::size_t k = 0; k < 2; ++k) {
+            const auto i = static_cast<std::size_t>(k == 0 ? m.from : m.to);
+            if (made2.bottles[k] != expected.bottles[i] ||
+                (!expected.hidden.empty() &&
+                 (made2.hidden.size() != 2 || !(made2.hidden[k] == expected.hidden[i]))))
+                return which() + " leaves another board than the solver's";
+        }
     }
     if (!core::IsWon(board)) {
         return "the moves end with " + std::to_string(board.bottlesCounted) + " full bottles of the " +
@@ -388,7 +399,8 @@ std::optional<std::string> ReplaySolution(const Level& level, const std::vector<
     return std::nullopt;
 }
 
-LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveOptions& options) {
+LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveOptions& options,
+                       bool hiddenRules) {
     LevelCheck c;
     c.levelNumber = levelNumber;
     c.bottles = static_cast<int>(level.numberOfBottlesOnlevel.size());
@@ -424,7 +436,7 @@ LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveO
                              std::to_string(c.colours) + " colours");
     }
 
-    const bool hidden = common::IsHiddenLevelNumber(levelNumber);
+    const bool hidden = hiddenRules && common::IsHiddenLevelNumber(levelNumber);
     if (hidden && c.colours > kMaxHiddenColours) {
         c.failures.push_back("a hidden level has " + std::to_string(c.colours) + " colours, at most " +
                              std::to_string(kMaxHiddenColours) + " are allowed");

@@ -2,9 +2,9 @@
 
 // `decant levels ...`: level authoring and checks from the command line.
 //
-//   verify [--catalogue FILE] [--data DIR] [--max-states N]
+//   verify [--catalogue FILE] [--data DIR] [--max-states N] [--open]
 //       proves every level of a catalogue solvable and checks its content; prints a table; exit 1 on any
-//       failure
+//       failure. --open plays no level hidden (a set of deals rather than a catalogue)
 //   solve [--level N [--catalogue FILE]] [--data DIR] [--max-states N] [--json]
 //       solves one level of the catalogue, or one level object read from standard input; exit 1 when not
 //       solvable
@@ -41,8 +41,11 @@ struct LevelCheck {
 
 // Checks one catalogue level: every colour exactly four times, no bottle complete at the start, a fill target
 // that the colours can reach, proven solvable with the bottles it has (the extra slot is not counted), and
-// its stored solution, if any, replayed.
-LevelCheck VerifyLevel(const common::Level& level, int levelNumber, const levels::SolveOptions& options = {});
+// its stored solution, if any, replayed. A hidden level number is played hidden and held to the hidden
+// levels' rules (at most 12 colours, every first move keeps it solvable) unless `hiddenRules` is false: then
+// every level is played with its layers in view (deal sets that are no catalogue).
+LevelCheck VerifyLevel(const common::Level& level, int levelNumber, const levels::SolveOptions& options = {},
+                       bool hiddenRules = true);
 
 // Plays moves through the game's pour rule and answers what went wrong, or nothing when they win the level.
 // On a hidden level the layers hidden at the start never join a top run, so a move whose run reaches into

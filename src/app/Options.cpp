@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -30,6 +31,12 @@ const std::string kAll = std::string("usage: ") + kPlayUsage + "       " + kDriv
 }  // namespace
 
 const char* const kUsage = kAll.c_str();
+
+const std::vector<std::string>& ReplayableFlags() {
+    static const std::vector<std::string> flags = {"--levels", "--data", "--sim",    "--scene",
+                                                   "--step",   "--date", "--window", "--headless"};
+    return flags;
+}
 
 const char* UsageOf(const std::string& command) {
     if (command == "play") return kPlay.c_str();
@@ -81,11 +88,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        // A record keeps the flags that make the game, not where this run keeps its files or its record.
-        if (a != "--record" && a != "--data-dir" && a != "--seed" && a != "--replay") {
+        // A record keeps the flags that make the game, not where this run keeps or writes its files.
+        const auto& game = ReplayableFlags();
+        if (std::find(game.begin(), game.end(), a) != game.end()) {
             o.recordedArgs.push_back(a);
-            const bool takesValue = a != "--headless" && a != "--bot" && a != "--help" && a != "-h";
-            if (takesValue && i + 1 < args.size()) o.recordedArgs.push_back(args[i + 1]);
+            if (a != "--headless" && i + 1 < args.size()) o.recordedArgs.push_back(args[i + 1]);
         }
         if (a == "--headless") {
             o.headless = true;

@@ -39,6 +39,9 @@ struct Options {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 
 extern const char* const kUsage;
+// The flags of `drive` a record keeps and a replay takes from it: those that choose the game, none that says
+// where the run reads its progress or writes a file (each but --headless takes a value).
+const std::vector<std::string>& ReplayableFlags();
 // The usage of one command ("play", "drive"), or the whole usage for anything else.
 const char* UsageOf(const std::string& command);
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,16 @@ int Drive(GameApp& app) {
     };
     std::ofstream record;
     if (const auto& file = app.options().record) {
+        // The data folder's files are the game's: a record never replaces one.
+        std::error_code ec;
+        const auto where = std::filesystem::weakly_canonical(std::filesystem::absolute(*file, ec), ec);
+        const auto data = std::filesystem::weakly_canonical(std::filesystem::absolute(app.dataDir(), ec), ec);
+        if (!app.dataDir().empty() &&
+            std::mismatch(data.begin(), data.end(), where.begin(), where.end()).first == data.end()) {
+            std::cerr << "decant: --record: " << *file << " is inside the data folder "
+                      << app.dataDir().string() << "\n";
+            return 2;
+        }
         record.open(*file, std::ios::binary | std::ios::trunc);
         if (!record) {
             std::cerr << "decant: --record: cannot write " << *file << "\n";
@@ -160,9 +171,21 @@ std::optional<Options> ReplayOptions(const Options& replay, std::string* error) 
         return *error = "--replay: " + *replay.replay + " is not a record of decant drive --record",
                std::nullopt;
     std::vector<std::string> args{"drive"};
-    for (const auto& a : header["args"]) {
-        if (!a.is_string()) return *error = "--replay: the record's \"args\" must be texts", std::nullopt;
-        args.push_back(a.get<std::string>());
+    // A record comes from someone else's machine: it may choose the game, never where this run writes.
+    const std::vector<std::string>& kGameFlags = decant::app::ReplayableFlags();
+    const auto& recorded = header["args"];
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        if (!recorded[i].is_string())
+            return *error = "--replay: the record's \"args\" must be texts", std::nullopt;
+        const std::string flag = recorded[i].get<std::string>();
+        if (std::find(kGameFlags.begin(), kGameFlags.end(), flag) == kGameFlags.end())
+            return *error = "--replay: the record's flag \"" + flag + "\" is not one a replay takes",
+                   std::nullopt;
+        args.push_back(flag);
+        if (flag == "--headless") continue;
+        if (i + 1 >= recorded.size() || !recorded[i + 1].is_string())
+            return *error = "--replay: the record's " + flag + " has no value", std::nullopt;
+        args.push_back(recorded[++i].get<std::string>());
     }
     args.insert(args.end(), {"--seed", std::to_string(header["seed"].get<unsigned long long>())});
     if (replay.dataDir) args.insert(args.end(), {"--data-dir", *replay.dataDir});

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/CommandRuns.h"
 #include "app/BoardState.h"
 #include "app/Bot.h"
 #include "app/Driver.h"
@@ -150,20 +151,10 @@ TEST(TesterTools, TheBotTellsTutorialStepsFromLevels) {
     app->Quit();
 }
 
-struct BinaryRun {
-    int code = 0;
-    std::string out;
-};
+using BinaryRun = testsupport::CommandRun;
 
 BinaryRun Binary(const std::string& args, const std::string& input = "") {
-    const std::string cmd = "printf '" + input + "' | " + DECANT_BINARY + " " + args + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    BinaryRun r;
-    std::array<char, 65536> buf;
-    while (fgets(buf.data(), buf.size(), pipe.get()))
-        r.out += buf.data();
-    r.code = WEXITSTATUS(pclose(pipe.release()));
-    return r;
+    return testsupport::Shell("printf '" + input + "' | " + DECANT_BINARY + " " + args);
 }
 
 TEST(TesterTools, EveryCommandPrintsItsUsageOnHelp) {
@@ -214,10 +205,27 @@ TEST(TesterTools, AReplayRunsTheRecordAndStopsAtTheFirstAnswerThatDiffers) {
     EXPECT_NE(r.out.find("replay: answer 4 (record line 5) differs"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("\"bottles\""), std::string::npos) << "the run goes no further";
 
-    std::ofstream(record) << "{\"op\":\"state\"}\n";
-    r = Binary("drive --replay " + record + " --data-dir " + (dir / "d").string());
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.out.find("is not a record of decant drive --record"), std::string::npos) << r.out;
+    // A record from elsewhere chooses the game, never where the replay writes; a record never replaces a
+    // file of the data folder.
+    struct Bad {
+        std::string header;
+        std::string args;
+        const char* want;
+    };
+    const std::string e = (dir / "e").string();
+    for (const Bad& b :
+         {Bad{R"({"op":"state"})", "--replay " + record, "is not a record of decant drive --record"},
+          Bad{R"({"record":"decant drive","seed":1,"args":["--state-out","/tmp/x"]})", "--replay " + record,
+              "the record's flag \"--state-out\" is not one a replay takes"},
+          Bad{R"({"record":"decant drive","seed":1,"args":["--levels"]})", "--replay " + record,
+              "the record's --levels has no value"},
+          Bad{"", "--record " + e + "/prefs.json", "is inside the data folder"}}) {
+        if (!b.header.empty()) std::ofstream(record) << b.header << "\n";
+        r = Binary("drive --data-dir " + e + " " + b.args);
+        EXPECT_EQ(r.code, 2) << b.args;
+        EXPECT_NE(r.out.find(b.want), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(e + "/prefs.json"));
 }
 
 std::string Readme() {

@@ -4,16 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/CommandRuns.h"
 #include "levels/DataLoader.h"
 
 namespace decant {
@@ -21,33 +17,9 @@ namespace {
 
 using nlohmann::json;
 
-struct ShellRun {
-    int code = 0;
-    std::string out;
-};
-
-// The command's standard output (and error, when asked), and its exit code.
-ShellRun Shell(const std::string& command, bool withErrors = true) {
-    const std::string cmd = command + (withErrors ? " 2>&1" : " 2>/dev/null");
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    ShellRun r;
-    std::array<char, 65536> buf;
-    while (fgets(buf.data(), buf.size(), pipe.get()))
-        r.out += buf.data();
-    r.code = WEXITSTATUS(pclose(pipe.release()));
-    return r;
-}
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    std::stringstream text;
-    text << f.rdbuf();
-    return text.str();
-}
+using testsupport::Has;
+using testsupport::Shell;
+const auto& Read = testsupport::ReadText;
 
 TEST(DesignerRoundTrip, RecipePackVerifyShowPlayDiffAndPlot) {
     store::testing::TempDir dir;
@@ -58,7 +30,8 @@ TEST(DesignerRoundTrip, RecipePackVerifyShowPlayDiffAndPlot) {
         {"colors": 6, "bottles": 8, "budget": "2/2/2", "seed": 2, "candidates": 2, "keep": "easiest"},
         {"colors": 10, "bottles": 12, "budget": "2/4/4", "seed": 3, "candidates": 3}]})";
 
-    ShellRun r = Shell(decant + " levels build-catalogue --recipe " + recipe + " --catalogue " + pack);
+    testsupport::CommandRun r =
+        Shell(decant + " levels build-catalogue --recipe " + recipe + " --catalogue " + pack);
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_TRUE(Has(r.out, "wrote 773 levels to " + pack)) << r.out;
 

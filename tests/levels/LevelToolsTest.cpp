@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/CommandRuns.h"
 #include "app/LevelsCommand.h"
 #include "levels/DataLoader.h"
 
@@ -17,30 +18,16 @@ namespace {
 
 using store::testing::TempDir;
 
-struct CommandRun {
-    int code = 0;
-    std::string out, err;
-};
+using testsupport::CommandRun;
+using testsupport::Has;
+using testsupport::ReadText;
 
 CommandRun Levels(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    CommandRun r;
-    r.code = RunLevelsCommand(args, in, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+    return testsupport::RunLevels(args);
 }
 
 std::string Read(const std::filesystem::path& file) {
-    std::ifstream f(file, std::ios::binary);
-    std::stringstream text;
-    text << f.rdbuf();
-    return text.str();
+    return ReadText(file);
 }
 
 void Write(const std::filesystem::path& file, const std::string& text) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/CommandRuns.h"
 #include "../support/ShippedData.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/Log.h"
@@ -20,23 +21,11 @@ namespace {
 const std::string kSource = DECANT_SOURCE_DIR;
 const std::string kMixed = kSource + "/tests/fixtures/levels_verify_mixed.json";
 
-struct CommandRun {
-    int code = 0;
-    std::string out, err;
-};
+using testsupport::CommandRun;
+using testsupport::Has;
 
 CommandRun Levels(std::vector<std::string> args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    CommandRun r;
-    r.code = RunLevelsCommand(args, in, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+    return testsupport::RunLevels(args, input);
 }
 
 // The table row of one level, from its number to the end of the line.
