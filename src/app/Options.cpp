@@ -6,6 +6,7 @@
 
 #include "app/RunSeed.h"
 #include "common/Scenes.h"
+#include "platform/engine/Log.h"
 #include "platform/port/FloatChars.h"
 
 namespace decant::app {
@@ -114,8 +115,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (a == "--screenshot") o.screenshot = v;
             if (a == "--state-out") o.stateOut = v;
         } else if (a == "--date") {
-            if (!value(v) || !(o.date = levels::ParseDate(v)))
-                return *error = "--date needs a date as YYYY-MM-DD", std::nullopt;
+            if (!value(v)) return *error = "--date needs a date as YYYY-MM-DD", std::nullopt;
+            std::string why;
+            if (!(o.date = levels::ParseDate(v, &why)))
+                return *error = "--date " + engine::Log::Printable(v) + " " + why, std::nullopt;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
                 return *error = "--seed needs a whole number", std::nullopt;

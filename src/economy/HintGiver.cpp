@@ -33,6 +33,7 @@ void HintGiver::OnAnswer() {
 
 void HintGiver::OnChanged() {
     waiting_ = false;
+    paidFor_.reset();
     HideHint();
 }
 
@@ -61,6 +62,11 @@ void HintGiver::Resolve() {
         return;
     }
     const common::Move next = answer->plan.front();
+    if (paidFor_ && paidFor_->from == next.from && paidFor_->to == next.to) {
+        // Already paid for on this board: shown again as it was, not used (nor reported) again.
+        Show(next, nullptr);
+        return;
+    }
     const int free = Prefs::GetInt(keys::Hints_Free, kFreeHints);
     if (free > 0) {
         Prefs::SetInt(keys::Hints_Free, free - 1);
@@ -100,6 +106,8 @@ void HintGiver::Show(common::Move move, const char* paid) {
         hand_.Stop();
         hand_ = StartSequence(MoveHand());
     }
+    if (!paid) return;
+    paidFor_ = move;
     if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
         analytics->SendEvent(
             "hint_used", {{"level", std::to_string(levleGeneartor->getCurrentLevelIndex())}, {"paid", paid}});

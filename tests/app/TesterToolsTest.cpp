@@ -13,6 +13,7 @@
 
 #include "../store/StoreTestSupport.h"
 #include "../support/CommandRuns.h"
+#include "../support/ScratchDir.h"
 #include "app/BoardState.h"
 #include "app/Bot.h"
 #include "app/Driver.h"
@@ -25,7 +26,7 @@ namespace decant::app {
 namespace {
 
 using nlohmann::json;
-using store::testing::TempDir;
+using TempDir = testsupport::ScratchDir;
 
 struct GotoLevel : ::testing::Test {
     TempDir dir;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "advice_support.h"
+#include "app/Options.h"
 #include "levels/DailyRecipe.h"
 #include "save_support.h"
 #include "shell/DailyBehuvior.h"
@@ -18,8 +19,22 @@ TEST(DailyRecipe, DatesAndSeeds) {
     for (int d : {0, 59, 10956, 20817, 21000})
         EXPECT_EQ(DayNumber(DateOfDay(d)), d);
     EXPECT_EQ(ParseDate("2026-12-30"), (CivilDate{2026, 12, 30}));
-    for (const char* bad : {"2026-02-30", "2026-13-01", "26-12-30", "2026-12-3x", "", "1969-12-31"})
-        EXPECT_FALSE(ParseDate(bad)) << bad;
+    const std::pair<const char*, const char*> bad[] = {{"2026-02-30", "is not a real date"},
+                                                       {"2027-02-29", "is not a real date"},
+                                                       {"2026-13-01", "is not a real date"},
+                                                       {"2026-12-00", "is not a real date"},
+                                                       {"26-12-30", "YYYY-MM-DD"},
+                                                       {"2026-12-3x", "YYYY-MM-DD"},
+                                                       {"", "YYYY-MM-DD"},
+                                                       {"1969-12-31", "before 1970"}};
+    for (const auto& [text, why] : bad) {
+        std::string said;
+        EXPECT_FALSE(ParseDate(text, &said)) << text;
+        EXPECT_NE(said.find(why), std::string::npos) << text << ": " << said;
+    }
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions({"play", "--date", "2027-02-29"}, &error));
+    EXPECT_EQ(error, "--date 2027-02-29 is not a real date");
     EXPECT_EQ(DateText({2026, 1, 5}), "2026-01-05");
     EXPECT_EQ(DailySeed({2026, 12, 30}, 2), 20261230002u);
 }

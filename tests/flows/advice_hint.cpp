@@ -114,18 +114,40 @@ TEST(HintGiver, ShowsUntilATapElsewhereAndNeverChargesForNoWin) {
     EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 3);
 }
 
+// A hint is paid for once per board: shown again before a pour it costs nothing and is not reported again.
 TEST(HintGiver, ThreeAreFreeThenCoinsOrAnAdThroughTheOfferPanel) {
     economy::testing::WinFlow s(5, [] { store::Prefs::SetInt(common::keys::Coins, 30); });
     Board& b = s.board();
     auto* hint = b.world.FindObjectOfType<economy::HintGiver>();
+    // The button, then frames until the hint or the offer shows (the board is searched after each pour).
     const auto take = [&] {
         Click(b, "Hint");
-        b.Frames(3);
+        b.RunUntil([&] { return hint->shown() || b.world.Find("BonusPanel")->activeSelf(); });
+    };
+    // The level is won by one pour, 1 into 0: moving the lone layer between bottles 1 and 2 changes the board
+    // without winning it, so the next hint is for another board.
+    int lone = 1;
+    const auto pour = [&] {
+        // A test's click presses and releases in one frame, so the press also reaches the bottle under a
+        // panel that closes on it: put down what it lifted.
+        const auto* lifted = b.world.FindObjectOfType<board::GameController>()->FirstBottle;
+        for (int i = 0; i < 3; ++i)
+            if (lifted && b.bottle(i) == lifted) b.Tap(i);
+        b.Tap(lone);
+        b.Tap(3 - lone);
+        lone = 3 - lone;
+        b.Seconds(2);
+        ASSERT_FALSE(hint->shown());
+        ASSERT_EQ(b.Colors(lone), "R");
     };
     for (int i = 0; i < 3; ++i) {
         take();
         ASSERT_TRUE(hint->shown()) << i;
         hint->HideHint();
+        take();  // the same board: shown again, free
+        ASSERT_TRUE(hint->shown()) << i;
+        EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 2 - i);
+        pour();
     }
     EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 0);
     take();  // the fourth: the offer panel
@@ -138,6 +160,11 @@ TEST(HintGiver, ThreeAreFreeThenCoinsOrAnAdThroughTheOfferPanel) {
     EXPECT_EQ(store::Prefs::GetInt(common::keys::Coins, 0), 5);
     EXPECT_FALSE(b.world.Find("BonusPanel")->activeSelf());
     hint->HideHint();
+    take();  // paid for on this board: no panel, no coins
+    EXPECT_TRUE(hint->shown());
+    EXPECT_FALSE(b.world.Find("BonusPanel")->activeSelf());
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Coins, 0), 5);
+    pour();
 
     take();  // 5 coins: the ad
     ASSERT_TRUE(b.world.Find("BonusPanel")->activeSelf());

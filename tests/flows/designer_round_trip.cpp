@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "../store/StoreTestSupport.h"
 #include "../support/CommandRuns.h"
+#include "../support/ScratchDir.h"
 #include "levels/DataLoader.h"
 
 namespace decant {
@@ -22,7 +22,7 @@ using testsupport::Shell;
 const auto& Read = testsupport::ReadText;
 
 TEST(DesignerRoundTrip, RecipePackVerifyShowPlayDiffAndPlot) {
-    store::testing::TempDir dir;
+    testsupport::ScratchDir dir;
     const std::string decant = DECANT_BINARY, source = DECANT_SOURCE_DIR;
     const std::string recipe = (dir / "pack.recipe.json").string(), pack = (dir / "pack.json").string();
     std::ofstream(recipe) << R"({"levels": [

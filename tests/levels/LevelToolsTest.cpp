@@ -10,13 +10,14 @@
 
 #include "../store/StoreTestSupport.h"
 #include "../support/CommandRuns.h"
+#include "../support/ScratchDir.h"
 #include "app/LevelsCommand.h"
 #include "levels/DataLoader.h"
 
 namespace decant::app {
 namespace {
 
-using store::testing::TempDir;
+using TempDir = testsupport::ScratchDir;
 
 using testsupport::CommandRun;
 using testsupport::Has;
