@@ -1,3 +1,11 @@
+// The exact solver and the game's searches on solver boards.
+//   [SECTION] Packing: a bottle in one machine word, the packed board's questions
+//   [SECTION] The state table: every canonical board seen, packed
+//   [SECTION] The depth-first search, a slice at a time
+//   [SECTION] The breadth-first search for a shortest solution
+//   [SECTION] Solver boards from levels and from the core board
+//   [SECTION] The rule on solver boards: layers, completion, the win, a pour
+//   [SECTION] Entry points: Solve, ExactSearch, ShortestSearch
 #include "levels/ExactSolver.h"
 
 #include <algorithm>
@@ -12,13 +20,15 @@
 namespace decant::levels {
 
 using common::BoardOf;
+using common::kBottleCapacity;
 using common::Level;
 using common::LiquidKey;
 using common::Move;
-using common::kBottleCapacity;
 using engine::Color;
 
 namespace {
+
+// [SECTION] Packing: a bottle in one machine word, the packed board's questions
 
 // The search packs a bottle into one word of kBits a layer, bottom layer in the low bits: 4 bits (16-bit
 // words) when the board has at most 15 colours, which is every shipped level, else 8 bits. A word of 0 is an
@@ -164,6 +174,8 @@ inline int Amount(const BottleInfo& source, const BottleInfo& target) {
     return core::PourLayers(source.run, target.count);
 }
 
+// [SECTION] The state table: every canonical board seen, packed
+
 // The exact set of canonical states. Keys (the sorted bottle words) live packed end to end in small blocks of
 // equal size, so the set never moves them and wastes at most one block; an open-addressing table of 32-bit
 // slots finds them. A slot holds the key's index + 1 in its low bits and, in the bits the index does not need
@@ -273,6 +285,8 @@ class StateTable {
     int bits_ = 0;
     std::size_t count_ = 0;
 };
+
+// [SECTION] The depth-first search, a slice at a time
 
 struct Candidate {
     std::uint8_t from = 0;
@@ -607,6 +621,8 @@ class Search final : public SearchBase {
     std::vector<Frame> frames_;
 };
 
+// [SECTION] The breadth-first search for a shortest solution
+
 // The breadth-first search for a shortest solution. Every board reached is kept in its own bottle order (the
 // moves name its bottles), with its parent and the pour from there; the state table holds their canonical
 // keys.
@@ -762,6 +778,8 @@ class Breadth final : public BreadthBase {
 
 }  // namespace
 
+// [SECTION] Solver boards from levels and from the core board
+
 SolverBoard BoardFromLevel(const Level& level, bool hidden) {
     return BoardFromCore(BoardOf(level, hidden));
 }
@@ -806,6 +824,8 @@ SolverBoard BoardFromCore(const core::Board& source, std::vector<int>* boardInde
     }
     return board;
 }
+
+// [SECTION] The rule on solver boards: layers, completion, the win, a pour
 
 namespace {
 using Wide = Packing<std::uint32_t, 8>;  // any colour code
@@ -861,6 +881,8 @@ int Pour(SolverBoard& board, int from, int to) {
     }
     return k;
 }
+
+// [SECTION] Entry points: Solve, ExactSearch, ShortestSearch
 
 namespace {
 // The packing a board takes: none for more than 255 bottles (moves keep their indices in a byte); a board
