@@ -43,8 +43,8 @@ static bool SameLiquid(const core::Board& a, const core::Board& b) {
         const core::Bottle &x = a.bottles[i], &y = b.bottles[i];
         if (x.count != y.count || x.placeholder != y.placeholder) return false;
         for (int k = 0; k < x.count; ++k)
-            if (levels::LiquidKey(x.layers[static_cast<size_t>(k)]) !=
-                levels::LiquidKey(y.layers[static_cast<size_t>(k)]))
+            if (common::LiquidKey(x.layers[static_cast<size_t>(k)]) !=
+                common::LiquidKey(y.layers[static_cast<size_t>(k)]))
                 return false;
     }
     return true;
@@ -176,7 +176,7 @@ void Bot::Tick() {
     }
     // The board the plan expects next: the pour as the core makes it, settled.
     expected_ = *board;
-    const levels::Move& m = plan_[next_++];
+    const common::Move& m = plan_[next_++];
     core::MakePour(expected_, m.from, m.to);
     TapBottle(m.from);
     pendingTarget_ = m.to;

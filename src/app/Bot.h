@@ -37,7 +37,7 @@ class Bot {
     bool ClickFirstShown(const std::vector<std::string>& names);
 
     GameApp& app_;
-    std::vector<levels::Move> plan_;
+    std::vector<common::Move> plan_;
     core::Board expected_;  // the board the plan expects next
     size_t next_ = 0;
     int pendingTarget_ = -1;  // the second tap of a pour, due next frame

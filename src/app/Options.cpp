@@ -50,7 +50,7 @@ template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     auto [ptr, ec] = [&] {
         if constexpr (std::is_floating_point_v<T>)
-            return common::FloatFromChars(text.data(), text.data() + text.size(), out);
+            return port::FloatFromChars(text.data(), text.data() + text.size(), out);
         else
             return std::from_chars(text.data(), text.data() + text.size(), out);
     }();

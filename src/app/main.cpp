@@ -23,7 +23,7 @@
 #include "platform/store/AtomicFile.h"
 #include "platform/store/Json.h"
 
-#include "platform/sdl/FrontEnd.h"
+#include "app/FrontEndLoader.h"
 
 #ifdef DECANT_BROWSER
 #include <emscripten.h>
@@ -49,7 +49,7 @@ void WriteStateOut(GameApp& app) {
         Log::Error("could not write the state to " + *app.options().stateOut);
 }
 
-std::unique_ptr<decant::app::FrontEnd> MakeFrontEnd(GameApp& app, bool headless) {
+std::unique_ptr<decant::sdl::FrontEnd> MakeFrontEnd(GameApp& app, bool headless) {
     std::string error;
     auto fe = decant::app::OpenFrontEnd(
         app.world(), {headless, app.options().windowWidth, app.options().windowHeight}, &error);
@@ -60,7 +60,7 @@ std::unique_ptr<decant::app::FrontEnd> MakeFrontEnd(GameApp& app, bool headless)
 int Play(GameApp& app) {
     const Options& o = app.options();
     bool headless = o.headless;
-    std::unique_ptr<decant::app::FrontEnd> fe;
+    std::unique_ptr<decant::sdl::FrontEnd> fe;
     // Headless runs draw only when a picture is asked for.
     if (!headless || o.screenshot) fe = MakeFrontEnd(app, headless);
     if (fe) app.world().onRender = [&fe] { fe->Render(); };
@@ -113,7 +113,7 @@ int Play(GameApp& app) {
 int Drive(GameApp& app) {
     Log::SetQuiet(false);
     Driver driver(app);
-    std::unique_ptr<decant::app::FrontEnd> fe;
+    std::unique_ptr<decant::sdl::FrontEnd> fe;
     driver.screenshot = [&](const std::string& path, std::string* error) {
         if (!fe) {
             fe = MakeFrontEnd(app, true);

@@ -15,7 +15,7 @@
 namespace decant::economy {
 
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 namespace {
 // From a bottle's centre to where the hand's fingertip rests, world units (the tutorial's hand does the
@@ -61,7 +61,7 @@ void HintGiver::Resolve() {
         if (noWinNotice) noWinNotice->Show(*answer);
         return;
     }
-    const levels::Move next = answer->plan.front();
+    const common::Move next = answer->plan.front();
     if (paidFor_ && paidFor_->from == next.from && paidFor_->to == next.to) {
         // Already paid for on this board: shown again as it was, not used (nor reported) again.
         Show(next, nullptr);
@@ -79,12 +79,12 @@ void HintGiver::Resolve() {
 
 void HintGiver::Paid(const char* paid) {
     if (!offered_) return;
-    const levels::Move move = *offered_;
+    const common::Move move = *offered_;
     offered_.reset();
     Show(move, paid);
 }
 
-void HintGiver::Show(levels::Move move, const char* paid) {
+void HintGiver::Show(common::Move move, const char* paid) {
     if (!levleGeneartor) return;
     const int n = static_cast<int>(levleGeneartor->bottles.size());
     if (move.from < 0 || move.to < 0 || move.from >= n || move.to >= n) return;

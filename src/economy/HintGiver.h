@@ -56,7 +56,7 @@ class HintGiver : public engine::Component {
     // The hint bought with coins or watched for.
     void Paid(const char* paid);
     // The pour shown, on the scene's bottle indices.
-    std::optional<levels::Move> shown() const { return shown_; }
+    std::optional<common::Move> shown() const { return shown_; }
     void HideHint();
     // The watcher's news (forwarded by the scene builder): the answer has come; the board changed, so a hint
     // asked for is dropped.
@@ -68,15 +68,15 @@ class HintGiver : public engine::Component {
 
   private:
     void Resolve();
-    void Show(levels::Move move, const char* paid);
+    void Show(common::Move move, const char* paid);
     void Say(const std::string& text);
     engine::Sequence MoveHand();
     engine::Sequence HideMessage();
 
     bool waiting_ = false;                 // the button was pressed; the answer has not come
-    std::optional<levels::Move> offered_;  // the pour being paid for through the offer panel
-    std::optional<levels::Move> paidFor_;  // the pour a hint was paid for (or free) on the board as it is
-    std::optional<levels::Move> shown_;
+    std::optional<common::Move> offered_;  // the pour being paid for through the offer panel
+    std::optional<common::Move> paidFor_;  // the pour a hint was paid for (or free) on the board as it is
+    std::optional<common::Move> shown_;
     std::uint64_t shownFrame_ = ~std::uint64_t{0};
     engine::SequenceHandle hand_, message_;
 };

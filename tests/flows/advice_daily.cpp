@@ -100,9 +100,9 @@ TEST(DailyPuzzle, OneDateGivesOneWinnableBoardPlayedInItsOwnSlotAndWonOnItsOwnPa
     // Won by the exact solver's moves, pour by pour.
     const SolveResult r = Solve(first);
     ASSERT_EQ(r.status, SolveStatus::Solvable);
-    const int coins = store::Prefs::GetInt(shell::keys::Coins, 0);
+    const int coins = store::Prefs::GetInt(common::keys::Coins, 0);
     a.s.Pour(r.solution.front().from, r.solution.front().to);
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Daily_IsSave, 0), 1)
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Daily_IsSave, 0), 1)
         << "the daily board is saved in its slot";
     EXPECT_EQ(a.s.Contents(), a.mainSave) << "the main level's save is untouched";
     for (std::size_t k = 1; k < r.solution.size(); ++k)
@@ -110,9 +110,9 @@ TEST(DailyPuzzle, OneDateGivesOneWinnableBoardPlayedInItsOwnSlotAndWonOnItsOwnPa
     a.board().Seconds(3);
     ASSERT_TRUE(a.board().world.Find("DailyPanel")->activeSelf());
     EXPECT_FALSE(a.board().world.Find("winPanel")->activeSelf()) << "none of the main win flow";
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Coins, 0), coins + 50);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Coins, 0), coins + 50);
     EXPECT_EQ(a.board().world.Find("DailyStreak")->GetComponent<engine::Text>()->text, "Streak: 1 day");
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::current_Level_Index, 0), 12);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::current_Level_Index, 0), 12);
     const auto finished = a.s.analytics.Named("daily_finish");
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].parameters.at("date"), "2026-12-30");
@@ -132,7 +132,7 @@ TEST(DailyPuzzle, OneDateGivesOneWinnableBoardPlayedInItsOwnSlotAndWonOnItsOwnPa
     a.Refresh();
     a.board().Frames(2);
     EXPECT_EQ(a.board().Colors(0), "RRRR");
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::DataIsSave, 0), 1);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::DataIsSave, 0), 1);
 }
 
 TEST(DailyPuzzle, TheStreakCountsConsecutiveDaysAndADayPaysOnce) {
@@ -160,13 +160,13 @@ TEST(DailyPuzzle, TheStreakCountsConsecutiveDaysAndADayPaysOnce) {
         daily->DailyWon();
         latest = std::max(latest, DayNumber(step.date));
         EXPECT_EQ(daily->CoinsText->text, step.pays ? "+50" : "Already solved today") << DateText(step.date);
-        EXPECT_EQ(store::Prefs::GetInt(shell::keys::Daily_Streak, 0), step.streak) << DateText(step.date);
+        EXPECT_EQ(store::Prefs::GetInt(common::keys::Daily_Streak, 0), step.streak) << DateText(step.date);
         EXPECT_EQ(daily->StripDays.back()->text, std::to_string(DateOfDay(latest).day))
             << DateText(step.date);
     }
     // The strip of 2027-01-01's seven days: 12-26 .. 01-01, won on 28, 29, 30, 31 and 1.
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Daily_Last_Won, 0), DayNumber({2027, 1, 1}));
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Daily_Won_Mask, 0) & 0x7F, 0b11111);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Daily_Last_Won, 0), DayNumber({2027, 1, 1}));
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Daily_Won_Mask, 0) & 0x7F, 0b11111);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "winflow_support.h"
 
 namespace decant::levels::testing {
+
+using common::Level;
+using common::Move;
 namespace {
 
 void Click(Board& b, const char* name) {
@@ -21,7 +24,7 @@ TEST(HintGiver, FollowedPourByPourWinsASampleOfTheCatalogue) {
     for (int number : {3, 7, 12, 25, 49, 74, 100, 101, 199, 339, 340, 500, 650, 770}) {
         const Level& level = ShippedData().levels.game_levels[static_cast<std::size_t>(number - 1)];
         GameData data = ShippedData();
-        Board b(std::move(data), number, [] { store::Prefs::SetInt(shell::keys::Hints_Free, 100000); });
+        Board b(std::move(data), number, [] { store::Prefs::SetInt(common::keys::Hints_Free, 100000); });
         auto* hint = b.world.FindObjectOfType<economy::HintGiver>();
         int pours = 0;
         while (b.levle->bottle_fulled < level.Numberofbottles_FilledToWin && pours < 150) {
@@ -62,7 +65,7 @@ TEST(HiddenLevel, StoredSolutionsWinThroughTaps) {
 // those three.
 TEST(HintGiver, OnAHiddenLevelTheHintIsTheShortestWay) {
     const Level& level = ShippedData().levels.game_levels[11];
-    Board b(ShippedData(), 12, [] { store::Prefs::SetInt(shell::keys::Hints_Free, 100); });
+    Board b(ShippedData(), 12, [] { store::Prefs::SetInt(common::keys::Hints_Free, 100); });
     auto* hint = b.world.FindObjectOfType<economy::HintGiver>();
     for (std::size_t i = 0; i < 6; ++i) {
         ClearPanels(b);
@@ -91,7 +94,7 @@ TEST(HintGiver, ShowsUntilATapElsewhereAndNeverChargesForNoWin) {
     ClearPanels(b);
     Click(b, "Hint");
     ASSERT_TRUE(b.RunUntil([hint] { return hint->shown().has_value(); }));
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Hints_Free, 3), 2);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 2);
     EXPECT_TRUE(b.world.Find("HintHand")->activeSelf());
     EXPECT_TRUE(b.world.Find("HintGlow_From")->activeSelf());
     const Move m = *hint->shown();
@@ -108,12 +111,12 @@ TEST(HintGiver, ShowsUntilATapElsewhereAndNeverChargesForNoWin) {
     dead.Seconds(0.5);
     EXPECT_FALSE(noHint->shown());
     EXPECT_TRUE(dead.world.Find("NoWinNotice")->activeSelf());
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Hints_Free, 3), 3);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 3);
 }
 
 // A hint is paid for once per board: shown again before a pour it costs nothing and is not reported again.
 TEST(HintGiver, ThreeAreFreeThenCoinsOrAnAdThroughTheOfferPanel) {
-    economy::testing::WinFlow s(5, [] { store::Prefs::SetInt(shell::keys::Coins, 30); });
+    economy::testing::WinFlow s(5, [] { store::Prefs::SetInt(common::keys::Coins, 30); });
     Board& b = s.board();
     auto* hint = b.world.FindObjectOfType<economy::HintGiver>();
     // The button, then frames until the hint or the offer shows (the board is searched after each pour).
@@ -143,10 +146,10 @@ TEST(HintGiver, ThreeAreFreeThenCoinsOrAnAdThroughTheOfferPanel) {
         hint->HideHint();
         take();  // the same board: shown again, free
         ASSERT_TRUE(hint->shown()) << i;
-        EXPECT_EQ(store::Prefs::GetInt(shell::keys::Hints_Free, 3), 2 - i);
+        EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 2 - i);
         pour();
     }
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Hints_Free, 3), 0);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 0);
     take();  // the fourth: the offer panel
     EXPECT_FALSE(hint->shown());
     ASSERT_TRUE(b.world.Find("BonusPanel")->activeSelf());
@@ -154,13 +157,13 @@ TEST(HintGiver, ThreeAreFreeThenCoinsOrAnAdThroughTheOfferPanel) {
     EXPECT_EQ(b.world.Find("Price")->GetComponent<engine::Text>()->text, "25");
     Click(b, "CoinSpendCall");
     EXPECT_TRUE(hint->shown());
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Coins, 0), 5);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Coins, 0), 5);
     EXPECT_FALSE(b.world.Find("BonusPanel")->activeSelf());
     hint->HideHint();
     take();  // paid for on this board: no panel, no coins
     EXPECT_TRUE(hint->shown());
     EXPECT_FALSE(b.world.Find("BonusPanel")->activeSelf());
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Coins, 0), 5);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Coins, 0), 5);
     pour();
 
     take();  // 5 coins: the ad

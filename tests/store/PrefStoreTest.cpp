@@ -26,7 +26,7 @@ namespace decant::store {
 namespace {
 
 namespace fs = std::filesystem;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using testing::DeadPid;
 using testing::LogCapture;
 using testing::TempDir;

@@ -289,7 +289,7 @@ TEST_F(AdsManagerTest, InitGrantsConsentAndLoadsTheLaunchInterstitialOnlyWhileIt
         ResetAllSingletons();
         if (auto* old = world.Find("AdsManager")) world.Destroy(old);
         world.Frame(testing::kStep);
-        if (keyPresent) store::Prefs::SetInt(shell::keys::first_launch_interstitial, 1);
+        if (keyPresent) store::Prefs::SetInt(common::keys::first_launch_interstitial, 1);
         AdsManager* m = Manager(R"({"a": {"latency": 0.1}})");
         int initialized = 0;
         m->OnInitialize.Add([&] { ++initialized; });
