@@ -13,7 +13,7 @@ const char* const kUsage =
     "FILE]\n"
     "                    [--data-dir DIR] [--levels FILE] [--data DIR] [--sim FILE] [--seed N] [--scene N] "
     "[--step S]\n"
-    "                    [--window WxH] [--date YYYY-MM-DD]\n"
+    "                    [--window WxH] [--renderer gl|software] [--date YYYY-MM-DD]\n"
     "       decant drive [the same flags]   (one JSON command a line on standard input, one JSON answer a "
     "line)\n"
     "       decant levels verify|solve|generate|save|recolor|extend|build-catalogue [...]\n";
@@ -96,6 +96,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return *error = "--window needs WxH in pixels, each from 64 to 8192 (450x800)", std::nullopt;
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "gl" && v != "software"))
+                return *error = "--renderer needs gl or software", std::nullopt;
+            o.renderer = v;
         } else if (a == "--step") {
             double s = 0;
             if (!value(v) || !ParseNumber(v, s) || !(s > 0) || s > 1 || !std::isfinite(s))
