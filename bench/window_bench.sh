@@ -57,10 +57,12 @@ frames_report() {  # the frame-times file: worst work, 99th percentile
     python3 - "$1" <<'EOF'
 import json, sys
 d = json.load(open(sys.argv[1]))
-f = sorted(d["frames_ms"][1:]) or [0]
-p99 = f[min(len(f) - 1, int(len(f) * 0.99))]
-print(f'{len(f)} frames, worst {f[-1]:.1f} ms, p99 {p99:.1f} ms, '
-      f'over 16.7 ms: {sum(1 for x in f if x > 16.7)}')
+def stats(key):
+    f = sorted(d[key][1:]) or [0]
+    p99 = f[min(len(f) - 1, int(len(f) * 0.99))]
+    return f'worst {f[-1]:.1f} ms, p99 {p99:.1f} ms, over 16.7 ms: {sum(1 for x in f if x > 16.7)}'
+print(f'{len(d["frames_ms"]) - 1} frames after the first: wall {stats("frames_ms")}; '
+      f'main thread CPU {stats("frames_cpu_ms")}')
 EOF
 }
 
@@ -82,9 +84,13 @@ for i in range(9):
     wall.append((time.perf_counter() - t) * 1000)
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu.append((after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime) * 1000)
-    if os.path.exists(out): shown.append(json.load(open(out))["first_frame_ms"])
+    if os.path.exists(out):
+        d = json.load(open(out))
+        if d["first_frame_ms"] >= 0: shown.append((d["first_frame_ms"], d["first_frame_main_thread_cpu_ms"]))
 text = f"whole process {statistics.median(wall):.1f} ms wall, {statistics.median(cpu):.1f} ms CPU (medians of 9)"
-if shown: text += f"; main to the frame shown {statistics.median(shown):.1f} ms (best {min(shown):.1f})"
+if shown:
+    text += (f"; main to the frame shown {statistics.median(x for x, _ in shown):.1f} ms wall "
+             f"(best {min(x for x, _ in shown):.1f}), main thread CPU to it {statistics.median(c for _, c in shown):.1f} ms")
 print(text)
 EOF
 }
@@ -95,6 +101,7 @@ bot_play() {
     local dir="$work/data.$RANDOM"
     mkdir -p "$dir"
     echo '{"ints": {"Tutorial_Complete": 1}}' >"$dir/prefs.json"
+    rm -f "$work/bot.json"
     DECANT_FRAME_TIMES_OUT="$work/bot.json" /usr/bin/time -f "%M" -o "$work/rss" "$bin/decant" play --bot \
         --data-dir "$dir" --seed 7 --levels-count 3 --window 1080x2400 --sim "$here/data/sim.json" "$@" \
         >/dev/null 2>&1 || true

@@ -1,9 +1,8 @@
 // decant: the game, its automation driver and its level tools.
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -61,31 +60,42 @@ Clock::time_point g_mainEntered;
 
 // For the benchmarks: with $DECANT_FRAME_TIMES_OUT set, a window run writes there at its end the
 // milliseconds from main to its first shown frame (and the main thread's CPU time to it) and each frame's
-// work (events, logic, drawing, presenting; not the sleep after it).
+// work (events, logic, drawing, presenting; not the sleep after it), in wall time and in the main thread's
+// CPU.
 struct FrameTimes {
     const char* path = std::getenv("DECANT_FRAME_TIMES_OUT");
     double firstShownMs = -1, firstShownCpuMs = -1;
-    std::vector<double> workMs;
+    std::vector<double> workMs, workCpuMs;
+    double cpuAtStart = 0;
+    // The main thread's CPU time, milliseconds: a frame's own work, which a loaded machine does not stretch.
+    static double ThreadCpuMs() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+#else
+        return 0;
+#endif
+    }
+    void Begin() {
+        if (path) cpuAtStart = ThreadCpuMs();
+    }
     void Add(Clock::time_point start, bool shown) {
         if (!path) return;
         const auto now = Clock::now();
         workMs.push_back(std::chrono::duration<double, std::milli>(now - start).count());
+        workCpuMs.push_back(ThreadCpuMs() - cpuAtStart);
         if (shown && firstShownMs < 0) {
             firstShownMs = std::chrono::duration<double, std::milli>(now - g_mainEntered).count();
-            // The main thread's own time from the process's start: what a loaded machine does not stretch.
-#ifdef RUSAGE_THREAD
-            rusage self{};
-            getrusage(RUSAGE_THREAD, &self);
-            firstShownCpuMs = static_cast<double>(self.ru_utime.tv_sec + self.ru_stime.tv_sec) * 1e3 +
-                              static_cast<double>(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e3;
-#endif
+            firstShownCpuMs = ThreadCpuMs();  // from the process's start
         }
     }
     void Write() const {
         if (!path) return;
         nlohmann::json out = {{"first_frame_ms", firstShownMs},
                               {"first_frame_main_thread_cpu_ms", firstShownCpuMs},
-                              {"frames_ms", workMs}};
+                              {"frames_ms", workMs},
+                              {"frames_cpu_ms", workCpuMs}};
         if (!decant::store::WriteFileAtomic(path, out.dump() + "\n"))
             Log::Error(std::string("could not write the frame times to ") + path);
     }
@@ -116,6 +126,7 @@ int Play(GameApp& app) {
     auto last = Clock::now();
     for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         const auto frameStart = Clock::now();
+        times.Begin();
         double dt = o.step;
         if (fe && !fe->PumpEvents()) break;
         if (!headless) {

@@ -49,12 +49,14 @@ std::unique_ptr<AudioMixer> AudioMixer::Open(const std::string& driver, std::str
         m->sounds_->made[i].kind = recipes[i].kind;
         m->sounds_->made[i].make = recipes[i].make;
     }
+#ifndef DECANT_NO_THREADS
     std::thread([sounds = m->sounds_] {
         for (Made& made : sounds->made) {
             if (sounds->stop) break;
             made.Make();
         }
     }).detach();
+#endif
     SDL_PauseAudioDevice(m->device_, 0);
     return m;
 }
@@ -77,7 +79,11 @@ const std::vector<float>* AudioMixer::Clip(const std::string& name, bool wait) {
     if (sounds_)
         for (Made& made : sounds_->made) {
             if (made.kind != k) continue;
+#ifndef DECANT_NO_THREADS
             if (!made.ready && !wait) return nullptr;
+#else
+            (void)wait;  // no worker to wait for: made here, when first asked for
+#endif
             made.Make();
             return &made.samples;
         }

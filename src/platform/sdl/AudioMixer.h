@@ -22,7 +22,7 @@ namespace decant::sdl {
 // new sound, and a new sound of its own clip cuts off the previous one (a channel plays one clip at a time).
 // The game's sounds are made on a worker once the device is open, so that a window opens without waiting
 // for them; an effect asked for before the worker made it is made there and then (it sounds at once),
-// a loop (the music) starts once it is made.
+// a loop (the music) starts once it is made. Without threads (the browser) each is made when first asked for.
 class AudioMixer {
   public:
     // `driver` empty: SDL's default. Answers nullptr (and the reason) when no device opens.
