@@ -502,20 +502,29 @@ void World::DestroyMarked() {
     std::erase_if(pendingWake_, tornDown);
     std::erase_if(started_, tornDown);
     std::erase_if(startDue_, [&](const auto& due) { return tornDown(due.second); });
-    // Out of the name index: each name's list once, however many of its objects went.
+    // Out of the name index: a scene unloaded makes the index again from what stays; a few objects leave
+    // their names' lists, each list once however many of its objects went.
+    const auto gone = [](const GameObject* o) { return o->destroyed_ && !o->lifetime_; };
     std::vector<std::string_view> names;
     for (auto& o : objects_)
-        if (o->destroyed_ && !o->lifetime_) names.push_back(o->name_);
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    for (std::string_view name : names) {
-        auto it = byName_.find(name);
-        if (it == byName_.end()) continue;
-        std::erase_if(it->second, [](const GameObject* o) { return o->destroyed_ && !o->lifetime_; });
-        if (it->second.empty()) byName_.erase(it);
+        if (gone(o.get())) names.push_back(o->name_);
+    const bool remake = names.size() * 2 > objects_.size();
+    if (remake) {
+        byName_.clear();
+    } else {
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        for (std::string_view name : names) {
+            auto it = byName_.find(name);
+            if (it == byName_.end()) continue;
+            std::erase_if(it->second, gone);
+            if (it->second.empty()) byName_.erase(it);
+        }
     }
-    std::erase_if(objects_,
-                  [](const std::unique_ptr<GameObject>& o) { return o->destroyed_ && !o->lifetime_; });
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return gone(o.get()); });
+    if (remake)
+        for (auto& o : objects_)
+            byName_[o->name_].push_back(o.get());
     if (std::any_of(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; })) DestroyMarked();
 }
 
