@@ -5,6 +5,8 @@
 // The `decant levels` authoring commands and the catalogue builder drive the generator through it.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "app/Scenes.h"
 #include "levels/DataLoader.h"
@@ -24,6 +26,12 @@ struct GeneratorSettings {
     int fourRuns = 0;
 };
 
+// Why the generator could not deal these settings into a level, with what would fit; nothing when it can.
+// Each coloured bottle takes one entry of the budget, so the budget adds up to the colours; at least one
+// bottle stays empty; the bottles (with the extra slot from level 7 on) must have a layout among
+// largestBottleCount.
+std::optional<std::string> SettingsProblem(const GeneratorSettings& settings, int largestBottleCount);
+
 class AuthoringSession {
   public:
     static constexpr double kStep = engine::kFixedStep;
@@ -35,14 +43,14 @@ class AuthoringSession {
     AuthoringSession(levels::GameData data, std::uint64_t seed);
 
     levels::LevelCreator& creator() { return *creator_; }
-    levels::GameLevelSettings& catalogue() { return *creator_->GameLevelSettings; }
+    common::GameLevelSettings& catalogue() { return *creator_->GameLevelSettings; }
     engine::World& world() { return world_; }
 
     // Gives the generator its settings and makes a candidate: the scene's first frame runs the generator's
     // start-up pass, later calls regenerate; then frames run until no regeneration is pending. Answers
     // whether a candidate stands at the end.
     bool Generate(const GeneratorSettings& settings);
-    const levels::Level& candidate() const { return creator_->game_levels; }
+    const common::Level& candidate() const { return creator_->game_levels; }
 
   private:
     levels::GameData data_;  // outlives the World, whose scene reads it

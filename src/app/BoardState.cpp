@@ -69,7 +69,7 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
                            {"_FillAmount", b->FillAmount()}});
     }
     answer["bottles"] = std::move(bottles);
-    answer["coins"] = store::Prefs::GetInt(shell::keys::Coins, 0);
+    answer["coins"] = store::Prefs::GetInt(common::keys::Coins, 0);
     nlohmann::json counts = nlohmann::json::array();
     for (int code = 0; code < common::kButtonCount; ++code)
         counts.push_back(store::Prefs::GetInt(common::kBonuses[static_cast<std::size_t>(code)].countKey, 0));

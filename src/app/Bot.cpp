@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/BoardState.h"
+#include "app/Scenes.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UI.h"
@@ -32,8 +33,8 @@ static bool SameLiquid(const core::Board& a, const core::Board& b) {
         const core::Bottle &x = a.bottles[i], &y = b.bottles[i];
         if (x.count != y.count || x.placeholder != y.placeholder) return false;
         for (int k = 0; k < x.count; ++k)
-            if (levels::LiquidKey(x.layers[static_cast<size_t>(k)]) !=
-                levels::LiquidKey(y.layers[static_cast<size_t>(k)]))
+            if (common::LiquidKey(x.layers[static_cast<size_t>(k)]) !=
+                common::LiquidKey(y.layers[static_cast<size_t>(k)]))
                 return false;
     }
     return true;
@@ -115,22 +116,33 @@ void Bot::Tick() {
         moves_ = 0;
         levelStart_ = now;
         wonReported_ = false;
+        sawUnwon_ = false;
     }
     int fulled = state->bottle_fulled, target = state->filledToWin;
     if (target > 0 && fulled >= target) {
-        if (!wonReported_) {
+        // A won board counts once it was seen unwon: the tutorial names its next step while the won board
+        // of the last one still stands.
+        if (!wonReported_ && sawUnwon_) {
             wonReported_ = true;
-            ++levelsWon_;
+            // The tutorial's steps come before the game's level 1 and are not game levels.
+            const bool tutorial = app_.world().activeScene() == kTutorialScene;
+            if (!tutorial) ++levelsWon_;
             if (report) {
                 char line[160];
-                std::snprintf(line, sizeof line, "level %d won: %d moves, %.2f s, %d coins", level, moves_,
-                              now - levelStart_, store::Prefs::GetInt("Coins"));
+                if (tutorial) {
+                    std::snprintf(line, sizeof line, "tutorial step %d done: %d moves, %.2f s", level, moves_,
+                                  now - levelStart_);
+                } else {
+                    std::snprintf(line, sizeof line, "level %d won: %d moves, %.2f s, %d coins", level,
+                                  moves_, now - levelStart_, store::Prefs::GetInt("Coins"));
+                }
                 report(line);
             }
         }
         if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;
         return;
     }
+    sawUnwon_ = true;
     // A panel over the board (an advert, the prize wheel, an offer) is passed first.
     if (BoardCovered()) {
         if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;
@@ -152,7 +164,7 @@ void Bot::Tick() {
     }
     // The board the plan expects next: the pour as the core makes it, settled.
     expected_ = *board;
-    const levels::Move& m = plan_[next_++];
+    const common::Move& m = plan_[next_++];
     core::MakePour(expected_, m.from, m.to);
     TapBottle(m.from);
     pendingTarget_ = m.to;

@@ -20,8 +20,10 @@ class Bot {
 
     // Call once per frame, after the frame ran: queues the taps for the next frame.
     void Tick();
+    // Game levels won (the tutorial's steps are not counted).
     int levelsWon() const { return levelsWon_; }
-    // One line per level won: "level N won: M moves, S s, C coins".
+    // One line per level won: "level N won: M moves, S s, C coins", and one per tutorial step done:
+    // "tutorial step N done: M moves, S s".
     std::function<void(const std::string&)> report;
 
   private:
@@ -32,7 +34,7 @@ class Bot {
     bool ClickFirstShown(const std::vector<std::string>& names);
 
     GameApp& app_;
-    std::vector<levels::Move> plan_;
+    std::vector<common::Move> plan_;
     core::Board expected_;  // the board the plan expects next
     size_t next_ = 0;
     int pendingTarget_ = -1;  // the second tap of a pour, due next frame
@@ -42,6 +44,7 @@ class Bot {
     double levelStart_ = 0;
     int levelsWon_ = 0;
     bool wonReported_ = false;
+    bool sawUnwon_ = false;  // the level's board was seen before it was won
 };
 
 }  // namespace decant::app

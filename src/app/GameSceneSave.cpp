@@ -153,7 +153,7 @@ void BuildGameSceneSave(GameSceneParts& parts) {
     };
     // Another level chosen than by winning: the board saved is the level being left's.
     parts.deleteMainSave = [dir = parts.context.dataDir] {
-        SaveLoadData::DelSave(dir, SaveLoadData::kFileName, shell::keys::DataIsSave);
+        SaveLoadData::DelSave(dir, SaveLoadData::kFileName, common::keys::DataIsSave);
     };
     if (parts.levelListPanel)
         if (auto* list = parts.levelListPanel->GetComponent<shell::MainLevelListManager>())

@@ -17,7 +17,7 @@ namespace decant::economy {
 using services::analytics::AnalyticsManager;
 using services::audio::AudioManager;
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 namespace {
 constexpr int kLastLevelWithoutExtraBottle = 6;

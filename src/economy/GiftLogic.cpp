@@ -29,7 +29,7 @@ float GiftLogic::DrawWait() {
 }
 
 void GiftLogic::OnEnable() {
-    const levels::GeneralGameSettings* settings = gameScManger.generalGameSettings;
+    const common::GeneralGameSettings* settings = gameScManger.generalGameSettings;
     if (Bg && settings) {
         Bg->sprite = levels::LevleGeneartor::Picture(
             "background", services::settings::SelectedBackgroundSprite(&settings->shopBackgrounds));

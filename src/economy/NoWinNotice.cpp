@@ -10,7 +10,7 @@
 namespace decant::economy {
 
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 void NoWinNotice::OnChanged() {
     Hide();

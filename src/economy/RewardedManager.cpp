@@ -16,7 +16,7 @@ namespace decant::economy {
 
 using services::ads::AdsManager;
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 template <typename T>
 T* RewardedManager::Receiver(T*& field) {

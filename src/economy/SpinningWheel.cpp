@@ -17,7 +17,7 @@
 
 namespace decant::economy {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 namespace {

@@ -17,6 +17,25 @@
 
 namespace decant::levels {
 
+using common::BoardOf;
+using common::BonusTypeFromName;
+using common::Bottle;
+using common::BottleStyle;
+using common::Difficulty;
+using common::GameLevelSettings;
+using common::GeneralGameSettings;
+using common::kBottleCapacity;
+using common::LayoutSet;
+using common::Level;
+using common::LiquidKey;
+using common::LiquidLayers;
+using common::Move;
+using common::NumberBonus;
+using common::TubeBack;
+using common::TutorialsLevel;
+using engine::AnimationCurve;
+using engine::Color;
+
 namespace {
 
 using nlohmann::json;
@@ -750,7 +769,19 @@ std::optional<std::pair<std::string, std::string>> CheckLevelContent(const Level
 }
 
 std::string LoadError::ToString() const {
-    return file + ": " + path + ": " + message;
+    // Paths count from 0; the author counts levels (and tutorial steps) from 1.
+    std::string where = path;
+    constexpr std::string_view kLevels = "/game_levels/";
+    if (path.rfind(kLevels, 0) == 0) {
+        const std::size_t digits = path.find_first_not_of("0123456789", kLevels.size());
+        const std::string index = path.substr(kLevels.size(), digits - kLevels.size());
+        if (!index.empty() && index.size() < 9) {
+            const bool tutorial = file.find(kTutorialFile) != std::string::npos;
+            where += std::string(tutorial ? " (tutorial step " : " (level ") +
+                     std::to_string(std::stoi(index) + 1) + ")";
+        }
+    }
+    return file + ": " + where + ": " + message;
 }
 
 std::variant<GameLevelSettings, LoadError> ParseLevelCatalogue(std::string_view text,

@@ -9,6 +9,9 @@
 
 namespace decant::levels {
 
+using common::LiquidKey;
+using common::Move;
+
 std::optional<bool> OutlookWatcher::DeadEnd() const {
     if (!answer_ || answer_->outlook == Outlook::Undecided) return std::nullopt;
     return answer_->outlook == Outlook::NoWin;
@@ -102,7 +105,7 @@ void OutlookWatcher::StartSearch() {
     q.extraBottleUnused =
         board_.extraBottleUnused && std::any_of(board_.board.bottles.begin(), board_.board.bottles.end(),
                                                 [](const core::Bottle& b) { return b.placeholder; });
-    if (store::Prefs::GetInt(shell::keys::current_Level_Index, 0) >= kFirstMixLevel) {
+    if (store::Prefs::GetInt(common::keys::current_Level_Index, 0) >= kFirstMixLevel) {
         for (std::size_t i = 0; i < q.sceneIndex.size(); ++i) {
             core::Bottle mixed = board_.board.bottles[static_cast<std::size_t>(q.sceneIndex[i])];
             if (mixed.full || !core::Mix(mixed)) continue;

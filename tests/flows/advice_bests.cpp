@@ -11,6 +11,8 @@
 #include "save_support.h"
 
 namespace decant::levels::testing {
+
+using common::Level;
 namespace {
 
 // Level 3, won by two pours: R onto R, B onto B.

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/CommandRuns.h"
 #include "../support/ShippedData.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/Log.h"
@@ -20,23 +21,11 @@ namespace {
 const std::string kSource = DECANT_SOURCE_DIR;
 const std::string kMixed = kSource + "/tests/fixtures/levels_verify_mixed.json";
 
-struct CommandRun {
-    int code = 0;
-    std::string out, err;
-};
+using testsupport::CommandRun;
+using testsupport::Has;
 
 CommandRun Levels(std::vector<std::string> args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    CommandRun r;
-    r.code = RunLevelsCommand(args, in, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+    return testsupport::RunLevels(args, input);
 }
 
 // The table row of one level, from its number to the end of the line.
@@ -102,7 +91,7 @@ TEST(LevelsCommand, SolveALevelOfTheCatalogueAsJson) {
     const auto answer = nlohmann::json::parse(r.out);
     EXPECT_EQ(answer["level"], 5);
     EXPECT_EQ(answer["solvable"], "yes");
-    std::vector<levels::Move> moves;
+    std::vector<common::Move> moves;
     for (const auto& m : answer["solution"])
         moves.push_back({m[0].get<int>(), m[1].get<int>()});
     EXPECT_EQ(answer["solutionLength"], moves.size());
@@ -110,7 +99,7 @@ TEST(LevelsCommand, SolveALevelOfTheCatalogueAsJson) {
     std::ifstream f(kSource + "/data/levels.json");
     std::stringstream text;
     text << f.rdbuf();
-    const auto catalogue = std::get<levels::GameLevelSettings>(levels::ParseLevelCatalogue(text.str()));
+    const auto catalogue = std::get<common::GameLevelSettings>(levels::ParseLevelCatalogue(text.str()));
     EXPECT_EQ(ReplaySolution(catalogue.game_levels[4], moves, false), std::nullopt);
 }
 
@@ -120,8 +109,8 @@ TEST(LevelsCommand, BadArgumentsAndRefusedFilesExitWithTwo) {
         std::string input;
         std::string wantErr;
     };
-    const auto broken =
-        std::filesystem::temp_directory_path() / ("decant-broken-" + std::to_string(::getpid()) + ".json");
+    const store::testing::TempDir scratch;
+    const auto broken = scratch / "broken.json";
     std::ofstream(broken)
         << R"({"game_levels": [{"Numberofbottles_FilledToWin": 1, "numberOfBottlesOnlevel": [
         {"bottleColors": ["E53935FF", "E53935FF"], "numberOfColorsInBottle": 2},
@@ -138,7 +127,7 @@ TEST(LevelsCommand, BadArgumentsAndRefusedFilesExitWithTwo) {
         {{"verify", "--catalogue", broken.string()},
          "",
          broken.string() +
-             ": /game_levels/0/numberOfBottlesOnlevel/0/bottleColors: expected exactly 4 colours"},
+             ": /game_levels/0/numberOfBottlesOnlevel/0/bottleColors (level 1): expected exactly 4 colours"},
         {{"verify", "--catalogue", "/nonexistent/levels.json"}, "", "expected a readable file"},
         {{"generate", "--level", "5"}, "", "expected --level N --colors C --bottles B --budget"},
         {{"generate", "--level", "5", "--colors", "4", "--bottles", "6", "--budget", "1/2"},
@@ -163,15 +152,15 @@ TEST(LevelsCommand, BadArgumentsAndRefusedFilesExitWithTwo) {
 // A move is one pour of the game: on a hidden level a layer hidden at the start never joins a top run, so
 // moving bottle 0's two reds takes two moves there.
 TEST(LevelsCommand, ReplayPlaysEachMoveAsOnePourOfTheGame) {
-    const levels::Color red = *levels::Color::FromHex("E53935FF"),
-                        green = *levels::Color::FromHex("43A047FF");
-    const levels::Color none = levels::kEmptySlotColor;
-    const levels::Level level(
+    const engine::Color red = *engine::Color::FromHex("E53935FF"),
+                        green = *engine::Color::FromHex("43A047FF");
+    const engine::Color none = common::kEmptySlotColor;
+    const common::Level level(
         "hidden", 2,
-        {levels::Bottle{"b0", {green, red, red, none}, 3}, levels::Bottle{"b1", {red, red, none, none}, 2},
-         levels::Bottle{"b2", {green, green, green, none}, 3}});
+        {common::Bottle{"b0", {green, red, red, none}, 3}, common::Bottle{"b1", {red, red, none, none}, 2},
+         common::Bottle{"b2", {green, green, green, none}, 3}});
     struct Case {
-        std::vector<levels::Move> moves;
+        std::vector<common::Move> moves;
         bool hidden;
         const char* problem;  // nullptr: it wins
     };
@@ -216,33 +205,32 @@ namespace {
 
 // A temporary catalogue file made of the first levels of the shipped one.
 struct TempCatalogue {
+    store::testing::TempDir dir;
     std::filesystem::path path;
     explicit TempCatalogue(std::size_t levels, const std::string& tag) {
-        path = std::filesystem::temp_directory_path() /
-               ("decant-" + tag + "-" + std::to_string(::getpid()) + ".json");
+        path = dir / (tag + ".json");
         auto all = Shipped();
         all.resize(levels);
         std::ofstream(path) << levels::WriteLevelCatalogue(all);
     }
-    ~TempCatalogue() { std::filesystem::remove(path); }
-    std::vector<levels::Level> Read() const {
+    std::vector<common::Level> Read() const {
         std::ifstream f(path);
         std::stringstream text;
         text << f.rdbuf();
         auto r = levels::ParseLevelCatalogue(text.str());
-        if (auto* c = std::get_if<levels::GameLevelSettings>(&r)) return c->game_levels;
+        if (auto* c = std::get_if<common::GameLevelSettings>(&r)) return c->game_levels;
         ADD_FAILURE() << std::get<levels::LoadError>(r).ToString();
         return {};
     }
-    static std::vector<levels::Level> Shipped() {
+    static std::vector<common::Level> Shipped() {
         std::ifstream f(kSource + "/data/levels.json");
         std::stringstream text;
         text << f.rdbuf();
-        return std::get<levels::GameLevelSettings>(levels::ParseLevelCatalogue(text.str())).game_levels;
+        return std::get<common::GameLevelSettings>(levels::ParseLevelCatalogue(text.str())).game_levels;
     }
 };
 
-std::string Text(const levels::Level& level) {
+std::string Text(const common::Level& level) {
     return levels::WriteLevelCatalogue({level});
 }
 
@@ -257,8 +245,8 @@ TEST(LevelsCommand, GenerateIsRepeatableForASeed) {
     ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     auto level = levels::ParseLevel(a.out, "out");
-    ASSERT_TRUE(std::holds_alternative<levels::Level>(level)) << a.out;
-    const auto& l = std::get<levels::Level>(level);
+    ASSERT_TRUE(std::holds_alternative<common::Level>(level)) << a.out;
+    const auto& l = std::get<common::Level>(level);
     EXPECT_EQ(l.level_name, "new Level_v3_9");
     EXPECT_EQ(l.numberOfBottlesOnlevel.size(), 6u);
     ASSERT_TRUE(l.solution.has_value());
@@ -283,11 +271,11 @@ TEST(LevelsCommand, SaveStoresAProvenLevelAndRefusesAGap) {
                 "3", "--catalogue", file.path.string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(Has(r.err, "level 33 cannot be saved into the 31 levels")) << r.err;
-    // A budget that leaves bottles undealt makes a level that fails its checks; it is not written.
+    // A budget that leaves bottles undealt is refused before the generator runs, with one that fits.
     r = Levels({"save", "--level", "2", "--colors", "5", "--bottles", "7", "--budget", "1/1/1", "--seed", "3",
                 "--catalogue", file.path.string()});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(Has(r.err, "is not saved")) << r.err;
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(Has(r.err, "make it add up to 5, e.g. --budget 3/1/1")) << r.err;
     EXPECT_EQ(Text(file.Read()[1]), Text(TempCatalogue::Shipped()[1]));
     // Level 12 is played hidden: 13 colours are more than a hidden level may have.
     r = Levels({"save", "--level", "12", "--colors", "13", "--bottles", "15", "--budget", "13/0/0", "--seed",
@@ -355,8 +343,8 @@ TEST(LevelsCommand, ExtendRepeatsLevels602To670As702To770) {
 
 // The shipped catalogue is the generator's output for the fixed seed, byte for byte.
 TEST(LevelsCommand, BuildCatalogueRemakesTheShippedFile) {
-    const auto out =
-        std::filesystem::temp_directory_path() / ("decant-catalogue-" + std::to_string(::getpid()) + ".json");
+    const store::testing::TempDir scratch;
+    const auto out = scratch / "catalogue.json";
     const CommandRun r = Levels({"build-catalogue", "--catalogue", out.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream made(out), shipped(kSource + "/data/levels.json");

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/FrameRunner.h"
+#include "../support/ScratchDir.h"
 #include "BoardInvariants.h"
 #include "app/Bot.h"
 #include "app/GameApp.h"
@@ -69,8 +70,8 @@ Part PartToPlay(int part, std::size_t catalogueSize) {
     return {first, std::max(0, last - first + 1)};
 }
 
-const std::vector<levels::Level>& Catalogue() {
-    static const std::vector<levels::Level> catalogue = [] {
+const std::vector<common::Level>& Catalogue() {
+    static const std::vector<common::Level> catalogue = [] {
         auto loaded = levels::LoadGameData(fs::path(DECANT_SOURCE_DIR) / "data");
         if (auto* e = std::get_if<levels::LoadError>(&loaded)) ADD_FAILURE() << e->ToString();
         return std::get<levels::GameData>(loaded).levels.game_levels;
@@ -80,22 +81,7 @@ const std::vector<levels::Level>& Catalogue() {
 
 class Soak : public ::testing::TestWithParam<int> {};
 
-class TempDir {
-  public:
-    explicit TempDir(const std::string& name)
-        : path_(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using TempDir = testsupport::ScratchDir;
 
 // The buttons a tap would reach now: what a stuck run is waiting in front of.
 std::string ReachableButtons(engine::World& world) {
@@ -131,7 +117,7 @@ void ExpectNoGrowth(const std::vector<long long>& samples, long long slack, cons
 TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrowing) {
     const Part part = PartToPlay(GetParam(), Catalogue().size());
     if (part.levels == 0) GTEST_SKIP() << "this part of the catalogue is played in the long mode only";
-    TempDir dir("decant-soak-" + std::to_string(GetParam()));
+    TempDir dir("soak-" + std::to_string(GetParam()));
     store::ScopedPrefStore outerPrefs;
     device::ScopedHeadlessDevice device;
     auto previousSink = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
@@ -149,8 +135,8 @@ TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrow
     ASSERT_TRUE(game) << error;
     const auto& catalogue = game->data().levels.game_levels;
     const int levels = part.levels;
-    game->prefs().SetInt(shell::keys::Tutorial_Complete, 1);
-    game->prefs().SetInt(shell::keys::current_Level_Index, part.first);
+    game->prefs().SetInt(common::keys::Tutorial_Complete, 1);
+    game->prefs().SetInt(common::keys::current_Level_Index, part.first);
     game->Start();
     app::Bot bot(*game);
     reliability::CoinLedger coins;
@@ -175,7 +161,7 @@ TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrow
         if (levle) {
             int number = levle->currentlevelNumberTemp;
             ASSERT_GE(number, 1);
-            const levels::Level& level = number <= static_cast<int>(catalogue.size())
+            const common::Level& level = number <= static_cast<int>(catalogue.size())
                                              ? catalogue[static_cast<std::size_t>(number - 1)]
                                              : levle->m_currentLevel;
             ASSERT_TRUE(reliability::BoardInvariantsHold(game->world(), level))
@@ -226,7 +212,7 @@ TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrow
 TEST_P(Soak, TheBinaryExitsCleanlyAfterWinningTheLevels) {
     const Part part = PartToPlay(GetParam(), Catalogue().size());
     if (part.levels == 0) GTEST_SKIP() << "this part of the catalogue is played in the long mode only";
-    TempDir dir("decant-soak-binary-" + std::to_string(GetParam()));
+    TempDir dir("soak-binary-" + std::to_string(GetParam()));
     fs::path out = dir.path() / "out.txt", stats = dir.path() / "stats.jsonl";
     const int levels = part.levels;
     // The data folder of a player who has done the tutorial and reached the part's first level; the run
@@ -234,8 +220,8 @@ TEST_P(Soak, TheBinaryExitsCleanlyAfterWinningTheLevels) {
     fs::create_directories(dir.path() / "data");
     std::ofstream(dir.path() / "data" / "prefs.json") << json{
         {"ints",
-         {{shell::keys::Tutorial_Complete, 1},
-          {shell::keys::current_Level_Index, part.first}}}}.dump();
+         {{common::keys::Tutorial_Complete, 1},
+          {common::keys::current_Level_Index, part.first}}}}.dump();
     std::vector<std::string> args = {
         DECANT_BINARY,    "play",
         "--bot",          "--headless",

@@ -12,7 +12,7 @@ namespace decant::engine {
 class World;
 }
 
-namespace decant::app {
+namespace decant::sdl {
 
 class FrontEnd {
   public:
@@ -37,13 +37,8 @@ struct FrontEndRequest {
     std::string renderer;           // "gl" or "software" forces one; empty: GL unless it draws in software
 };
 
-// The front end for `world`; nullptr and *error set when there is none (a build without SDL, the module
-// missing, SDL cannot start).
-std::unique_ptr<FrontEnd> OpenFrontEnd(engine::World& world, const FrontEndRequest& request,
-                                       std::string* error);
-
-}  // namespace decant::app
+}  // namespace decant::sdl
 
 // The front end's one entry point, in the module or linked in: fills *out, or sets *error.
-extern "C" void DecantOpenFrontEnd(decant::engine::World& world, const decant::app::FrontEndRequest& request,
-                                   std::unique_ptr<decant::app::FrontEnd>* out, std::string* error);
+extern "C" void DecantOpenFrontEnd(decant::engine::World& world, const decant::sdl::FrontEndRequest& request,
+                                   std::unique_ptr<decant::sdl::FrontEnd>* out, std::string* error);

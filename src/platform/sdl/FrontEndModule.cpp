@@ -5,7 +5,7 @@
 
 namespace {
 
-class SdlWindow final : public decant::app::FrontEnd {
+class SdlWindow final : public decant::sdl::FrontEnd {
   public:
     explicit SdlWindow(std::unique_ptr<decant::sdl::SdlFrontEnd> front) : front_(std::move(front)) {}
     bool PumpEvents() override { return front_->PumpEvents(); }
@@ -21,8 +21,8 @@ class SdlWindow final : public decant::app::FrontEnd {
 
 }  // namespace
 
-extern "C" void DecantOpenFrontEnd(decant::engine::World& world, const decant::app::FrontEndRequest& request,
-                                   std::unique_ptr<decant::app::FrontEnd>* out, std::string* error) {
+extern "C" void DecantOpenFrontEnd(decant::engine::World& world, const decant::sdl::FrontEndRequest& request,
+                                   std::unique_ptr<decant::sdl::FrontEnd>* out, std::string* error) {
     decant::sdl::FrontEndOptions options;
     options.headless = request.headless;
     options.width = request.width;

@@ -17,6 +17,7 @@ class AdsManagerTest : public testing::ServiceTest {
     AdsManager* Manager(const std::string& units = "{}", const std::string& defaults = "{}") {
         InstallSims(R"({"ads": {"init_latency": 0, "defaults": )" + defaults + R"(, "units": )" + units +
                     "}}");
+        ConsoleAtFixedTime();
         AdsManager* m = AdsManager::GetInstance();
         for (auto* list : {&m->ID_interstitial_Remote, &m->ID_interstitial_Launch_Remote,
                            &m->ID_rewarded_Remote, &m->ID_banner_Remote})
@@ -288,7 +289,7 @@ TEST_F(AdsManagerTest, InitGrantsConsentAndLoadsTheLaunchInterstitialOnlyWhileIt
         ResetAllSingletons();
         if (auto* old = world.Find("AdsManager")) world.Destroy(old);
         world.Frame(testing::kStep);
-        if (keyPresent) store::Prefs::SetInt(shell::keys::first_launch_interstitial, 1);
+        if (keyPresent) store::Prefs::SetInt(common::keys::first_launch_interstitial, 1);
         AdsManager* m = Manager(R"({"a": {"latency": 0.1}})");
         int initialized = 0;
         m->OnInitialize.Add([&] { ++initialized; });
