@@ -127,7 +127,7 @@ int SolveOne(const Options& o, std::istream& in, std::ostream& out, std::ostream
     levels::SolveOptions options;
     options.maxStates = o.maxStates;
     const auto start = std::chrono::steady_clock::now();
-    const bool hidden = levelNumber > 0 && levels::IsHiddenLevelNumber(levelNumber);
+    const bool hidden = levelNumber > 0 && common::IsHiddenLevelNumber(levelNumber);
     const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level, hidden), options);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -146,7 +146,7 @@ TEST(HintGiver, ThreeAreFreeThenCoinsOrAnAdThroughTheOfferPanel) {
         hint->HideHint();
         take();  // the same board: shown again, free
         ASSERT_TRUE(hint->shown()) << i;
-        EXPECT_EQ(store::Prefs::GetInt(shell::keys::Hints_Free, 3), 2 - i);
+        EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 2 - i);
         pour();
     }
     EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 0);
@@ -163,7 +163,7 @@ TEST(HintGiver, ThreeAreFreeThenCoinsOrAnAdThroughTheOfferPanel) {
     take();  // paid for on this board: no panel, no coins
     EXPECT_TRUE(hint->shown());
     EXPECT_FALSE(b.world.Find("BonusPanel")->activeSelf());
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Coins, 0), 5);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Coins, 0), 5);
     pour();
 
     take();  // 5 coins: the ad
