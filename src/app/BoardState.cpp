@@ -82,6 +82,15 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
         if (auto move = hint->shown()) answer["hint"] = {{"from", move->from}, {"to", move->to}};
 }
 
+std::optional<BoardSummary> SummariseBoard(engine::World& world) {
+    std::optional<Board> found = FindBoard(world);
+    if (!found) return std::nullopt;
+    BoardSummary s{found->level, found->bottle_fulled, found->filledToWin, true};
+    for (const board::BottleController* b : found->bottles)
+        if (b->Active || b->Set) s.idle = false;
+    return s;
+}
+
 std::optional<core::Board> CoreBoard(engine::World& world) {
     std::optional<Board> found = FindBoard(world);
     if (!found) return std::nullopt;
@@ -98,6 +107,14 @@ bool BottleCentre(engine::World& world, int index, engine::Vector3& centre) {
     if (!found || index < 0 || index >= static_cast<int>(found->bottles.size())) return false;
     centre = found->bottles[static_cast<size_t>(index)]->transform().position();
     return true;
+}
+
+std::vector<engine::Vector3> BottleCentres(engine::World& world) {
+    std::vector<engine::Vector3> centres;
+    if (std::optional<Board> found = FindBoard(world))
+        for (const board::BottleController* b : found->bottles)
+            centres.push_back(b->transform().position());
+    return centres;
 }
 
 }  // namespace decant::app
