@@ -8,10 +8,14 @@
 //   solve [--level N [--catalogue FILE]] [--data DIR] [--max-states N] [--json]
 //       solves one level of the catalogue, or one level object read from standard input; exit 1 when not
 //       solvable
+//   generate, save, show, diff, recolor, extend, build-catalogue: see `decant levels --help` and
+//       docs/levels.md
 //
 // Exit code 2: bad arguments or a data file the loader refuses.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -49,10 +53,28 @@ LevelCheck VerifyLevel(const levels::Level& level, int levelNumber, const levels
 std::optional<std::string> ReplaySolution(const levels::Level& level, const std::vector<levels::Move>& moves,
                                           bool hidden);
 
+// A level drawn by the game's own renderer: the game scene on that level of the catalogue, as a player sees
+// it at the start, written as a PNG of width x height pixels.
+struct LevelPicture {
+    std::filesystem::path catalogue;
+    std::filesystem::path dataDir;  // the authored data folder
+    int level = 1;
+    std::filesystem::path png;
+    int width = 450, height = 800;
+};
+
+// What the binary lends the level tools: the front end lives beside it, not in the game's libraries.
+struct LevelsTools {
+    // Draws the picture; false with *error set when it cannot.
+    std::function<bool(const LevelPicture&, std::string* error)> picture;
+};
+
 // args are the words after `levels`, e.g. {"verify", "--catalogue", "my.json"}. Standard input is read only
 // by `solve` without --level.
 int RunLevelsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunLevelsCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                      std::ostream& err);
+int RunLevelsCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                     std::ostream& err, const LevelsTools& tools);
 
 }  // namespace decant::app

@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "../support/ScratchDir.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "levels/DataLoader.h"
@@ -63,8 +64,7 @@ json Stripped(json answer) {
 class Runner {
   public:
     Runner(const std::string& name, const json& levels) {
-        dir_ = fs::temp_directory_path() / ("decant-drift-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        dir_ = scratch_.path() / name;
         fs::create_directories(dir_);
         options_.command = "drive";
         options_.scene = 2;
@@ -76,7 +76,6 @@ class Runner {
         if (app_) app_->Quit();
         driver_.reset();
         app_.reset();
-        fs::remove_all(dir_);
     }
     bool ok() const { return app_ != nullptr; }
 
@@ -150,6 +149,7 @@ class Runner {
         return answer;
     }
 
+    testsupport::ScratchDir scratch_{"drift"};  // first: it outlives the game on it
     fs::path dir_;
     Options options_;
     std::unique_ptr<GameApp> app_;
