@@ -85,10 +85,10 @@ TEST_F(GotoLevel, LoadsTheLevelFreshWithoutTheSavedBoard) {
     Do(json{{"op", "tap_bottle"}, {"index", solution[0].to}}.dump());
     Do(R"({"op":"advance","seconds":2})");
     ASSERT_NE(Do(R"({"op":"state"})")["bottles"], fresh);
-    ASSERT_EQ(app->prefs().GetInt(shell::keys::DataIsSave), 1);  // the board in progress is saved
+    ASSERT_EQ(app->prefs().GetInt(common::keys::DataIsSave), 1);  // the board in progress is saved
     Go(5);
     EXPECT_EQ(Do(R"({"op":"state"})")["bottles"], fresh);
-    EXPECT_EQ(app->prefs().GetInt(shell::keys::Play_Pours), 0);
+    EXPECT_EQ(app->prefs().GetInt(common::keys::Play_Pours), 0);
 }
 
 TEST_F(GotoLevel, BadArgumentsAnswerAnError) {
@@ -245,7 +245,7 @@ std::string Readme() {
 
 TEST(TesterTools, TheReadmeListsEveryPreferenceKeyAndDriverOp) {
     const std::string readme = Readme();
-    for (const char* key : shell::keys::AllKeys)
+    for (const char* key : common::keys::AllKeys)
         EXPECT_NE(readme.find(std::string("`") + key + "`"), std::string::npos) << key;
     for (const char* op : {"advance", "frames", "tap", "drag", "wheel", "tap_bottle", "click", "state",
                            "find", "prefs", "set_pref", "delete_pref", "events", "screenshot", "load_scene",

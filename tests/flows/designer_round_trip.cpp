@@ -53,13 +53,13 @@ TEST(DesignerRoundTrip, RecipePackVerifyShowPlayDiffAndPlot) {
 
     // Level 771 played to its win by its stored solution, a pour every two seconds (each settles first).
     const auto levels =
-        std::get<levels::GameLevelSettings>(levels::ParseLevelCatalogue(Read(pack))).game_levels;
+        std::get<common::GameLevelSettings>(levels::ParseLevelCatalogue(Read(pack))).game_levels;
     ASSERT_EQ(levels.size(), 773u);
-    const levels::Level& level = levels[770];
+    const common::Level& level = levels[770];
     ASSERT_TRUE(level.solution.has_value());
     std::ostringstream script;
     script << R"({"op":"goto_level","level":771})" << '\n';
-    for (const levels::Move& m : *level.solution)
+    for (const common::Move& m : *level.solution)
         script << json{{"op", "tap_bottle"}, {"index", m.from}} << '\n'
                << json{{"op", "tap_bottle"}, {"index", m.to}} << '\n'
                << R"({"op":"advance","seconds":2})" << '\n';
