@@ -6,7 +6,7 @@
 #include "board/GhostBottle.h"
 #include "common/PrefKeys.h"
 #include "economy/BonusOfferHolder.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"

@@ -1,10 +1,10 @@
-#include "levels/OutlookWatcher.h"
+#include "levels/play/OutlookWatcher.h"
 
 #include <algorithm>
 
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/store/PrefStore.h"
 
 namespace decant::levels {
