@@ -82,7 +82,8 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
 std::optional<BoardSummary> SummariseBoard(engine::World& world) {
     std::optional<Board> found = FindBoard(world);
     if (!found) return std::nullopt;
-    BoardSummary s{found->level, found->bottle_fulled, found->filledToWin, true};
+    const core::Board& board = found->live->value();
+    BoardSummary s{found->level, board.bottlesCounted, board.filledToWin, true};
     for (const board::BottleController* b : found->bottles)
         if (b->Active || b->Set) s.idle = false;
     return s;
