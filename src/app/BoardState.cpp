@@ -7,8 +7,8 @@
 #include "common/Bonuses.h"
 #include "common/PrefKeys.h"
 #include "economy/HintGiver.h"
-#include "levels/LevleGeneartor.h"
-#include "levels/OutlookWatcher.h"
+#include "levels/play/LevleGeneartor.h"
+#include "levels/play/OutlookWatcher.h"
 #include "platform/store/PrefStore.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialLevelInstance.h"
@@ -79,6 +79,16 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
         if (auto move = hint->shown()) answer["hint"] = {{"from", move->from}, {"to", move->to}};
 }
 
+std::optional<BoardSummary> SummariseBoard(engine::World& world) {
+    std::optional<Board> found = FindBoard(world);
+    if (!found) return std::nullopt;
+    const core::Board& board = found->live->value();
+    BoardSummary s{found->level, board.bottlesCounted, board.filledToWin, true};
+    for (const board::BottleController* b : found->bottles)
+        if (b->Active || b->Set) s.idle = false;
+    return s;
+}
+
 std::optional<core::Board> CoreBoard(engine::World& world) {
     std::optional<Board> found = FindBoard(world);
     if (!found) return std::nullopt;
@@ -90,6 +100,14 @@ bool BottleCentre(engine::World& world, int index, engine::Vector3& centre) {
     if (!found || index < 0 || index >= static_cast<int>(found->bottles.size())) return false;
     centre = found->bottles[static_cast<size_t>(index)]->transform().position();
     return true;
+}
+
+std::vector<engine::Vector3> BottleCentres(engine::World& world) {
+    std::vector<engine::Vector3> centres;
+    if (std::optional<Board> found = FindBoard(world))
+        for (const board::BottleController* b : found->bottles)
+            centres.push_back(b->transform().position());
+    return centres;
 }
 
 }  // namespace decant::app

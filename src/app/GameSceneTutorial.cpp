@@ -5,7 +5,7 @@
 #include "app/GameSceneParts.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/ShopList.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"

@@ -10,7 +10,7 @@
 #include "economy/MultiplHolder.h"
 #include "economy/RewardedManager.h"
 #include "economy/WinningLogic.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"

@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kPlayUsage =
     "decant play  [--headless] [--bot] [--levels-count N] [--screenshot PNG --frames N]\n"
     "                    [--state-out FILE] [--data-dir DIR] [--levels FILE] [--data DIR] [--sim FILE]\n"
-    "                    [--seed N] [--scene N] [--step S] [--window WxH] [--date YYYY-MM-DD]\n";
+    "                    [--seed N] [--scene N] [--step S] [--window WxH] [--renderer gl|software]\n"
+    "                    [--date YYYY-MM-DD]\n";
 constexpr const char* kDriveUsage =
     "decant drive [the flags of play] [--record FILE | --replay FILE]\n"
     "                    one JSON command a line on standard input, one JSON answer a line (README's\n"
@@ -142,6 +143,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return *error = "--window needs WxH in pixels, each from 64 to 8192 (450x800)", std::nullopt;
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "gl" && v != "software"))
+                return *error = "--renderer needs gl or software", std::nullopt;
+            o.renderer = v;
         } else if (a == "--step") {
             double s = 0;
             if (!value(v) || !ParseNumber(v, s) || !(s > 0) || s > 1 || !std::isfinite(s))

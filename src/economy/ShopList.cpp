@@ -5,7 +5,7 @@
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
 #include "economy/SpinningWheel.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"

@@ -6,7 +6,7 @@
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
 #include "common/Scenes.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/audio/AudioManager.h"

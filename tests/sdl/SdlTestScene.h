@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "../support/ScratchDir.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/World.h"
@@ -23,12 +24,12 @@
 
 namespace decant::sdl::testing {
 
-// A bottle shaped like the game's: a root, a tilted part "RotationObj" holding the liquid mask (material
-// "BottleLiquid"), the glass sprite above it and a cork sprite.
+// A bottle shaped like the game's: a root, a tilted part "RotationObj" holding the liquid (its look written
+// here as the game fills it), the glass sprite above it and a cork sprite.
 struct TestBottle {
     engine::GameObject* root = nullptr;
     engine::Transform* rotation = nullptr;
-    engine::Material* material = nullptr;
+    engine::LiquidLook* look = nullptr;
     engine::GameObject* cork = nullptr;
 };
 
@@ -50,20 +51,21 @@ inline TestBottle MakeBottle(engine::World& w, engine::Vector3 at, std::array<en
     auto* mask = w.CreateObject("bottleMaskSR", b.rotation)->AddComponent<engine::SpriteRenderer>();
     mask->size = {kWidth - 0.1f, kHeight - 0.2f};
     mask->sortingOrder = 1;
-    engine::Material& m = mask->EnsureMaterial("BottleLiquid");
-    b.material = &m;
-    const char* names[4] = {"_C1", "_C2", "_C3", "_C4"};
+    mask->kind = engine::DrawKind::Liquid;
+    engine::LiquidLook& look = mask->liquid;
+    b.look = &look;
     for (int i = 0; i < 4; ++i)
-        m.SetColor(names[i], i < n ? colours[static_cast<size_t>(i)] : engine::Color{0, 0, 0, 1});
-    m.SetFloat("_FillAmount", kFill[static_cast<size_t>(n)]);
-    m.SetFloat("_FA_1", kFill[3]);
-    m.SetFloat("_FA_2", kFill[2]);
-    m.SetFloat("_FA_3", kFill[1]);
-    m.SetInt("_splash", n == 0 ? 1 : 0);
-    m.SetColor("_Tc", n > 0 ? colours[static_cast<size_t>(n - 1)] : engine::Color{0, 0, 0, 1});
-    m.SetFloat("_elipse_size", 1.0f);
-    m.SetFloat("_elipse_height", 0.05f);
+        look.layer[i] = i < n ? colours[static_cast<size_t>(i)] : engine::Color{0, 0, 0, 1};
+    look.fill = kFill[static_cast<size_t>(n)];
+    look.bounds[0] = kFill[1];
+    look.bounds[1] = kFill[2];
+    look.bounds[2] = kFill[3];
+    look.empty = n == 0;
+    look.surface = n > 0 ? colours[static_cast<size_t>(n - 1)] : engine::Color{0, 0, 0, 1};
+    look.ellipseSize = 1.0f;
+    look.ellipseHeight = 0.05f;
     auto* glass = w.CreateObject("BottleSprite", b.rotation)->AddComponent<engine::SpriteRenderer>();
+    glass->kind = engine::DrawKind::BottleGlass;
     glass->sprite = "bottle:" + style;
     glass->size = {kWidth, kHeight};
     glass->sortingOrder = 2;
@@ -118,14 +120,10 @@ inline std::unique_ptr<SdlFrontEnd> HeadlessFrontEnd(engine::World& world, int w
     return SdlFrontEnd::Create(world, o, error);
 }
 
-// The front end's last frame, through a PNG in the temporary folder that is removed again.
+// The front end's last frame, through a PNG in a scratch folder that is removed again.
 inline bool Shoot(SdlFrontEnd& fe, const std::string& tag, Frame* out) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("decant-" + tag + "-" + std::to_string(::getpid()) + ".png");
-    const bool captured = Capture(fe, path, out);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return captured;
+    const testsupport::ScratchDir scratch("shot");
+    return Capture(fe, scratch / (tag + ".png"), out);
 }
 
 inline int Distance(std::array<int, 3> a, engine::Color c) {

@@ -308,6 +308,22 @@ TEST_F(AdsManagerTest, InitGrantsConsentAndLoadsTheLaunchInterstitialOnlyWhileIt
     }
 }
 
+// The launch interstitial and the in-game one keep their own lists and their own current ids.
+TEST_F(AdsManagerTest, TheLaunchAndInGameInterstitialsLoadFromTheirOwnLists) {
+    AdsManager* m = Manager();
+    m->ID_interstitial_Remote = {"in-game"};
+    m->ID_interstitial_Launch_Remote = {"launch"};
+    for (AdType t : {AdType::Interstitial, AdType::InterstitialLaunch})
+        m->UpdateQueueKey(t);
+    EXPECT_EQ(m->ID_interstitial, "in-game");
+    EXPECT_EQ(m->ID_interstitial_Launch, "launch");
+    m->Request(AdType::InterstitialLaunch);
+    Run(1);
+    m->Request(AdType::Interstitial);
+    Run(1);
+    EXPECT_EQ(sims->ads.loads, (std::vector<std::string>{"launch", "in-game"}));
+}
+
 TEST_F(AdsManagerTest, TheLaunchInterstitialIsNotLoadedAgainAfterItsClose) {
     AdsManager* m = Manager();
     m->Init();

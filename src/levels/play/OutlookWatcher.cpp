@@ -1,9 +1,9 @@
-#include "levels/OutlookWatcher.h"
+#include "levels/play/OutlookWatcher.h"
 
 #include <algorithm>
 
 #include "common/PrefKeys.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/store/PrefStore.h"
 
 namespace decant::levels {

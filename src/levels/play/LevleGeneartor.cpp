@@ -1,4 +1,4 @@
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 
 #include <algorithm>
 
