@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/BoardState.h"
+#include "app/PressAreas.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
@@ -94,6 +95,19 @@ json Driver::Tap(engine::Vector2 screen) {
     app_.world().QueueRelease(screen);
     app_.Frame(app_.options().step);
     return {{"ok", true}, {"frame", app_.world().time().frameCount}};
+}
+
+namespace {
+json RectJson(const PressArea& r) {
+    return json::array({r.x, r.y, r.w, r.h});
+}
+}  // namespace
+
+json Driver::Controls() {
+    json list = json::array();
+    for (const ShownControl& c : ShownControls(app_.world()))
+        list.push_back({{"name", c.object->name()}, {"rect", RectJson(c.rect)}, {"text", c.text}});
+    return {{"ok", true}, {"controls", list}};
 }
 
 json Driver::Sounds(long long since) {
@@ -205,8 +219,8 @@ json Driver::Handle(const std::string& line) {
     if (*op == "find") {
         auto name = TextArg(cmd, "name");
         if (!name) return Fail("find needs \"name\"");
-        json answer = {{"ok", true},      {"found", false},  {"active", nullptr},
-                       {"text", nullptr}, {"fill", nullptr}, {"interactable", nullptr}};
+        json answer = {{"ok", true},      {"found", false},          {"active", nullptr}, {"text", nullptr},
+                       {"fill", nullptr}, {"interactable", nullptr}, {"rect", nullptr}};
         engine::GameObject* o = world.Find(*name);
         if (!o) return answer;
         answer["found"] = true;
@@ -215,8 +229,11 @@ json Driver::Handle(const std::string& line) {
         if (auto* t = o->GetComponent<engine::TextLabel>()) answer["text"] = t->text;
         if (auto* i = o->GetComponent<engine::Image>()) answer["fill"] = i->fillAmount;
         if (auto* b = o->GetComponent<engine::Button>()) answer["interactable"] = b->interactable;
+        if (o->activeInHierarchy())
+            if (std::optional<PressArea> area = PressAreaOf(*o)) answer["rect"] = RectJson(*area);
         return answer;
     }
+    if (*op == "controls") return Controls();
     if (*op == "prefs") {
         json ints = json::object(), floats = json::object();
         for (auto& [k, v] : app_.prefs().ints())

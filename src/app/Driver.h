@@ -34,6 +34,7 @@ class Driver {
     nlohmann::json Frames(long long n);
     nlohmann::json Tap(engine::Vector2 screen);
     nlohmann::json Sounds(long long since);
+    nlohmann::json Controls();
     // A press at `from`, moves towards `to` over `seconds` (one a frame), a release at `to`.
     nlohmann::json Drag(engine::Vector2 from, engine::Vector2 to, double seconds);
     GameApp& app_;

@@ -107,6 +107,7 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context, s
                           std::to_string(options_.seed) + " repeats this run)");
     // The design space the scenes lay out in follows the window's shape (constant width).
     world_.setScreenSize(engine::FitScreen(options_.windowWidth, options_.windowHeight).design);
+    world_.setSafeInsets(options_.safeArea);
     // A folder that cannot be written: what can be read of it is played, in memory, and nothing is written.
     if (!folder.usable()) {
         engine::Log::Warning(folder.problem);

@@ -74,9 +74,10 @@ void BuildHint(GameSceneParts& parts, levels::OutlookWatcher* watcher) {
         rewarded->hint.HintRewarded = [hint] { hint->Paid("ad"); };
 
     // In the top bar, between the level list's button and the coins.
-    engine::Button* button = MakeButton(world, "Hint", parts.hud, {335, 48}, {90, 80}, kDark);
-    Picture(world, "Icon", &button->transform(), {335, 38}, {50, 50}, "icon:hint");
-    Label(world, "HintLabel", &button->transform(), {335, 74}, {90, 26}, "Hint", 20);
+    constexpr float x = 334;
+    engine::Button* button = MakeButton(world, "Hint", parts.hud, {x, kTopRowY}, {90, 80}, kDark);
+    Picture(world, "Icon", &button->transform(), {x, kTopRowY - 10}, {50, 50}, "icon:hint");
+    Label(world, "HintLabel", &button->transform(), {x, kTopRowY + 26}, {90, 26}, "Hint", 20);
     button->onClick.Add([hint] { hint->Hint(); });
     hint->HintButton = button->gameObject();
 

@@ -25,7 +25,6 @@ using economy::WinningLogic;
 
 using engine::kDesignHeight;
 using engine::kDesignWidth;
-constexpr float kTopRowY = 110;      // the top row of controls and the coin counter, design pixels
 constexpr int kWinCanvasOrder = 90;  // over the board's interface, under the input block (100)
 constexpr float kNeedleLeft = 120;   // the needle's strip, design pixels
 constexpr float kNeedleWidth = 480;
@@ -366,7 +365,7 @@ void BuildHubControls(engine::World& world, engine::Transform* hud, shell::GameS
                                           engine::Color{0.2f, 0.24f, 0.32f, 0.9f});
     Picture(world, "Icon", &settings->transform(), {60, kTopRowY}, {56, 56}, "icon:settings");
     OnClick(settings, [hub] { hub->clickONcloseSettings(); });
-    engine::Button* levels = MakeButton(world, "openLevelList", hud, {190, kTopRowY}, {150, 70},
+    engine::Button* levels = MakeButton(world, "openLevelList", hud, {196, kTopRowY}, {140, 72},
                                         engine::Color{0.2f, 0.24f, 0.32f, 0.9f}, "Levels", 30);
     OnClick(levels, [hub] { hub->openLevelList(); });
     // A tester's way past a level, shown in test mode only.

@@ -14,6 +14,7 @@ const char* const kUsage =
     "                    [--data-dir DIR] [--levels FILE] [--data DIR] [--sim FILE] [--seed N] [--scene N] "
     "[--step S]\n"
     "                    [--window WxH] [--date YYYY-MM-DD]\n"
+    "                    [--safe-area T,R,B,L]\n"
     "       decant drive [the same flags]   (one JSON command a line on standard input, one JSON answer a "
     "line)\n"
     "       decant levels verify|solve|generate|save|recolor|extend|build-catalogue [...]\n";
@@ -96,6 +97,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return *error = "--window needs WxH in pixels, each from 64 to 8192 (450x800)", std::nullopt;
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--safe-area") {
+            // Four insets in design pixels, each within half the design's width (a deeper one leaves no
+            // game).
+            float edge[4] = {};
+            bool good = value(v);
+            std::size_t from = 0;
+            for (int i = 0; good && i < 4; ++i) {
+                const std::size_t comma = i < 3 ? v.find(',', from) : v.size();
+                good = comma != v.npos && ParseNumber(v.substr(from, comma - from), edge[i]) &&
+                       std::isfinite(edge[i]) && edge[i] >= 0 && edge[i] <= 360;
+                from = comma + 1;
+            }
+            if (!good)
+                return *error = "--safe-area needs T,R,B,L in design pixels, each from 0 to 360",
+                       std::nullopt;
+            o.safeArea = {edge[0], edge[1], edge[2], edge[3]};
         } else if (a == "--step") {
             double s = 0;
             if (!value(v) || !ParseNumber(v, s) || !(s > 0) || s > 1 || !std::isfinite(s))

@@ -28,6 +28,7 @@ struct Options {
     long long frames = -1;             // --frames: stop after this many frames
     int levelsCount = -1;              // --levels-count: the bot stops after winning this many levels
     int windowWidth = 450, windowHeight = 800;  // --window WxH: the window's and screenshots' pixels
+    engine::SafeInsets safeArea;                // --safe-area T,R,B,L: the device's insets, design pixels
     std::vector<std::string> rest;              // arguments of `decant levels`
 };
 

@@ -70,7 +70,7 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     game->AnimMover = hand;
     game->Offset = {0.25f, -2.0f};
 
-    shell::SceanLoader* loader = shell::BuildSceanLoader(world);
+    shell::SceanLoader* loader = shell::BuildSceanLoader(world, stage.background);
 
     auto* manager = world.CreateObject("TutorialGameManager")->AddComponent<tutorial::TutorialGameManager>();
     manager->sceanLoader = loader;

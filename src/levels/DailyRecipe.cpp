@@ -38,6 +38,13 @@ std::string DateText(const CivilDate& date) {
     return text;
 }
 
+std::string ShortDateText(const CivilDate& date) {
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (date.month < 1 || date.month > 12) return DateText(date);
+    return std::to_string(date.day) + " " + kMonths[date.month - 1];
+}
+
 std::optional<CivilDate> ParseDate(std::string_view text) {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
     int parts[3] = {0, 0, 0};

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "../support/FrameRunner.h"
+#include "app/CentredRow.h"
 #include "app/GameApp.h"
 #include "platform/engine/UI.h"
 
@@ -22,14 +23,16 @@ namespace fs = std::filesystem;
 
 struct Shape {
     int w, h;
+    engine::SafeInsets insets{};  // a phone's cut-out and home indicator, design pixels
 };
 
-std::unique_ptr<GameApp> GameAt(Shape shape, int scene = 2) {
+std::unique_ptr<GameApp> GameAt(Shape shape, int scene = 2, int level = 0) {
     Options o;
     o.command = "drive";
     o.scene = scene;
     o.windowWidth = shape.w;
     o.windowHeight = shape.h;
+    o.safeArea = shape.insets;
     fs::path dir = fs::temp_directory_path() / ("decant-layout-" + std::to_string(shape.w) + "x" +
                                                 std::to_string(shape.h) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -38,6 +41,7 @@ std::unique_ptr<GameApp> GameAt(Shape shape, int scene = 2) {
     auto app = GameApp::Create(o, &error);
     EXPECT_TRUE(app) << error;
     if (!app) return nullptr;
+    if (level > 0) app->prefs().SetInt("current_Level_Index", level);
     app->Start();
     for (int i = 0; i < 120; ++i)
         app->Frame(kStep);
@@ -74,6 +78,12 @@ std::vector<engine::GameObject*> Open(engine::GameObject* o) {
     for (auto it = opened.rbegin(); it != opened.rend(); ++it)
         (*it)->SetActive(true);
     return opened;
+}
+
+// What the frame does before it draws: rows arranged for what they show.
+void Settle(engine::World& world) {
+    for (CentredRow* row : world.FindObjectsOfType<CentredRow>())
+        row->Arrange();
 }
 
 std::string Report(const std::vector<LayoutFault>& faults) {
@@ -127,7 +137,7 @@ TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
     auto app = GameAt(GetParam());
     ASSERT_TRUE(app);
     engine::World& world = app->world();
-    const LayoutRules rules = LayoutRules::For(world.screenSize());
+    const LayoutRules rules = LayoutRules::For(world);
     EXPECT_TRUE(CheckLayout(world, rules).empty())
         << "the board's interface:" << Report(CheckLayout(world, rules));
     EXPECT_TRUE(CheckContrast(world).empty()) << "the board's interface:" << Report(CheckContrast(world));
@@ -174,6 +184,7 @@ TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
             opened.insert(opened.end(), more.begin(), more.end());
             what += std::string(" ") + name;
         }
+        Settle(world);
         auto faults = CheckLayout(world, rules);
         EXPECT_TRUE(faults.empty()) << what << " shown:" << Report(faults);
         for (auto it = opened.rbegin(); it != opened.rend(); ++it)
@@ -185,6 +196,7 @@ TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
     std::vector<engine::GameObject*> panels = HiddenPanels(world);
     EXPECT_GE(panels.size(), 10u);
     for (engine::GameObject* panel : panels) {
+        if (panel->name() == "WheelBonusRewImg") continue;  // shows only over its wheel (checked above)
         std::vector<engine::GameObject*> opened = Open(panel);
         auto faults = CheckLayout(world, rules);
         EXPECT_TRUE(faults.empty()) << panel->name() << " open:" << Report(faults);
@@ -201,7 +213,7 @@ TEST_P(Layout, TheConsentPanelFitsAndEveryTextReads) {
     engine::World& world = app->world();
     engine::GameObject* panel = world.Find("GDRPPanel");
     ASSERT_TRUE(panel && panel->activeInHierarchy());
-    auto faults = CheckLayout(world, LayoutRules::For(world.screenSize()));
+    auto faults = CheckLayout(world, LayoutRules::For(world));
     EXPECT_TRUE(faults.empty()) << Report(faults);
     auto unreadable = CheckContrast(world);
     EXPECT_TRUE(unreadable.empty()) << Report(unreadable);
@@ -210,10 +222,33 @@ TEST_P(Layout, TheConsentPanelFitsAndEveryTextReads) {
     EXPECT_EQ(CheckContrast(world).size(), 1u) << Report(CheckContrast(world));
 }
 
+// Every board size the catalogue has (4 to 16 bottles, with the extra slot from level 7 on): no bottle's
+// press area meets another's or comes near a control's, and each is wide enough where its row has room.
+TEST_P(Layout, EveryBoardSizeStaysClearOfTheControls) {
+    for (int level : {1, 2, 8, 18, 29, 34, 43, 53, 63, 69, 78, 89, 98}) {
+        auto app = GameAt(GetParam(), 2, level);
+        ASSERT_TRUE(app);
+        engine::World& world = app->world();
+        Settle(world);
+        auto faults = CheckLayout(world, LayoutRules::For(world));
+        EXPECT_TRUE(faults.empty()) << "level " << level << ":" << Report(faults);
+        // The mix armed: its cancel controls join the board's interface.
+        for (const char* name : {"switchButton_0", "switchButton_1"})
+            world.Find(name)->SetActive(true);
+        faults = CheckLayout(world, LayoutRules::For(world));
+        EXPECT_TRUE(faults.empty()) << "level " << level << ", mix armed:" << Report(faults);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, Layout,
-                         ::testing::Values(Shape{450, 800}, Shape{720, 1280}, Shape{1080, 2400}),
+                         ::testing::Values(Shape{450, 800}, Shape{720, 1280}, Shape{1080, 2400},
+                                           Shape{1280, 720},
+                                           // A notch at the top and a home indicator at the foot.
+                                           Shape{1080, 2400, {110, 0, 70, 0}}),
                          [](const auto& info) {
-                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                             const Shape& s = info.param;
+                             return std::to_string(s.w) + "x" + std::to_string(s.h) +
+                                    (s.insets == engine::SafeInsets{} ? "" : "_insets");
                          });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/ScreenFit.h"
 #include "platform/engine/SoundLog.h"
 
 namespace decant::engine {
@@ -137,6 +138,9 @@ class World {
     void QueueWheel(float notches);  // positive towards the user; taken by the next frame
     Vector2 screenSize() const { return screenSize_; }
     void setScreenSize(Vector2 size) { screenSize_ = size; }
+    // The device's insets (design pixels): the interface anchored to an edge keeps clear of them.
+    SafeInsets safeInsets() const { return safeInsets_; }
+    void setSafeInsets(SafeInsets insets) { safeInsets_ = insets; }
 
     // Runs the action during the next frame's update. Safe from any thread.
     void Post(std::function<void()> action);
@@ -230,6 +234,7 @@ class World {
     std::vector<PointerEvent> pointerQueue_;
     float wheelQueued_ = 0;
     Vector2 screenSize_{720, 1280};
+    SafeInsets safeInsets_{};
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     Random random_;
