@@ -102,6 +102,11 @@ std::string UnlockCaption(int prizesAway) {
     return "Unlocks after " + std::to_string(prizesAway) + " prizes";
 }
 
+std::string UnlockBadge(int prizesAway) {
+    if (prizesAway <= 1) return "Next prize";
+    return "In " + std::to_string(prizesAway) + " prizes";
+}
+
 bool ShopList::Unlocked(Tab tab, int i) const {
     const ListOf list = List(tab);
     if (!InRange(tab, i)) return false;
@@ -156,7 +161,7 @@ void ShopList::BuildList(Tab tab) {
             if (auto* answer = lock->gameObject()->GetComponent<engine::Button>())
                 answer->onClick.Add([this, tab, i] { LockedTapped(tab, i); });
             if (auto* say = lock->gameObject()->GetComponentInChildren<engine::Text>(true))
-                say->text = UnlockCaption(item.N_LevelToOpen + 1 - opened);
+                say->text = UnlockBadge(item.N_LevelToOpen + 1 - opened);
         }
         if (auto* marker = ChildImage(button, 2)) marker->gameObject()->SetActive(i == selected);
     }

@@ -124,5 +124,7 @@ class ShopList : public engine::Component {
 
 // What a locked shop item says: how many prizes of its kind (wheel, gift boxes, win cards) still unlock it.
 std::string UnlockCaption(int prizesAway);
+// The same on the locked item's own plate, short enough for one line under the lock.
+std::string UnlockBadge(int prizesAway);
 
 }  // namespace decant::economy

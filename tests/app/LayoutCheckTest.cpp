@@ -12,6 +12,8 @@
 #include "../support/FrameRunner.h"
 #include "app/CentredRow.h"
 #include "app/GameApp.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Physics2D.h"
 #include "platform/engine/UI.h"
 
 namespace decant::app {
@@ -129,6 +131,81 @@ TEST(LayoutCheck, APromptOverAButtonAndACountOverItsIconAreFaultsALabelOnItsPlat
     ASSERT_EQ(faults.size(), 2u) << Report(faults);  // the plate and its label
     for (const auto& f : faults)
         EXPECT_NE(f.what.find("over a control"), std::string::npos) << f.what;
+}
+
+// The thumb's rules on a small fixture: each case adds one thing to a clean screen (a 120-pixel button
+// and a bottle clear of it) and names the fault it must raise, or none.
+TEST(LayoutCheck, PressAreasAThumbCanHitApartFromEachOtherAndFromTheBottles) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::World&, engine::Transform*)> add;
+        const char* fault;  // nullptr: none
+    };
+    auto button = [](engine::World& w, engine::Transform* root, const char* name, engine::Vector2 at,
+                     engine::Vector2 size) {
+        engine::GameObject* b = Element(w, name, root, at, size);
+        b->AddComponent<engine::Image>();
+        b->AddComponent<engine::Button>();
+        return b;
+    };
+    auto bottle = [](engine::World& w, const char* name, engine::Vector3 at, float width) {
+        engine::GameObject* o = w.CreateObject(name);
+        o->transform().setPosition(at);
+        o->AddComponent<engine::BoxCollider2D>()->size = {width, 2.8f};
+    };
+    const std::vector<Case> cases = {
+        {"nothing more", [](engine::World&, engine::Transform*) {}, nullptr},
+        // A 40-pixel picture still takes presses on a thumb's square about it.
+        {"a small picture",
+         [&](engine::World& w, engine::Transform* r) {
+             button(w, r, "Small", {300, 100}, {40, 40});
+         },
+         nullptr},
+        {"a button scaled below a thumb",
+         [&](engine::World& w, engine::Transform* r) {
+             button(w, r, "Shrunk", {300, 100}, {100, 100})->transform().setLocalScale({0.5f, 0.5f, 1});
+         },
+         "too small to tap: Canvas/Shrunk"},
+        {"a neighbour 10 pixels off",
+         [&](engine::World& w, engine::Transform* r) {
+             button(w, r, "Near", {630 - 60 - 10 - 48, 300}, {96, 96});
+         },
+         "controls too close to tap apart"},
+        {"a neighbour 20 pixels off",
+         [&](engine::World& w, engine::Transform* r) {
+             button(w, r, "Far", {630 - 60 - 20 - 48, 300}, {96, 96});
+         },
+         nullptr},
+        {"a bottle under the button",
+         [&](engine::World& w, engine::Transform*) {
+             bottle(w, "Under", {3.8f, 3.6f, 0}, 1.4f);
+         },
+         "a bottle too close to a control: Under"},
+        {"a bottle too narrow",
+         [&](engine::World& w, engine::Transform*) {
+             bottle(w, "Thin", {-3, 2, 0}, 1.0f);
+         },
+         "a bottle too narrow to tap: Thin"},
+    };
+    for (const Case& c : cases) {
+        engine::World world;
+        world.setScreenSize({720, 1280});
+        auto* camera = world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+        camera->orthographicSize = 10.0f * 1280 / 720 / 2;  // 72 pixels a unit
+        engine::GameObject* canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        engine::Transform* root = &canvas->transform();
+        button(world, root, "Shop", {630, 300}, {120, 120});
+        bottle(world, "Clear", {0, -3, 0}, 1.4f);
+        c.add(world, root);
+        auto faults = CheckLayout(world, LayoutRules::For({720, 1280}));
+        if (!c.fault) {
+            EXPECT_TRUE(faults.empty()) << c.what << Report(faults);
+            continue;
+        }
+        ASSERT_FALSE(faults.empty()) << c.what;
+        EXPECT_NE(faults[0].what.find(c.fault), std::string::npos) << c.what << Report(faults);
+    }
 }
 
 class Layout : public ::testing::TestWithParam<Shape> {};
