@@ -149,9 +149,8 @@ void Bot::Tick() {
         return;
     }
     if (!BoardIdle(state["bottles"])) return;
-    // Follow the plan while the board is the one it expects. A fresh plan at every pour could undo the
-    // last pour (the solver finds a solution, not the shortest), and a hidden layer never joins the top
-    // run in the game, so a pour may move fewer layers than the plan expected: then plan afresh.
+    // Follow the plan while the board is the one it expects, else plan afresh. A fresh plan at every pour
+    // could undo the last pour (the solver finds a solution, not the shortest).
     std::optional<core::Board> board = CoreBoard(app_.world());
     if (!board) return;
     const bool planHolds = next_ < plan_.size() && SameLiquid(*board, expected_) &&

@@ -67,7 +67,7 @@ LevelPlan PlanFor(int n) {
             hardness = 1.0;
             break;
     }
-    if (hidden) colours = std::min(colours, kMaxColours - 2);
+    if (hidden) colours = std::min(colours, kMaxHiddenColours);
     // The first levels teach the pour: their hard slots ramp in over the first sixty levels.
     hardness *= std::min(1.0, 0.3 + n / 60.0);
 
@@ -86,16 +86,17 @@ LevelPlan PlanFor(int n) {
     return plan;
 }
 
-bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates) {
+bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates,
+                                   levels::SearchOrder order) {
     // Played hidden, a first pour moves the top layer alone.
     const core::Board start = levels::BoardOf(level, true);
     levels::SolveOptions options;
     options.maxStates = maxStates;
-    options.order = levels::SearchOrder::Catalogue;  // its answers within the cap chose the shipped levels
+    options.order = order;
+    const levels::SolverBoard coded = levels::BoardFromCore(start);
     const int n = static_cast<int>(start.bottles.size());
     for (int from = 0; from < n; ++from) {
-        if (levels::IsComplete(levels::BoardFromCore(start).bottles[static_cast<std::size_t>(from)]))
-            continue;
+        if (levels::IsComplete(coded.bottles[static_cast<std::size_t>(from)])) continue;
         for (int to = 0; to < n; ++to) {
             if (start.bottles[static_cast<std::size_t>(to)].count != 0) continue;
             core::Board board = start;
@@ -105,6 +106,26 @@ bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxS
         }
     }
     return true;
+}
+
+void StoreSolution(levels::Level& level, int levelNumber, std::int64_t maxStates,
+                   const levels::SolveResult* open) {
+    levels::SolveOptions options;
+    options.maxStates = maxStates;
+    options.order = levels::SearchOrder::Catalogue;
+    levels::SolveResult mine;
+    if (!open) {
+        mine = levels::Solve(levels::BoardFromLevel(level), options);
+        open = &mine;
+    }
+    const bool hidden = levels::IsHiddenLevelNumber(levelNumber);
+    const levels::SolveResult played =
+        hidden ? levels::Solve(levels::BoardFromLevel(level, true), options) : *open;
+    level.solution.reset();
+    level.difficulty.reset();
+    if (played.status == levels::SolveStatus::Solvable) level.solution = played.solution;
+    if (open->status == levels::SolveStatus::Solvable)
+        level.difficulty = levels::Difficulty{static_cast<int>(open->solution.size()), open->statesExplored};
 }
 
 std::vector<levels::Level> BuildCatalogue(const levels::GameData& data, const CatalogueOptions& options,
@@ -132,12 +153,12 @@ std::vector<levels::Level> BuildCatalogue(const levels::GameData& data, const Ca
             const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level), solve);
             if (r.status != levels::SolveStatus::Solvable) continue;
             if (hidden && !EveryFirstMoveKeepsItSolvable(level, options.maxStatesPerCandidate)) continue;
+            StoreSolution(level, n, options.maxStatesPerCandidate, &r);
+            if (!level.solution) continue;  // a hidden level must be won as the game plays it
             ++found;
             const bool better =
                 !best || (plan.pickHardest ? r.statesExplored > bestStates : r.statesExplored < bestStates);
             if (better) {
-                level.solution = r.solution;
-                level.difficulty = levels::Difficulty{static_cast<int>(r.solution.size()), r.statesExplored};
                 best = std::move(level);
                 bestStates = r.statesExplored;
             }

@@ -16,6 +16,7 @@
 #include "app/AuthoringSession.h"
 #include "common/LevelData.h"
 #include "levels/DataLoader.h"
+#include "levels/ExactSolver.h"
 
 namespace decant::app {
 
@@ -23,6 +24,7 @@ inline constexpr std::uint64_t kCatalogueSeed = 20261229;
 inline constexpr int kCatalogueLength = 770;
 inline constexpr int kMaxColours = 14;
 inline constexpr int kEmptyBottles = 2;
+inline constexpr int kMaxHiddenColours = kMaxColours - 2;  // a hidden level is kept below the largest boards
 
 enum class LevelRole { Breathing, Normal, Rising, Hard };
 
@@ -49,7 +51,16 @@ std::vector<levels::Level> BuildCatalogue(
     const std::function<void(const levels::Level&, int)>& progress = {});
 
 // Whether every first move of a hidden level keeps it solvable. At the start every layer but the top one is
-// hidden, so every first pour moves exactly one layer into an empty bottle.
-bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates);
+// hidden, so every first pour moves exactly one layer into an empty bottle. The catalogue's order by
+// default: its answers within the cap chose the shipped levels.
+bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates,
+                                   levels::SearchOrder order = levels::SearchOrder::Catalogue);
+
+// What the catalogue stores with a level, both found in the catalogue's order: the solution as level number
+// levelNumber is played (hidden layers and all), and the difficulty figure of its board with every layer in
+// view, the figure candidates are chosen by. `open`, when given, is that board's search already made. Either
+// is left out when its search finds no solution within maxStates.
+void StoreSolution(levels::Level& level, int levelNumber, std::int64_t maxStates,
+                   const levels::SolveResult* open = nullptr);
 
 }  // namespace decant::app

@@ -31,10 +31,38 @@ class Driver {
     std::function<bool(const nlohmann::ordered_json& data, std::string* error)> push;
 
   private:
+    // One command as read: its parsed object and the line it came from.
+    struct Command {
+        const nlohmann::json& args;
+        const std::string& line;
+    };
+    struct Op;
+    // The ops, one row each (name and function); Handle answers an op by its row.
+    static const Op kOps[];
+
+    nlohmann::json OpAdvance(const Command& c);
+    nlohmann::json OpFrames(const Command& c);
+    nlohmann::json OpTap(const Command& c);
+    nlohmann::json OpDrag(const Command& c);
+    nlohmann::json OpWheel(const Command& c);
+    nlohmann::json OpTapBottle(const Command& c);
+    nlohmann::json OpClick(const Command& c);
+    nlohmann::json OpState(const Command& c);
+    nlohmann::json OpFind(const Command& c);
+    nlohmann::json OpControls(const Command& c);
+    nlohmann::json OpPrefs(const Command& c);
+    nlohmann::json OpSetPref(const Command& c);
+    nlohmann::json OpDeletePref(const Command& c);
+    nlohmann::json OpEvents(const Command& c);
+    nlohmann::json OpSounds(const Command& c);
+    nlohmann::json OpScreenshot(const Command& c);
+    nlohmann::json OpLoadScene(const Command& c);
+    nlohmann::json OpPush(const Command& c);
+    nlohmann::json OpQuit(const Command& c);
+
     nlohmann::json Frames(long long n);
     nlohmann::json Tap(engine::Vector2 screen);
     nlohmann::json Sounds(long long since);
-    nlohmann::json Controls();
     // A press at `from`, moves towards `to` over `seconds` (one a frame), a release at `to`.
     nlohmann::json Drag(engine::Vector2 from, engine::Vector2 to, double seconds);
     GameApp& app_;

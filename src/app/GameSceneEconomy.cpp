@@ -73,8 +73,7 @@ engine::Template RewardPopUp() {
 // [SECTION] Bonus buttons and the coin counter
 
 void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvior* bonus) {
-    static const char* kIcons[kButtonCount] = {"icon:extra", "icon:mix", "icon:restart", "icon:back"};
-    const float left = kDesignWidth / 2 - 1.5f * kButtonGap;
+    const float left = kDesignWidth / 2 - static_cast<float>(kButtonCount - 1) / 2 * kButtonGap;
     // The first levels show only some of the bonuses: the row stays centred for what it holds.
     auto* row = world.CreateObject("BonusRow")->AddComponent<CentredRow>();
     row->spacing = kButtonGap;
@@ -90,7 +89,7 @@ void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvi
         o->AddComponent<engine::Button>()->onClick.Add([bonus, i] { bonus->DelAndUseBonus(i); });
         bonus->AddBottleSwitch[k] = look;
         row->members.push_back(o);
-        engine::Image* icon = Picture(world, "Icon", &o->transform(), at, {84, 84}, kIcons[i]);
+        engine::Image* icon = Picture(world, "Icon", &o->transform(), at, {84, 84}, common::kBonuses[k].icon);
         if (i == economy::kMix) bonus->UiColorSwitch = icon;
         // The badge rides on the corner, outside the round pictogram's circle.
         const engine::Vector2 badge{at.x + 40, at.y - 44};

@@ -1,5 +1,6 @@
 #include "app/BoardFit.h"
 #include "app/GameSceneParts.h"
+#include "common/Scenes.h"
 #include "levels/LevleGeneartor.h"
 #include "services/rating/RateUs.h"
 #include "services/settings/ProfilePan.h"
@@ -29,9 +30,8 @@ void BuildGameSceneShell(GameSceneParts& parts) {
     shell::SceanLoader* loader = shell::BuildSceanLoader(world, parts.levle->BackgroundImage);
     parts.sceanLoader = loader;
     parts.levle->hooks.loadGameScene = [loader](bool fadeOnly) {
-        loader->LoadScene(levels::LevleGeneartor::kGameSceneIndex,
-                          fadeOnly ? shell::SceanLoader::LoadMode::Fade
-                                   : shell::SceanLoader::LoadMode::FadeWithInterstitial);
+        loader->LoadScene(common::kGameScene, fadeOnly ? shell::SceanLoader::LoadMode::Fade
+                                                       : shell::SceanLoader::LoadMode::FadeWithInterstitial);
     };
 
     parts.levelListPanel = shell::BuildLevelListPanel(world, parts.panels, &parts.context.data->levels).panel;

@@ -26,103 +26,6 @@ using levels::kBottleCapacity;
 using levels::Level;
 using levels::Move;
 
-// [SECTION] The pour rule as the board plays it, hidden layers included
-
-struct PlayBottle {
-    std::array<std::uint32_t, kBottleCapacity> slots{};  // liquid keys, bottom first
-    int n = 0;
-    int unlocked = kBottleCapacity;  // hidden boundary: slot j is hidden when j < unlocked - 1
-    bool full = false;               // completed by a pour and corked
-};
-
-class PlayBoard {
-  public:
-    PlayBoard(const Level& level, bool hidden) : hidden_(hidden) {
-        for (const Bottle& b : level.numberOfBottlesOnlevel) {
-            PlayBottle p;
-            p.n = levels::LiquidLayers(b);
-            for (int i = 0; i < p.n; ++i) {
-                p.slots[static_cast<std::size_t>(i)] =
-                    levels::LiquidKey(b.bottleColors[static_cast<std::size_t>(i)]);
-            }
-            Lower(p);
-            bottles_.push_back(p);
-        }
-    }
-
-    int size() const { return static_cast<int>(bottles_.size()); }
-    const PlayBottle& at(int i) const { return bottles_[static_cast<std::size_t>(i)]; }
-
-    // Layers the pour would move, 0 when the board refuses it.
-    int Amount(int from, int to) const {
-        if (from == to || from < 0 || to < 0 || from >= size() || to >= size()) return 0;
-        const PlayBottle& s = at(from);
-        const PlayBottle& t = at(to);
-        if (s.n == 0 || s.full || t.full || t.n == kBottleCapacity) return 0;
-        if (t.n > 0 &&
-            t.slots[static_cast<std::size_t>(t.n - 1)] != s.slots[static_cast<std::size_t>(s.n - 1)]) {
-            return 0;
-        }
-        return std::min(TopRun(s), kBottleCapacity - t.n);
-    }
-
-    int Pour(int from, int to) {
-        const int k = Amount(from, to);
-        if (k == 0) return 0;
-        PlayBottle& s = bottles_[static_cast<std::size_t>(from)];
-        PlayBottle& t = bottles_[static_cast<std::size_t>(to)];
-        const std::uint32_t colour = s.slots[static_cast<std::size_t>(s.n - 1)];
-        for (int i = 0; i < k; ++i)
-            t.slots[static_cast<std::size_t>(t.n + i)] = colour;
-        t.n += k;
-        s.n -= k;
-        Lower(s);
-        Lower(t);
-        if (t.n == kBottleCapacity && t.slots[0] == t.slots[1] && t.slots[1] == t.slots[2] &&
-            t.slots[2] == t.slots[3]) {
-            t.full = true;
-            t.unlocked = 0;
-        }
-        return k;
-    }
-
-    // Layers of the top run with the hidden ones left out, so it is all of them on a level without hiding.
-    int TopRun(const PlayBottle& b) const {
-        int run = 1;
-        for (int j = b.n - 2; j >= 0; --j) {
-            if (b.slots[static_cast<std::size_t>(j)] != b.slots[static_cast<std::size_t>(j + 1)]) break;
-            if (hidden_ && j < b.unlocked - 1) break;
-            run = b.n - j;
-        }
-        return run;
-    }
-
-    // Every layer of the top run, hidden or not: what one stored move stands for.
-    static int TrueRun(const PlayBottle& b) {
-        int run = 1;
-        while (run < b.n && b.slots[static_cast<std::size_t>(b.n - 1 - run)] ==
-                                b.slots[static_cast<std::size_t>(b.n - 1)]) {
-            ++run;
-        }
-        return run;
-    }
-
-    int FullCount() const {
-        int count = 0;
-        for (const PlayBottle& b : bottles_)
-            count += b.full ? 1 : 0;
-        return count;
-    }
-
-  private:
-    void Lower(PlayBottle& b) const {
-        if (hidden_ && b.n < b.unlocked) b.unlocked = b.n == 1 ? 0 : b.n;
-    }
-
-    bool hidden_;
-    std::vector<PlayBottle> bottles_;
-};
-
 std::string Hex(std::uint32_t key) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%06X", key & 0xFFFFFFu);
@@ -483,10 +386,7 @@ int GenerateOrSave(const Options& o, bool save, std::ostream& out, std::ostream&
     options.order =
         levels::SearchOrder::Catalogue;  // the solution and difficulty are stored, as the builder's
     const LevelCheck c = VerifyLevel(level, *o.level, options);
-    if (c.status == levels::SolveStatus::Solvable) {
-        level.solution = c.solution;
-        level.difficulty = levels::Difficulty{static_cast<int>(c.solution.size()), c.statesExplored};
-    }
+    if (c.status == levels::SolveStatus::Solvable) StoreSolution(level, *o.level, o.maxStates);
     if (o.json && !save) {
         out << LevelJson(level);
     } else {
@@ -615,7 +515,9 @@ int BuildCatalogueCommand(const Options& o, std::ostream& out, std::ostream& err
 }  // namespace
 
 std::optional<std::string> ReplaySolution(const Level& level, const std::vector<Move>& moves, bool hidden) {
-    PlayBoard board(level, hidden);
+    core::Board board = levels::BoardOf(level, hidden);
+    levels::ColourCodes codes;
+    levels::SolverBoard expected = levels::BoardFromCore(board, nullptr, &codes);
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const Move m = moves[i];
         // Named only for a fault: a whole catalogue is replayed at every verify.
@@ -623,16 +525,18 @@ std::optional<std::string> ReplaySolution(const Level& level, const std::vector<
             return "move " + std::to_string(i + 1) + " [" + std::to_string(m.from) + ", " +
                    std::to_string(m.to) + "]";
         };
-        if (board.Amount(m.from, m.to) == 0) return which() + " is not allowed";
-        const int want = std::min(PlayBoard::TrueRun(board.at(m.from)), kBottleCapacity - board.at(m.to).n);
-        for (int moved = 0; moved < want;) {
-            const int k = board.Pour(m.from, m.to);
-            if (k == 0) return which() + " stops after " + std::to_string(moved) + " of its layers";
-            moved += k;
+        const int want = levels::Pour(expected, m.from, m.to);
+        const core::Pour made = core::MakePour(board, m.from, m.to);
+        if (!made) return which() + " is not allowed";
+        if (made.layers != want) {
+            return which() + " pours " + std::to_string(made.layers) + " layers where the solver pours " +
+                   std::to_string(want);
         }
+        if (!(levels::BoardFromCore(board, nullptr, &codes) == expected))
+            return which() + " leaves another board than the solver's";
     }
-    if (board.FullCount() < level.Numberofbottles_FilledToWin) {
-        return "the moves end with " + std::to_string(board.FullCount()) + " full bottles of the " +
+    if (!core::IsWon(board)) {
+        return "the moves end with " + std::to_string(board.bottlesCounted) + " full bottles of the " +
                std::to_string(level.Numberofbottles_FilledToWin) + " needed";
     }
     return std::nullopt;
@@ -674,15 +578,23 @@ LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveO
                              std::to_string(c.colours) + " colours");
     }
 
+    const bool hidden = levels::IsHiddenLevelNumber(levelNumber);
+    if (hidden && c.colours > kMaxHiddenColours) {
+        c.failures.push_back("a hidden level has " + std::to_string(c.colours) + " colours, at most " +
+                             std::to_string(kMaxHiddenColours) + " are allowed");
+    }
     const auto start = std::chrono::steady_clock::now();
-    const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level), options);
+    const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level, hidden), options);
+    if (hidden && r.status == levels::SolveStatus::Solvable &&
+        !EveryFirstMoveKeepsItSolvable(level, options.maxStates, options.order)) {
+        c.failures.push_back("a first move of the hidden level leaves it unsolvable");
+    }
     c.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     c.status = r.status;
     c.statesExplored = r.statesExplored;
     c.solution = r.solution;
 
-    const bool hidden = levels::IsHiddenLevelNumber(levelNumber);
     if (r.status == levels::SolveStatus::Unsolvable) {
         c.failures.push_back("cannot be solved with its " + std::to_string(c.bottles) + " bottles");
     } else if (r.status == levels::SolveStatus::GaveUp) {

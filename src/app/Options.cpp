@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/RunSeed.h"
+#include "common/Scenes.h"
 #include "platform/port/FloatChars.h"
 
 namespace decant::app {
@@ -80,8 +81,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return *error = "--seed needs a whole number", std::nullopt;
             seedGiven = true;
         } else if (a == "--scene") {
-            if (!value(v) || !ParseNumber(v, o.scene) || o.scene < 0 || o.scene > 3)
-                return *error = "--scene needs a build index 0..3", std::nullopt;
+            if (!value(v) || !ParseNumber(v, o.scene) || o.scene < 0 || o.scene > common::kLastScene)
+                return *error = "--scene needs a build index 0.." + std::to_string(common::kLastScene),
+                       std::nullopt;
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
                 return *error = "--frames needs a whole number", std::nullopt;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/ShippedData.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/Log.h"
 
@@ -159,9 +160,9 @@ TEST(LevelsCommand, BadArgumentsAndRefusedFilesExitWithTwo) {
     std::filesystem::remove(broken);
 }
 
-// On a hidden level a layer hidden at the start never joins a top run: a stored move that pours a run of two
-// from a hidden bottle is played as two pours.
-TEST(LevelsCommand, ReplayPoursHiddenLayersOneAtATime) {
+// A move is one pour of the game: on a hidden level a layer hidden at the start never joins a top run, so
+// moving bottle 0's two reds takes two moves there.
+TEST(LevelsCommand, ReplayPlaysEachMoveAsOnePourOfTheGame) {
     const levels::Color red = *levels::Color::FromHex("E53935FF"),
                         green = *levels::Color::FromHex("43A047FF");
     const levels::Color none = levels::kEmptySlotColor;
@@ -169,12 +170,42 @@ TEST(LevelsCommand, ReplayPoursHiddenLayersOneAtATime) {
         "hidden", 2,
         {levels::Bottle{"b0", {green, red, red, none}, 3}, levels::Bottle{"b1", {red, red, none, none}, 2},
          levels::Bottle{"b2", {green, green, green, none}, 3}});
-    const std::vector<levels::Move> moves{{0, 1}, {0, 2}};
-    EXPECT_EQ(ReplaySolution(level, moves, false), std::nullopt);
-    EXPECT_EQ(ReplaySolution(level, moves, true), std::nullopt);
-    const auto early = ReplaySolution(level, {{0, 1}}, true);
-    ASSERT_TRUE(early.has_value());
-    EXPECT_TRUE(Has(*early, "1 full bottles of the 2 needed")) << *early;
+    struct Case {
+        std::vector<levels::Move> moves;
+        bool hidden;
+        const char* problem;  // nullptr: it wins
+    };
+    const Case cases[] = {
+        {{{0, 1}, {0, 2}}, false, nullptr},
+        {{{0, 1}, {0, 2}}, true, "move 2 [0, 2] is not allowed"},
+        {{{0, 1}, {0, 1}, {0, 2}}, true, nullptr},
+        {{{0, 1}, {0, 1}, {0, 2}}, false, "move 2 [0, 1] is not allowed"},
+        {{{0, 1}}, true, "0 full bottles of the 2 needed"},
+    };
+    for (const Case& c : cases) {
+        const auto problem = ReplaySolution(level, c.moves, c.hidden);
+        if (!c.problem) {
+            EXPECT_EQ(problem, std::nullopt) << c.moves.size() << " moves, hidden " << c.hidden;
+        } else {
+            ASSERT_TRUE(problem.has_value()) << c.problem;
+            EXPECT_TRUE(Has(*problem, c.problem)) << *problem;
+        }
+    }
+}
+
+// A hidden level is held to the builder's rules: at most 12 colours, and a solution as the game plays it.
+TEST(LevelsCommand, VerifyHoldsHiddenLevelsToTheBuildersRules) {
+    const auto& shipped = testsupport::ShippedData().levels.game_levels;
+    // Level 98's 14 colours, played as a hidden level.
+    const LevelCheck big = VerifyLevel(shipped[97], 16);
+    ASSERT_FALSE(big.ok());
+    EXPECT_TRUE(Has(big.failures.front(), "a hidden level has 14 colours, at most 12"))
+        << big.failures.front();
+    EXPECT_TRUE(VerifyLevel(shipped[97], 98).ok());
+    // The solver's solution for a hidden level is one of the game's.
+    const LevelCheck hidden = VerifyLevel(shipped[11], 12);
+    ASSERT_TRUE(hidden.ok());
+    EXPECT_EQ(ReplaySolution(shipped[11], hidden.solution, true), std::nullopt);
 }
 
 }  // namespace
@@ -258,6 +289,12 @@ TEST(LevelsCommand, SaveStoresAProvenLevelAndRefusesAGap) {
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(Has(r.err, "is not saved")) << r.err;
     EXPECT_EQ(Text(file.Read()[1]), Text(TempCatalogue::Shipped()[1]));
+    // Level 12 is played hidden: 13 colours are more than a hidden level may have.
+    r = Levels({"save", "--level", "12", "--colors", "13", "--bottles", "15", "--budget", "13/0/0", "--seed",
+                "3", "--catalogue", file.path.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Has(r.err, "at most 12 are allowed")) << r.err;
+    EXPECT_EQ(Text(file.Read()[11]), Text(TempCatalogue::Shipped()[11]));
 }
 
 TEST(LevelsCommand, RecolorRepaintsEveryLevelUnlessALevelWouldBreak) {
