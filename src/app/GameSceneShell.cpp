@@ -1,5 +1,6 @@
 #include "app/BoardFit.h"
 #include "app/GameSceneParts.h"
+#include "app/TurnPhoneHint.h"
 #include "common/Scenes.h"
 #include "levels/LevleGeneartor.h"
 #include "services/rating/RateUs.h"
@@ -27,6 +28,7 @@ void BuildGameSceneShell(GameSceneParts& parts) {
     };
     fit->backdrop = levle->BackgroundImage;
 
+    BuildTurnPhoneHint(world);
     shell::SceanLoader* loader = shell::BuildSceanLoader(world, parts.levle->BackgroundImage);
     parts.sceanLoader = loader;
     parts.levle->hooks.loadGameScene = [loader](bool fadeOnly) {

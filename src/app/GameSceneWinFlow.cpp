@@ -139,8 +139,10 @@ economy::MultiplHolder* BuildNeedle(engine::World& world, engine::Transform* pan
     auto* slider = UiObject(world, "SliderMover", &multiply->transform(), {360, y}, {480, 50})
                        ->AddComponent<engine::Slider>();
     slider->SetValue(1);
-    slider->onValueChanged.Add([marker, y](float v) {
-        marker->transform().setPosition({kNeedleLeft + kNeedleWidth * v, y, 0});
+    // Only across: its height is the bar's, wherever the screen's shape moved the panel.
+    slider->onValueChanged.Add([marker](float v) {
+        const engine::Vector3 p = marker->transform().position();
+        marker->transform().setPosition({kNeedleLeft + kNeedleWidth * v, p.y, p.z});
     });
     multiply->SetActive(false);
     needle->Multiply = multiply;

@@ -139,6 +139,8 @@ std::vector<LayoutFault> CheckLayout(engine::World& world, const LayoutRules& ru
         }
         if (!Shows(*o)) continue;
         if (IsBackdrop(*o, screen)) continue;
+        // In the room beside the game on a window held sideways (the hint to turn the phone).
+        if (world.sideRoom() > 0 && (b.x1 <= 0.5f || b.x0 >= screen.x - 0.5f)) continue;
         if (b.y0 < rules.safe.top - 0.5f || b.y1 > rules.safe.bottom + 0.5f ||
             b.x0 < rules.safe.left - 0.5f || b.x1 > rules.safe.right + 0.5f)
             faults.push_back({"outside the safe area: " + Describe(*o, b)});

@@ -18,7 +18,8 @@ namespace decant::app {
 // - a picture or a text drawn over a control it is no part of, and a text more than a fifth over a
 //   picture of another branch (a count over an icon);
 // - anything shown outside the safe area (the top and bottom 4% of the screen or the device's insets, and
-//   the cut-outs), or under the banner strip.
+//   the cut-outs), or under the banner strip (what lies wholly in the room beside the game on a window held
+//   sideways is not on the game's screen).
 struct LayoutFault {
     std::string what;  // one line naming the objects and their rectangles
 };

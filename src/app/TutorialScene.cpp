@@ -3,6 +3,7 @@
 
 #include "app/BoardStage.h"
 #include "app/Scenes.h"
+#include "app/TurnPhoneHint.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
@@ -70,6 +71,7 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     game->AnimMover = hand;
     game->Offset = {0.25f, -2.0f};
 
+    BuildTurnPhoneHint(world);
     shell::SceanLoader* loader = shell::BuildSceanLoader(world, stage.background);
 
     auto* manager = world.CreateObject("TutorialGameManager")->AddComponent<tutorial::TutorialGameManager>();

@@ -317,6 +317,24 @@ TEST_P(Layout, EveryBoardSizeStaysClearOfTheControls) {
     }
 }
 
+// The win screen's needle moves across its bar at every shape, never off it.
+TEST_P(Layout, TheMultiplierNeedleRidesItsBar) {
+    auto app = GameAt(GetParam());
+    ASSERT_TRUE(app);
+    engine::World& world = app->world();
+    engine::GameObject* bar = world.Find("Multiply");
+    ASSERT_TRUE(bar);
+    Open(bar);
+    engine::UI::AnchorPending(world);
+    auto* slider = world.Find("SliderMover")->GetComponent<engine::Slider>();
+    for (float v : {0.2f, 0.5f, 0.9f}) {
+        slider->SetValue(v);
+        const engine::Vector3 needle = world.Find("Needle")->transform().position();
+        EXPECT_FLOAT_EQ(needle.y, bar->transform().position().y) << v;
+        EXPECT_FLOAT_EQ(needle.x, 120 + 480 * v) << v;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, Layout,
                          ::testing::Values(Shape{450, 800}, Shape{720, 1280}, Shape{1080, 2400},
                                            Shape{1280, 720},

@@ -141,6 +141,10 @@ class World {
     // The device's insets (design pixels): the interface anchored to an edge keeps clear of them.
     SafeInsets safeInsets() const { return safeInsets_; }
     void setSafeInsets(SafeInsets insets) { safeInsets_ = insets; }
+    // Design pixels shown beside the design on each side (a window wider than the portrait design: a phone
+    // held sideways); 0 when the design fills the width. The front end updates it as the window changes.
+    float sideRoom() const { return sideRoom_; }
+    void setSideRoom(float room) { sideRoom_ = room > 0 ? room : 0; }
 
     // Runs the action during the next frame's update. Safe from any thread.
     void Post(std::function<void()> action);
@@ -235,6 +239,7 @@ class World {
     float wheelQueued_ = 0;
     Vector2 screenSize_{720, 1280};
     SafeInsets safeInsets_{};
+    float sideRoom_ = 0;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     Random random_;
