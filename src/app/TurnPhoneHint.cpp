@@ -19,7 +19,8 @@ void TurnPhoneHint::Place() {
 
 TurnPhoneHint* BuildTurnPhoneHint(engine::World& world) {
     engine::GameObject* canvas = world.CreateObject("TurnPhoneCanvas");
-    canvas->AddComponent<engine::Canvas>()->sortingOrder = 0;
+    // Over the panels' shades (they reach the window's edges), under the fade.
+    canvas->AddComponent<engine::Canvas>()->sortingOrder = 9000;
     const float y = world.screenSize().y / 2;
     engine::GameObject* card =
         engine::UiObject(world, "TurnPhoneHint", &canvas->transform(), {0, y}, {340, 340});
