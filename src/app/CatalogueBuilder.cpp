@@ -128,50 +128,69 @@ void StoreSolution(levels::Level& level, int levelNumber, std::int64_t maxStates
         level.difficulty = levels::Difficulty{static_cast<int>(open->solution.size()), open->statesExplored};
 }
 
+std::optional<levels::Level> PickCandidate(AuthoringSession& session, const GeneratorSettings& settings,
+                                           int candidates, bool pickHardest, std::int64_t maxStates,
+                                           int attempts) {
+    levels::SolveOptions solve;
+    solve.maxStates = maxStates;
+    // The shipped levels, their solutions and difficulty figures come from this order: another would make
+    // another catalogue.
+    solve.order = levels::SearchOrder::Catalogue;
+    const bool hidden = levels::IsHiddenLevelNumber(settings.level);
+    std::optional<levels::Level> best;
+    std::int64_t bestStates = 0;
+    int found = 0;
+    for (int attempt = 0; attempt < attempts && found < candidates; ++attempt) {
+        if (!session.Generate(settings)) continue;
+        levels::Level level = session.candidate();
+        const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level), solve);
+        if (r.status != levels::SolveStatus::Solvable) continue;
+        if (hidden && !EveryFirstMoveKeepsItSolvable(level, maxStates)) continue;
+        StoreSolution(level, settings.level, maxStates, &r);
+        if (!level.solution) continue;  // a hidden level must be won as the game plays it
+        ++found;
+        const bool better =
+            !best || (pickHardest ? r.statesExplored > bestStates : r.statesExplored < bestStates);
+        if (better) {
+            best = std::move(level);
+            bestStates = r.statesExplored;
+        }
+    }
+    return best;
+}
+
 std::vector<levels::Level> BuildCatalogue(const levels::GameData& data, const CatalogueOptions& options,
                                           const std::function<void(const levels::Level&, int)>& progress) {
     levels::GameData palette;
     palette.settings = data.settings;
-    AuthoringSession session(std::move(palette), options.seed);
+    AuthoringSession session(palette, options.seed);
     session.catalogue().game_levels.clear();
-    levels::SolveOptions solve;
-    solve.maxStates = options.maxStatesPerCandidate;
-    // The shipped levels, their solutions and difficulty figures come from this order: another would make
-    // another catalogue.
-    solve.order = levels::SearchOrder::Catalogue;
-    constexpr int kAttempts = 400;
-
+    auto store = [&](const levels::Level& level, int n) {
+        session.creator().game_levels = level;
+        session.creator().Levels = n;
+        if (!session.creator().SaveLevel()) return false;
+        if (progress) progress(session.catalogue().game_levels.back(), n);
+        return true;
+    };
+    auto none = [](int n) {
+        engine::Log::Error("levels: no solvable candidate for level " + std::to_string(n) + " in " +
+                           std::to_string(kCandidateAttempts) + " attempts");
+        return std::vector<levels::Level>{};
+    };
     for (int n = 1; n <= options.length; ++n) {
         const LevelPlan plan = PlanFor(n);
-        const bool hidden = levels::IsHiddenLevelNumber(n);
-        std::optional<levels::Level> best;
-        std::int64_t bestStates = 0;
-        int found = 0;
-        for (int attempt = 0; attempt < kAttempts && found < plan.candidates; ++attempt) {
-            if (!session.Generate(plan.settings)) continue;
-            levels::Level level = session.candidate();
-            const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level), solve);
-            if (r.status != levels::SolveStatus::Solvable) continue;
-            if (hidden && !EveryFirstMoveKeepsItSolvable(level, options.maxStatesPerCandidate)) continue;
-            StoreSolution(level, n, options.maxStatesPerCandidate, &r);
-            if (!level.solution) continue;  // a hidden level must be won as the game plays it
-            ++found;
-            const bool better =
-                !best || (plan.pickHardest ? r.statesExplored > bestStates : r.statesExplored < bestStates);
-            if (better) {
-                best = std::move(level);
-                bestStates = r.statesExplored;
-            }
-        }
-        if (!best) {
-            engine::Log::Error("levels: no solvable candidate for level " + std::to_string(n) + " in " +
-                               std::to_string(kAttempts) + " attempts");
-            return {};
-        }
-        session.creator().game_levels = *best;
-        session.creator().Levels = n;
-        if (!session.creator().SaveLevel()) return {};
-        if (progress) progress(session.catalogue().game_levels.back(), n);
+        auto best = PickCandidate(session, plan.settings, plan.candidates, plan.pickHardest,
+                                  options.maxStatesPerCandidate);
+        if (!best) return none(n);
+        if (!store(*best, n)) return {};
+    }
+    for (const RecipeLevel& r : options.further) {
+        // A session of its own: the level depends on its seed alone.
+        AuthoringSession own(palette, r.seed);
+        auto best =
+            PickCandidate(own, r.settings, r.candidates, r.pickHardest, options.maxStatesPerCandidate);
+        if (!best) return none(r.settings.level);
+        if (!store(*best, r.settings.level)) return {};
     }
     return session.catalogue().game_levels;
 }

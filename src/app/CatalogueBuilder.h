@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/AuthoringSession.h"
@@ -37,11 +38,31 @@ struct LevelPlan {
 
 LevelPlan PlanFor(int levelNumber);
 
+// A level of a pack beyond the plan's: its own generator settings and seed, so it is made again alike
+// whatever comes before it.
+struct RecipeLevel {
+    GeneratorSettings settings;  // settings.level is the level number it gets
+    std::uint64_t seed = 0;
+    int candidates = 1;
+    bool pickHardest = true;
+};
+
 struct CatalogueOptions {
     std::uint64_t seed = kCatalogueSeed;
-    int length = kCatalogueLength;
+    int length = kCatalogueLength;                 // the levels of the plan, made first
     std::int64_t maxStatesPerCandidate = 400'000;  // a candidate that needs more is set aside as too hard
+    std::vector<RecipeLevel> further;              // made after them, numbered on from length + 1
 };
+
+// Generator attempts per level before the builder gives up on it.
+inline constexpr int kCandidateAttempts = 400;
+
+// Of the first `candidates` candidates the solver proves (in the catalogue order, within maxStates) out of
+// at most `attempts`, the one it worked hardest on (or the easiest), with its solution and difficulty
+// stored; a level at a hidden number must also keep every first move solvable. Nothing when none is proven.
+std::optional<levels::Level> PickCandidate(AuthoringSession& session, const GeneratorSettings& settings,
+                                           int candidates, bool pickHardest, std::int64_t maxStates,
+                                           int attempts = kCandidateAttempts);
 
 // Builds the catalogue through the authoring scene. data supplies the palette (its levels are not read).
 // progress, when set, is told each level as it is stored. Answers an empty list when a level could not be

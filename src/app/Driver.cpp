@@ -9,10 +9,14 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/BoardState.h"
+#include "app/LevelVisit.h"
+#include "app/NameSuggestions.h"
 #include "app/PressAreas.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
 #include "platform/store/Json.h"
@@ -70,6 +74,16 @@ std::optional<std::string> TextArg(const json& cmd, const char* name) {
     auto it = cmd.find(name);
     if (it == cmd.end() || !it->is_string()) return std::nullopt;
     return it->get<std::string>();
+}
+
+// A name that is not in the scene: the closest ones that are, to tell a typo from a wrong screen.
+json Unknown(const std::string& op, const std::string& name, const std::vector<std::string>& closest) {
+    std::string error = op + ": no object named \"" + name + "\"";
+    for (std::size_t i = 0; i < closest.size(); ++i)
+        error += (i == 0 ? "; closest: " : ", ") + closest[i];
+    json answer = Fail(error);
+    answer["closest"] = closest;
+    return answer;
 }
 
 // The optional "since" index of `events` and `sounds`: 0 when missing, nothing when not a whole number >= 0.
@@ -168,6 +182,7 @@ const Driver::Op Driver::kOps[] = {
     {"sounds", &Driver::OpSounds},
     {"screenshot", &Driver::OpScreenshot},
     {"load_scene", &Driver::OpLoadScene},
+    {"goto_level", &Driver::OpGotoLevel},
     {"push", &Driver::OpPush},
     {"quit", &Driver::OpQuit},
 };
@@ -178,8 +193,11 @@ json Driver::Handle(const std::string& line) {
         begun_ = true;
         app_.Frame(app_.options().step);
     }
-    json cmd = json::parse(line, nullptr, false);
+    std::string repeated;
+    json cmd = store::ParseJsonNotingRepeats(line, &repeated);
     if (cmd.is_discarded() || !cmd.is_object()) return Fail("not a JSON object");
+    // Which of two values would be meant is a guess: neither is acted on.
+    if (!repeated.empty()) return Fail("the key \"" + engine::Log::Printable(repeated) + "\" is given twice");
     auto op = TextArg(cmd, "op");
     if (!op) return Fail("missing \"op\"");
     for (const Op& row : kOps)
@@ -248,7 +266,7 @@ json Driver::OpClick(const Command& c) {
     auto name = TextArg(c.args, "name");
     if (!name) return Fail("click needs \"name\"");
     engine::GameObject* o = app_.world().Find(*name);
-    if (!o) return Fail("click: no object named \"" + *name + "\"");
+    if (!o) return Unknown("click", *name, ClosestNames(app_.world(), *name, true));
     auto* rect = o->GetComponent<engine::UIRect>();
     if (!rect) return Fail("click: \"" + *name + "\" is not a UI element");
     if (!o->activeInHierarchy()) return Fail("click: \"" + *name + "\" is not shown");
@@ -265,7 +283,10 @@ json Driver::OpFind(const Command& c) {
     json answer = {{"ok", true},      {"found", false},          {"active", nullptr}, {"text", nullptr},
                    {"fill", nullptr}, {"interactable", nullptr}, {"rect", nullptr}};
     engine::GameObject* o = app_.world().Find(*name);
-    if (!o) return answer;
+    if (!o) {
+        answer["closest"] = ClosestNames(app_.world(), *name, false);
+        return answer;
+    }
     answer["found"] = true;
     answer["active"] = o->activeInHierarchy();
     if (auto* t = o->GetComponent<engine::Text>()) answer["text"] = t->text;
@@ -355,6 +376,19 @@ json Driver::OpLoadScene(const Command& c) {
     return {{"ok", true}, {"frame", world.time().frameCount}};
 }
 
+json Driver::OpGotoLevel(const Command& c) {
+    auto level = IntArg(c.args, "level");
+    if (!level || *level < 1 || *level > INT_MAX) return Fail("goto_level needs \"level\" (1 or more)");
+    bool panels = false;
+    if (c.args.contains("panels")) {
+        if (!c.args["panels"].is_boolean()) return Fail("goto_level: \"panels\" must be true or false");
+        panels = c.args["panels"].get<bool>();
+    }
+    std::string error;
+    if (!GoToLevel(app_, static_cast<int>(*level), panels, &error)) return Fail("goto_level: " + error);
+    return {{"ok", true}, {"frame", app_.world().time().frameCount}, {"level", *level}};
+}
+
 json Driver::OpPush(const Command& c) {
     // Read again keeping the pairs in their written order: the message's handler reads them in order.
     const auto ordered = nlohmann::ordered_json::parse(c.line, nullptr, false);
@@ -369,17 +403,64 @@ json Driver::OpPush(const Command& c) {
 }
 
 json Driver::OpQuit(const Command&) {
-    app_.Quit();
+    const std::vector<std::filesystem::path>& unwritten = app_.Quit();
     quit_ = true;
-    return {{"ok", true}};
+    if (unwritten.empty()) return {{"ok", true}};
+    json files = json::array();
+    std::string names;
+    for (const std::filesystem::path& file : unwritten) {
+        files.push_back(file.string());
+        names += (names.empty() ? "\"" : ", \"") + file.string() + "\"";
+    }
+    return {
+        {"ok", false}, {"error", "quit: the last save could not be written: " + names}, {"unwritten", files}};
 }
 
 int Driver::Run(std::istream& in, std::ostream& out) {
     std::string line;
     while (!quit_ && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << store::JsonLine(Handle(line)) << '\n' << std::flush;
+        const json answer = Handle(line);
+        out << store::JsonLine(answer) << '\n' << std::flush;
+        if (record)
+            *record << store::JsonLine(json{{"line", line}, {"answer", answer}}) << '\n' << std::flush;
     }
+    // Progress the last flush could not write is lost: the run does not end as a success.
+    return app_.Quit().empty() ? 0 : 1;
+}
+
+int Driver::Replay(std::istream& recorded, std::ostream& out, std::ostream& err) {
+    std::string text;
+    long long number = 0, answers = 0;
+    while (!quit_ && std::getline(recorded, text)) {
+        ++number;
+        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const json entry = json::parse(text, nullptr, false);
+        if (entry.is_discarded() || !entry.is_object()) {
+            err << "replay: line " << number << " of the record is not a JSON object\n";
+            app_.Quit();
+            return 2;
+        }
+        if (!entry.contains("line")) continue;
+        if (!entry["line"].is_string() || !entry.contains("answer")) {
+            err << "replay: line " << number << " of the record needs \"line\" (a text) and \"answer\"\n";
+            app_.Quit();
+            return 2;
+        }
+        const std::string now = store::JsonLine(Handle(entry["line"].get<std::string>()));
+        out << now << '\n' << std::flush;
+        ++answers;
+        const std::string then = store::JsonLine(entry["answer"]);
+        if (now != then) {
+            err << "replay: answer " << answers << " (record line " << number << ") differs\n"
+                << "  command:  " << entry["line"].get<std::string>() << "\n"
+                << "  recorded: " << then << "\n"
+                << "  now:      " << now << '\n';
+            app_.Quit();
+            return 1;
+        }
+    }
+    err << "replay: " << answers << " answers, all as recorded\n";
     app_.Quit();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "../support/FrameRunner.h"
+#include "../support/ScratchDir.h"
 #include "app/CentredRow.h"
 #include "app/GameApp.h"
 #include "platform/engine/Camera.h"
@@ -28,26 +29,30 @@ struct Shape {
     engine::SafeInsets insets{};  // a phone's cut-out and home indicator, design pixels
 };
 
-std::unique_ptr<GameApp> GameAt(Shape shape, int scene = 2, int level = 0) {
+// A game and the scratch data folder it plays on (removed after the game).
+struct ShapedGame {
+    testsupport::ScratchDir dir{"layout"};
+    std::unique_ptr<GameApp> app;
+};
+
+std::unique_ptr<ShapedGame> GameAt(Shape shape, int scene = 2, int level = 0) {
+    auto game = std::make_unique<ShapedGame>();
     Options o;
     o.command = "drive";
     o.scene = scene;
     o.windowWidth = shape.w;
     o.windowHeight = shape.h;
     o.safeArea = shape.insets;
-    fs::path dir = fs::temp_directory_path() / ("decant-layout-" + std::to_string(shape.w) + "x" +
-                                                std::to_string(shape.h) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    o.dataDir = dir.string();
+    o.dataDir = (game->dir / "data").string();
     std::string error;
-    auto app = GameApp::Create(o, &error);
-    EXPECT_TRUE(app) << error;
-    if (!app) return nullptr;
-    if (level > 0) app->prefs().SetInt("current_Level_Index", level);
-    app->Start();
+    game->app = GameApp::Create(o, &error);
+    EXPECT_TRUE(game->app) << error;
+    if (!game->app) return game;
+    if (level > 0) game->app->prefs().SetInt("current_Level_Index", level);
+    game->app->Start();
     for (int i = 0; i < 120; ++i)
-        app->Frame(kStep);
-    return app;
+        game->app->Frame(kStep);
+    return game;
 }
 
 // The panels of the scene: hidden interface objects of some size that hold a control.
@@ -211,9 +216,9 @@ TEST(LayoutCheck, PressAreasAThumbCanHitApartFromEachOtherAndFromTheBottles) {
 class Layout : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
-    auto app = GameAt(GetParam());
-    ASSERT_TRUE(app);
-    engine::World& world = app->world();
+    auto game = GameAt(GetParam());
+    ASSERT_TRUE(game->app);
+    engine::World& world = game->app->world();
     const LayoutRules rules = LayoutRules::For(world);
     EXPECT_TRUE(CheckLayout(world, rules).empty())
         << "the board's interface:" << Report(CheckLayout(world, rules));
@@ -285,9 +290,9 @@ TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
 }
 
 TEST_P(Layout, TheConsentPanelFitsAndEveryTextReads) {
-    auto app = GameAt(GetParam(), 0);
-    ASSERT_TRUE(app);
-    engine::World& world = app->world();
+    auto game = GameAt(GetParam(), 0);
+    ASSERT_TRUE(game->app);
+    engine::World& world = game->app->world();
     engine::GameObject* panel = world.Find("GDRPPanel");
     ASSERT_TRUE(panel && panel->activeInHierarchy());
     auto faults = CheckLayout(world, LayoutRules::For(world));
@@ -303,9 +308,9 @@ TEST_P(Layout, TheConsentPanelFitsAndEveryTextReads) {
 // press area meets another's or comes near a control's, and each is wide enough where its row has room.
 TEST_P(Layout, EveryBoardSizeStaysClearOfTheControls) {
     for (int level : {1, 2, 8, 18, 29, 34, 43, 53, 63, 69, 78, 89, 98}) {
-        auto app = GameAt(GetParam(), 2, level);
-        ASSERT_TRUE(app);
-        engine::World& world = app->world();
+        auto game = GameAt(GetParam(), 2, level);
+        ASSERT_TRUE(game->app);
+        engine::World& world = game->app->world();
         Settle(world);
         auto faults = CheckLayout(world, LayoutRules::For(world));
         EXPECT_TRUE(faults.empty()) << "level " << level << ":" << Report(faults);
@@ -319,9 +324,9 @@ TEST_P(Layout, EveryBoardSizeStaysClearOfTheControls) {
 
 // The win screen's needle moves across its bar at every shape, never off it.
 TEST_P(Layout, TheMultiplierNeedleRidesItsBar) {
-    auto app = GameAt(GetParam());
-    ASSERT_TRUE(app);
-    engine::World& world = app->world();
+    auto game = GameAt(GetParam());
+    ASSERT_TRUE(game->app);
+    engine::World& world = game->app->world();
     engine::GameObject* bar = world.Find("Multiply");
     ASSERT_TRUE(bar);
     Open(bar);

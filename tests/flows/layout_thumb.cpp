@@ -4,36 +4,30 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
+#include "../support/ScratchDir.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
 
 namespace decant::app {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct Drive {
-    fs::path dir;
+    testsupport::ScratchDir dir{"thumb"};
     std::unique_ptr<GameApp> app;
     std::unique_ptr<Driver> driver;
 
     Drive(int w, int h, int level) {
-        dir = fs::temp_directory_path() / ("decant-thumb-" + std::to_string(w) + "x" + std::to_string(h) +
-                                           "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         Options o;
         o.command = "drive";
         o.scene = 2;
         o.windowWidth = w;
         o.windowHeight = h;
-        o.dataDir = dir.string();
+        o.dataDir = (dir / "data").string();
         std::string error;
         app = GameApp::Create(o, &error);
         EXPECT_TRUE(app) << error;
@@ -51,7 +45,6 @@ struct Drive {
     ~Drive() {
         driver.reset();
         app.reset();
-        fs::remove_all(dir);
     }
     json Do(const char* line) { return driver->Handle(line); }
     json Do(const json& cmd) { return driver->Handle(cmd.dump()); }
