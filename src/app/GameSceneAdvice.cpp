@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "app/GameSceneParts.h"
@@ -119,6 +120,14 @@ void BuildPlayTracker(GameSceneParts& parts) {
         engine::Transform* win = &parts.winningLogic->winPanel->transform();
         tracker->BestText = Label(world, "BestText", win, {360, 250}, {600, 40}, "", 30);
         tracker->BestTimeText = Label(world, "BestTimeText", win, {360, 281}, {600, 30}, "", 22);
+        // Under the screens that open over the win screen (the gift boxes, the bonus card): their shades
+        // cover the bests as they cover the rest.
+        int under = win->childCount();
+        for (engine::GameObject* over : {parts.winningLogic->GiftPanel, parts.winningLogic->BonusPanelGlobal})
+            if (over && over->transform().parent() == win)
+                under = std::min(under, over->transform().GetSiblingIndex());
+        tracker->BestTimeText->transform().SetSiblingIndex(under);
+        tracker->BestText->transform().SetSiblingIndex(under);
     }
 }
 }  // namespace

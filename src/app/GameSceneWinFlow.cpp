@@ -231,6 +231,7 @@ economy::GiftLogic* BuildGiftBoxes(engine::World& world, engine::Transform* win,
         engine::Button* box = MakeButton(world, "GiftSelected_" + std::to_string(i), boxes, c, {220, 220},
                                          engine::Color{0.55f, 0.3f, 0.75f, 1});
         engine::GameObject* o = box->gameObject();
+        box->dimsWhenOff = false;  // an opened box shows its prize bright; a closed one shows its lid
         o->AddComponent<engine::Animator>();
         gift->CoinGraphics[k] =
             Picture(world, "CoinGraphics", &o->transform(), {c.x, c.y - 30}, {90, 90}, "coin")->gameObject();

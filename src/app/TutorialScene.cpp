@@ -96,7 +96,8 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     winPanel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.7f};
     engine::Transform* winT = &winPanel->transform();
     // The title and the buttons on a card of their own, clear of the board.
-    auto* card = UiObject(world, "WinCard", winT, {360, 670}, {580, 560})->AddComponent<engine::Image>();
+    // As wide as the screen's margins allow: the board's outer bottles stay under it.
+    auto* card = UiObject(world, "WinCard", winT, {360, 670}, {700, 560})->AddComponent<engine::Image>();
     card->color = {0.16f, 0.18f, 0.3f, 1};
     card->cornerRadius = 32;
     card->raycastTarget = false;

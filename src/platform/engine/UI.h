@@ -92,6 +92,9 @@ class Button : public Component {
     Event<> onClick;
     bool interactable = true;
     bool playsClick = true;  // the game's click sound plays on its clicks (false: not the game's button)
+    // Drawn darker while not interactable; false where the control's own look tells its state (an opened
+    // gift box shows its prize in full).
+    bool dimsWhenOff = true;
     bool pressed() const { return pressed_; }
     void Click() {
         if (interactable) onClick.Raise();
