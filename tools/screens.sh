@@ -105,6 +105,14 @@ JSON
 {"op":"screenshot","path":"SHOT2"}
 {"op":"quit"}
 JSON
+    # Level 3's prompt: the new background, its preview and the choice.
+    drive prompt3 "$W" 2 <<JSON
+{"op":"set_pref","key":"current_Level_Index","int":3}
+{"op":"load_scene","index":2}
+{"op":"advance","seconds":1.5}
+{"op":"screenshot","path":"SHOT"}
+{"op":"quit"}
+JSON
     # The stalemate panel (a board that one pour leaves without a move).
     DRIVE_FLAGS="--levels tests/fixtures/drift/stalemate_levels.json" drive stalemate "$W" 2 <<JSON
 {"op":"advance","seconds":0.5}
