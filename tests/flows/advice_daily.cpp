@@ -6,6 +6,7 @@
 #include "advice_support.h"
 #include "app/Options.h"
 #include "levels/DailyRecipe.h"
+#include "platform/store/BackgroundWriter.h"
 #include "save_support.h"
 #include "shell/DailyBehuvior.h"
 
@@ -108,6 +109,10 @@ TEST(DailyPuzzle, OneDateGivesOneWinnableBoardPlayedInItsOwnSlotAndWonOnItsOwnPa
     a.s.Pour(r.solution.front().from, r.solution.front().to);
     EXPECT_EQ(store::Prefs::GetInt(common::keys::Daily_IsSave, 0), 1)
         << "the daily board is saved in its slot";
+    a.board().Frame();
+    store::FinishWrites(a.s.dir / "DailyLine.json");
+    EXPECT_TRUE(std::filesystem::exists(a.s.dir / "DailyLine.json"))
+        << "the slot's file, as earlier runs named it";
     EXPECT_EQ(a.s.Contents(), a.mainSave) << "the main level's save is untouched";
     for (std::size_t k = 1; k < r.solution.size(); ++k)
         a.s.Pour(r.solution[k].from, r.solution[k].to);
@@ -116,6 +121,8 @@ TEST(DailyPuzzle, OneDateGivesOneWinnableBoardPlayedInItsOwnSlotAndWonOnItsOwnPa
     EXPECT_FALSE(a.board().world.Find("winPanel")->activeSelf()) << "none of the main win flow";
     EXPECT_EQ(store::Prefs::GetInt(common::keys::Coins, 0), coins + 50);
     EXPECT_EQ(a.board().world.Find("DailyStreak")->GetComponent<engine::Text>()->text, "Streak: 1 day");
+    // The panel's own labels are the ones the day's outcome is written to.
+    EXPECT_EQ(a.daily()->CoinsText, a.board().world.Find("DailyCoins")->GetComponent<engine::Text>());
     EXPECT_EQ(store::Prefs::GetInt(common::keys::current_Level_Index, 0), 12);
     const auto finished = a.s.analytics.Named("daily_finish");
     ASSERT_EQ(finished.size(), 1u);
