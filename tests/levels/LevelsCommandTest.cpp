@@ -200,7 +200,7 @@ TEST(LevelsCommand, VerifyHoldsHiddenLevelsToTheBuildersRules) {
     const CommandRun solved = Levels({"solve", "--level", "12", "--json"});
     ASSERT_EQ(solved.code, 0) << solved.err;
     const nlohmann::json answer = nlohmann::json::parse(solved.out);
-    std::vector<levels::Move> moves;
+    std::vector<common::Move> moves;
     for (const auto& m : answer["solution"])
         moves.push_back({m[0].get<int>(), m[1].get<int>()});
     ASSERT_FALSE(moves.empty());
