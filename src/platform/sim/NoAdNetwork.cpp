@@ -46,8 +46,8 @@ std::shared_ptr<sdk::IBanner> NoAdNetwork::CreateBanner(const std::string& adUni
     return std::make_shared<UnfilledBanner>(*this, context_, adUnitId);
 }
 
-void NoAdNetwork::LoadInterstitial(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
-                                   InterstitialLoaded onLoaded) {
+template <class Loaded>
+void NoAdNetwork::AnswerUnfilled(const std::string& adUnitId, Loaded onLoaded) {
     loads.push_back(adUnitId);
     context_.After(kNoFillDelay, [onLoaded = std::move(onLoaded)] {
         const sdk::AdError error = NoFill();
@@ -55,13 +55,14 @@ void NoAdNetwork::LoadInterstitial(const std::string& adUnitId, const sdk::AdReq
     });
 }
 
+void NoAdNetwork::LoadInterstitial(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
+                                   InterstitialLoaded onLoaded) {
+    AnswerUnfilled(adUnitId, std::move(onLoaded));
+}
+
 void NoAdNetwork::LoadRewarded(const std::string& adUnitId, const sdk::AdRequest& /*request*/,
                                RewardedLoaded onLoaded) {
-    loads.push_back(adUnitId);
-    context_.After(kNoFillDelay, [onLoaded = std::move(onLoaded)] {
-        const sdk::AdError error = NoFill();
-        if (onLoaded) onLoaded(nullptr, &error);
-    });
+    AnswerUnfilled(adUnitId, std::move(onLoaded));
 }
 
 void NoAdNetwork::OpenAdInspector(std::function<void(const sdk::AdError*)> onClosed) {

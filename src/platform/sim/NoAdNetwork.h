@@ -34,6 +34,9 @@ class NoAdNetwork : public sdk::IAdsSdk {
     std::vector<std::string> loads;  // ad unit ids in request order, for tests
 
   private:
+    template <class Loaded>
+    void AnswerUnfilled(const std::string& adUnitId, Loaded onLoaded);
+
     SimContext& context_;
 };
 
