@@ -6,6 +6,7 @@
 #include "app/BoardState.h"
 #include "app/RunSeed.h"
 #include "app/StorageNotice.h"
+#include "levels/PlayTracker.h"
 #include "platform/device/Device.h"
 #include "platform/device/Environment.h"
 #include "platform/engine/Log.h"
@@ -177,6 +178,16 @@ void GameApp::Quit() {
     world_.Quit();
     prefs_.Flush();
     writer_.Drain();
+}
+
+bool GameApp::LevelInPlay() const {
+    const auto* tracker = world_.FindObjectOfType<levels::PlayTracker>();
+    return tracker && tracker->inPlay();
+}
+
+bool GameApp::LevelWon() const {
+    const auto* tracker = world_.FindObjectOfType<levels::PlayTracker>();
+    return tracker && tracker->won();
 }
 
 nlohmann::json GameApp::State() {

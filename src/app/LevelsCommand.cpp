@@ -13,6 +13,7 @@
 #include "app/AuthoringSession.h"
 #include "app/CatalogueBuilder.h"
 #include "app/RunSeed.h"
+#include "levels/CompactCatalogue.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
@@ -263,7 +264,58 @@ void Usage(std::ostream& err) {
            "[--seed S] --catalogue FILE [--data DIR]\n"
            "       decant levels recolor FROM TO --catalogue FILE [--data DIR]   (colours as RRGGBBAA)\n"
            "       decant levels extend --catalogue FILE [--data DIR]\n"
-           "       decant levels build-catalogue [--catalogue FILE] [--seed S] [--data DIR]\n";
+           "       decant levels build-catalogue [--catalogue FILE] [--seed S] [--data DIR]\n"
+           "       decant levels compact OUT [--catalogue FILE] [--data DIR]\n";
+}
+
+// The catalogue in its compact form for the browser page, checked as the game will read it: the data folder
+// is loaded with every rule, the compact text is read back and must give the same levels (less their stored
+// solutions and figures), and the rules between the files must hold with them.
+int Compact(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.words.size() != 1) {
+        err << "decant levels: compact needs the file to write\n";
+        return 2;
+    }
+    std::optional<std::filesystem::path> catalogue;
+    if (o.catalogue) catalogue = *o.catalogue;
+    auto loaded = levels::LoadGameData(DataDir(o), catalogue);
+    if (auto* e = std::get_if<levels::LoadError>(&loaded)) {
+        err << e->ToString() << '\n';
+        return 2;
+    }
+    levels::GameData data = std::get<levels::GameData>(std::move(loaded));
+    std::vector<Level> plain = data.levels.game_levels;
+    for (Level& level : plain) {
+        level.solution.reset();
+        level.difficulty.reset();
+    }
+    std::string why;
+    std::optional<std::string> text = levels::WriteCompactCatalogue(plain, &why);
+    if (!text) {
+        err << "decant levels: the catalogue has no compact form: " << why << '\n';
+        return 1;
+    }
+    auto back = levels::ParseLevelCatalogue(*text, levels::kCompactLevelsFile);
+    if (auto* e = std::get_if<levels::LoadError>(&back)) {
+        err << "decant levels: the compact form does not read back: " << e->ToString() << '\n';
+        return 1;
+    }
+    data.levels = std::get<levels::GameLevelSettings>(std::move(back));
+    if (levels::WriteLevelCatalogue(data.levels.game_levels) != levels::WriteLevelCatalogue(plain)) {
+        err << "decant levels: the compact form reads back as other levels\n";
+        return 1;
+    }
+    if (auto e = levels::CheckConsistency(data, levels::kCompactLevelsFile)) {
+        err << e->ToString() << '\n';
+        return 1;
+    }
+    std::string error;
+    if (!store::WriteFileAtomic(o.words[0], *text, &error)) {
+        err << "decant levels: " << error << '\n';
+        return 1;
+    }
+    out << o.words[0] << ": " << plain.size() << " levels, " << text->size() << " bytes\n";
+    return 0;
 }
 
 std::string SolutionText(const std::vector<Move>& moves) {
@@ -716,6 +768,7 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::istream& in, std
     if (args[0] == "recolor") return Recolor(*o, out, err);
     if (args[0] == "extend") return Extend(*o, out, err);
     if (args[0] == "build-catalogue") return BuildCatalogueCommand(*o, out, err);
+    if (args[0] == "compact") return Compact(*o, out, err);
     err << "decant levels: unknown subcommand \"" << args[0] << "\"\n";
     Usage(err);
     return 2;

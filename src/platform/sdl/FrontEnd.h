@@ -24,6 +24,8 @@ class FrontEnd {
     virtual void Present() = 0;
     // PNG of the last drawn frame.
     virtual bool SaveScreenshot(const std::filesystem::path& path) = 0;
+    // The screen stays awake while `on` (a level in play) and may sleep otherwise.
+    virtual void KeepScreenOn(bool on) = 0;
 };
 
 struct FrontEndRequest {

@@ -12,6 +12,7 @@ class SdlWindow final : public decant::app::FrontEnd {
     void Render() override { front_->Render(); }
     void Present() override { front_->Present(); }
     bool SaveScreenshot(const std::filesystem::path& path) override { return front_->SaveScreenshot(path); }
+    void KeepScreenOn(bool on) override { front_->KeepScreenOn(on); }
 
   private:
     std::unique_ptr<decant::sdl::SdlFrontEnd> front_;
