@@ -189,9 +189,16 @@ void BrowserFrame(double seconds) {
             return;
         }
     }
+    // Setting a canvas's size, even to the one it has, makes the browser reallocate and clear its pixels:
+    // only a real change (a turn, a resized window) is passed on.
+    static int shownW = -1, shownH = -1;
     int w = 0, h = 0;
     browser::CanvasPixels(w, h);
-    run.fe->SetWindowSize(w, h);
+    if (w != shownW || h != shownH) {
+        run.fe->SetWindowSize(w, h);
+        shownW = w;
+        shownH = h;
+    }
     run.fe->PumpEvents();
     run.app->Frame(seconds);
     run.fe->Present();

@@ -5,15 +5,14 @@
 // for; then, after the tutorial, pours of level 1: every animation frame while a pour plays, as the median
 // frame rate and the worst frame. Prints a table and, with --write, puts it into bench/README.md (its
 // "## The web page" section). Figures only: nothing here passes or fails on a time.
-//   node tools/web/bench.js SITE_DIR [--rate 4] [--pours 4] [--write bench/README.md]
+//   node tools/web/bench.js SITE_DIR [--rate 4] [--pours 4] [--gpu-compositing] [--write bench/README.md]
 "use strict";
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const {execFileSync} = require("child_process");
 const {chromium} = require("playwright-core");
-const {log, state, locate, waitFor, closeAds, tap, solve, play} = require("./page-driver");
+const {browserCommand, log, serve, locate, waitFor, closeAds, tap, solve, playTutorial} = require("./page-driver");
 
 const argv = process.argv.slice(2);
 const siteDir = argv[0];
@@ -24,23 +23,6 @@ const readme = option("--write", null);
 if (!siteDir) {
   console.error("usage: bench.js SITE_DIR [--rate 4] [--pours 4] [--write bench/README.md]");
   process.exit(2);
-}
-
-const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-               ".data": "application/octet-stream", ".png": "image/png", ".webmanifest": "application/manifest+json"};
-function serve() {
-  const server = http.createServer((req, res) => {
-    const rel = decodeURIComponent(new URL(req.url, "http://localhost").pathname).replace(/^\/+/, "") || "index.html";
-    const file = path.resolve(siteDir, rel);
-    if (!file.startsWith(path.resolve(siteDir) + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream"});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
 const median = (xs) => {
@@ -79,18 +61,7 @@ async function measure(browserArgs, executablePath, url, throttle) {
 
     // The tutorial (played unthrottled: it is the way in, not what is measured), then level 1's pours.
     await cdp.send("Emulation.setCPUThrottlingRate", {rate: 1});
-    for (let guard = 0; guard < 10; guard++) {
-      const s = await state(page);
-      if (s.scene === 2) break;
-      if (s.scene !== 1 || !s.bottles || !s.bottles.length) { await page.waitForTimeout(300); continue; }
-      await play(page, `tutorial step ${s.level}`);
-      for (let i = 0; i < 100; i++) {
-        const t = await state(page);
-        if (t.scene !== 1 || t.level !== s.level) break;
-        if (!(await locate(page, "StartGame")).error) { await tap(page, "StartGame"); break; }
-        await page.waitForTimeout(200);
-      }
-    }
+    await playTutorial(page);
     const game = await waitFor(page, "the game", (s) => s.scene === 2 && s.bottles && s.bottles.length > 0, 60);
     await page.waitForTimeout(1500);
     await closeAds(page);
@@ -119,12 +90,15 @@ async function measure(browserArgs, executablePath, url, throttle) {
 }
 
 async function main() {
-  const server = await serve();
+  const server = await serve(siteDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const executablePath = execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
-  const args = ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
-                "--disable-quic", "--autoplay-policy=user-gesture-required"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const {executablePath, args} = browserCommand();
+  // Headless Chromium composites in software by default: every WebGL frame is read back from the GPU process
+  // on the page's main thread, which no phone does. --gpu-compositing has SwiftShader stand in for a GPU
+  // instead (then the machine's cores draw every pixel, which a phone's GPU does not either).
+  const gpu = argv.includes("--gpu-compositing");
+  if (gpu)
+    args.push("--enable-gpu-compositing", "--ignore-gpu-blocklist", "--enable-unsafe-swiftshader", "--use-angle=swiftshader");
   const results = [];
   try {
     for (const throttle of [1, rate]) {
@@ -152,10 +126,10 @@ async function main() {
   ].join("\n");
   const when = execFileSync("date", ["-u", "+%d %B %Y, %H:%M UTC"]).toString().trim();
   const text = `## The web page\n\n` +
-    `\`node tools/web/bench.js build-web/site --rate ${rate} --write bench/README.md\` (${when}; load average ` +
+    `\`node tools/web/bench.js build-web/site --rate ${rate}${gpu ? " --gpu-compositing" : ""} --write bench/README.md\` (${when}; load average ` +
     `${load} on ${os.cpus().length} cores at the end of the run; the page ${gz.toLocaleString("en")} bytes gzipped). ` +
     `Headless Chromium, 412 x 915 at pixel ratio 2 with touch, a fresh profile per column; CDP CPU throttling slows ` +
-    `the page's main thread only. Figures from one run; on a shared machine they move from run to run.\n\n${table}\n`;
+    `the page's main thread only; compositing ${gpu ? "on a GPU that SwiftShader stands in for (--gpu-compositing)" : "in software, headless Chromium's default (every WebGL frame is read back on the main thread)"}. Figures from one run; on a shared machine they move from run to run.\n\n${table}\n`;
   console.log("\n" + text);
   if (readme) {
     const old = fs.readFileSync(readme, "utf8");

@@ -12,12 +12,11 @@
 //   node tools/web/browser-test.js SITE_DIR OUT_DIR   (SITE_DIR's folder holds game/ and icons/ too)
 "use strict";
 const fs = require("fs");
-const http = require("http");
 const os = require("os");
 const path = require("path");
 const {execFileSync} = require("child_process");
 const {chromium} = require("playwright-core");
-const {log, check, state, locate, shown, waitFor, closeAds, tap, solve, play} = require("./page-driver");
+const {browserCommand, log, check, serve, state, locate, shown, waitFor, closeAds, tap, solve, play, playTutorial} = require("./page-driver");
 
 const [siteDir, outDir] = process.argv.slice(2);
 if (!outDir) {
@@ -25,38 +24,6 @@ if (!outDir) {
   process.exit(2);
 }
 fs.mkdirSync(outDir, {recursive: true});
-
-const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-               ".data": "application/octet-stream", ".png": "image/png", ".webmanifest": "application/manifest+json"};
-
-// A static server as most are: Last-Modified from the file's date, "not modified" to a matching
-// If-Modified-Since, and no Cache-Control, so the browser may answer from its HTTP cache by heuristic.
-// `served.root` may be changed while it runs (a new build swapped in).
-function serve(root) {
-  const served = {root, requests: []};
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, "http://localhost");
-    const rel = decodeURIComponent(url.pathname).replace(/^\/+/, "") || "index.html";
-    const file = path.resolve(served.root, rel);
-    served.requests.push(rel);
-    if (!file.startsWith(path.resolve(served.root) + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    const modified = new Date(Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000);
-    const since = Date.parse(req.headers["if-modified-since"] || "");
-    if (!Number.isNaN(since) && modified.getTime() <= since) {
-      res.writeHead(304, {"Last-Modified": modified.toUTCString()});
-      res.end();
-      return;
-    }
-    res.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-                        "Last-Modified": modified.toUTCString()});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => { server.served = served; resolve(server); }));
-}
 
 // A copy of a site with every file dated `when`.
 function copySite(from, to, when) {
@@ -139,10 +106,7 @@ async function main() {
 
   const server = await serve(siteA);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const executablePath = execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
-  const args = ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
-                "--disable-quic", "--autoplay-policy=user-gesture-required"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const {executablePath, args} = browserCommand();
   const phone = {viewport: {width: 412, height: 915}, deviceScaleFactor: 2, hasTouch: true, isMobile: true};
   // A profile on disk, so the browser can be killed and started again on it.
   const launch = async () => {
@@ -183,40 +147,16 @@ async function main() {
     check(audio === "running", `the audio context runs after the first touch (${audio})`);
 
     // ---- The tutorial: its first pour corks a bottle; the steps lead into the game
-    await waitFor(page, "the tutorial", (s) => s.scene === 1 && s.bottles && s.bottles.length > 0, 60);
-    await page.waitForTimeout(1000);
-    await shot(page, "tutorial");
-    let first = true;
-    for (let guard = 0; guard < 10; guard++) {
-      const s = await state(page);
-      if (s.scene === 2) break;
-      if (s.scene !== 1 || !s.bottles || !s.bottles.length) {
-        await page.waitForTimeout(300);
-        continue;
-      }
-      const level = s.level;
-      await play(page, `tutorial step ${level}`);
-      if (first) {
+    await playTutorial(page, {
+      started: () => shot(page, "tutorial"),
+      afterStep: async (index) => {
+        if (index !== 0) return;
         const after = await waitFor(page, "the cork", (t) => t.scene !== 1 || t.bottles.some((b) => b.Full), 10);
         check(after.scene !== 1 || after.bottle_fulled >= 1, "the tutorial's pour corked its bottle");
         await shot(page, "tutorial-corked");
-        first = false;
-      }
-      // The next step loads by itself; after the last one the tutorial's win panel leads into the game.
-      const end = Date.now() + 30000;
-      for (;;) {
-        const t = await state(page);
-        if (t.scene !== 1 || t.level !== level) break;
-        if (!(await locate(page, "StartGame")).error) {
-          await shot(page, "tutorial-done");
-          await tap(page, "StartGame");
-          await waitFor(page, "the game scene", (u) => u.scene === 2, 30);
-          break;
-        }
-        if (Date.now() > end) throw new Error("the tutorial did not go on after step " + level);
-        await page.waitForTimeout(200);
-      }
-    }
+      },
+      done: () => shot(page, "tutorial-done"),
+    });
     // ---- Level 1 of the game to its win screen
     const game = await waitFor(page, "the game", (s) => s.scene === 2 && s.bottles && s.bottles.length > 0, 60);
     await page.waitForTimeout(1000);

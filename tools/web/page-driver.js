@@ -1,8 +1,12 @@
-// Drives the game's page the way a player does, for the browser test and the benchmark: asks the running game
-// where things are and what its board holds, taps by touch, and plays a board to its win.
+// What the browser test and the benchmark share: the page served as a plain static server does it, and the
+// game's page driven the way a player does (ask the running game where things are and what its board holds,
+// tap by touch, play a board to its win).
 "use strict";
 
+const fs = require("fs");
+const http = require("http");
 const path = require("path");
+const {execFileSync} = require("child_process");
 
 // Lines start with the script's name: "browser-test: ...", "bench: ...".
 const log = (text) => console.log(path.basename(require.main.filename, ".js") + ": " + text);
@@ -104,4 +108,79 @@ async function play(page, what) {
   }
 }
 
-module.exports = {log, check, state, locate, shown, waitFor, closeAds, tap, solve, play};
+// Plays the tutorial's steps by touches until the game scene. Hooks: started() once the first step is up,
+// afterStep(index) after each step's winning pours, done() when the tutorial's win panel offers the game.
+async function playTutorial(page, hooks = {}) {
+  await waitFor(page, "the tutorial", (s) => s.scene === 1 && s.bottles && s.bottles.length > 0, 60);
+  await page.waitForTimeout(1000);
+  if (hooks.started) await hooks.started();
+  for (let guard = 0, index = 0; guard < 10; guard++) {
+    const s = await state(page);
+    if (s.scene === 2) break;
+    if (s.scene !== 1 || !s.bottles || !s.bottles.length) {
+      await page.waitForTimeout(300);
+      continue;
+    }
+    const level = s.level;
+    await play(page, `tutorial step ${level}`);
+    if (hooks.afterStep) await hooks.afterStep(index++);
+    // The next step loads by itself; after the last one the tutorial's win panel leads into the game.
+    const end = Date.now() + 60000;
+    for (;;) {
+      await closeAds(page);
+      const t = await state(page);
+      if (t.scene !== 1 || t.level !== level) break;
+      if (!(await locate(page, "StartGame")).error) {
+        if (hooks.done) await hooks.done();
+        await tap(page, "StartGame");
+        await waitFor(page, "the game scene", (u) => u.scene === 2, 30);
+        break;
+      }
+      if (Date.now() > end) throw new Error("the tutorial did not go on after step " + level);
+      await page.waitForTimeout(200);
+    }
+  }
+}
+
+const TYPES = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+               ".data": "application/octet-stream", ".png": "image/png", ".webmanifest": "application/manifest+json"};
+
+// A static server as most are: Last-Modified from the file's date, "not modified" to a matching
+// If-Modified-Since, and no Cache-Control, so the browser may answer from its HTTP cache by heuristic.
+// `served.root` may be changed while it runs (a new build swapped in).
+function serve(root) {
+  const served = {root, requests: []};
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://localhost");
+    const rel = decodeURIComponent(url.pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.resolve(served.root, rel);
+    served.requests.push(rel);
+    if (!file.startsWith(path.resolve(served.root) + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    const modified = new Date(Math.floor(fs.statSync(file).mtimeMs / 1000) * 1000);
+    const since = Date.parse(req.headers["if-modified-since"] || "");
+    if (!Number.isNaN(since) && modified.getTime() <= since) {
+      res.writeHead(304, {"Last-Modified": modified.toUTCString()});
+      res.end();
+      return;
+    }
+    res.writeHead(200, {"Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+                        "Last-Modified": modified.toUTCString()});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => { server.served = served; resolve(server); }));
+}
+
+// The machine's Chromium and the switches every run uses (no background traffic; sound only after a gesture).
+function browserCommand() {
+  const executablePath = execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
+  const args = ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
+                "--disable-quic", "--autoplay-policy=user-gesture-required"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  return {executablePath, args};
+}
+
+module.exports = {browserCommand, serve, playTutorial, log, check, state, locate, shown, waitFor, closeAds, tap, solve, play};
