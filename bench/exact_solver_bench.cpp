@@ -92,8 +92,9 @@ void BM_ExactSolverDeals(benchmark::State& state) {
 }
 BENCHMARK(BM_ExactSolverDeals)->Unit(benchmark::kMillisecond);
 
-// Every position the bot passes through on the shipped levels (its games follow the solver's solution from
-// the set-up to the win), each given to `ask`, which answers what it found; the times go to the counters.
+// Every position the bot passes through on the shipped levels, hidden levels hidden (its games follow the
+// solver's solution from the set-up to the win), each given to `ask`, which answers what it found; the times
+// go to the counters.
 template <typename Ask>
 void FromEveryBotPosition(benchmark::State& state, Ask ask) {
     const auto& catalogue = decant::bench::ShippedData().levels.game_levels;
@@ -106,8 +107,10 @@ void FromEveryBotPosition(benchmark::State& state, Ask ask) {
     for (auto _ : state) {
         ms.clear();
         undecided = noWin = 0;
-        for (const levels::Level& level : catalogue) {
-            levels::SolverBoard board = levels::BoardFromLevel(level);
+        for (std::size_t n = 1; n <= catalogue.size(); ++n) {
+            const levels::Level& level = catalogue[n - 1];
+            levels::SolverBoard board =
+                levels::BoardFromLevel(level, levels::IsHiddenLevelNumber(static_cast<int>(n)));
             levels::SolveOptions bot;  // the bot plays the catalogue order's solution
             bot.order = levels::SearchOrder::Catalogue;
             const std::vector<levels::Move> path = levels::Solve(board, bot).solution;

@@ -1,7 +1,8 @@
 // The board's outlook (can it still be won, and the hint's pour) at every position the bot meets on the
-// shipped levels: each level's stored solution played with the solver's rule, the outlook searched to its end
-// at each position. Reports the median and the 99th percentile of one search, and the states it keeps; the
-// game runs these as jobs (a worker thread, or 1,000 states a frame), so no figure here holds a frame.
+// shipped levels: each level's stored solution played with the game's rule (hidden levels hidden), the
+// outlook searched to its end at each position. Reports the median and the 99th percentile of one search, and
+// the states it keeps; the game runs these as jobs (a worker thread, or 1,000 states a frame), so no figure
+// here holds a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,7 +24,7 @@ std::vector<levels::SolverBoard> Positions(int firstLevel, int lastLevel) {
     const auto& catalogue = decant::bench::ShippedData().levels.game_levels;
     for (int n = firstLevel; n <= lastLevel && n <= static_cast<int>(catalogue.size()); ++n) {
         const levels::Level& level = catalogue[static_cast<std::size_t>(n - 1)];
-        levels::SolverBoard board = levels::BoardFromLevel(level);
+        levels::SolverBoard board = levels::BoardFromLevel(level, levels::IsHiddenLevelNumber(n));
         if (!level.solution) continue;
         for (const levels::Move& m : *level.solution) {
             positions.push_back(board);

@@ -58,10 +58,10 @@ before="${BEFORE:-}"
 [ -z "$before" ] || [ -x "$before/decant" ] || { echo "no $before/decant"; exit 2; }
 
 declare -A times
-run_set() {  # name, catalogue json, deal lines
-    local name="$1" json="$2" lines="$3" i
+run_set() {  # name, catalogue json, deal lines, verify's flags for it (deals: --open, no level hidden)
+    local name="$1" json="$2" lines="$3" open="${4:-}" i
     for i in $(seq "$rounds"); do
-        times["$name decant"]+="$(IN=/dev/null wall "$decant" levels verify --catalogue "$json") "
+        times["$name decant"]+="$(IN=/dev/null wall "$decant" levels verify $open --catalogue "$json") "
         if [ -n "$before" ]; then
             times["$name before"]+="$(IN=/dev/null wall "$before/decant" levels verify --catalogue "$json") "
         fi
@@ -83,7 +83,7 @@ run_set() {  # name, catalogue json, deal lines
 
 if [ "$have_ref" = 1 ]; then
     python3 "$here/bench/deals_to_catalogue.py" "$work/deals.txt" >"$work/deals.json"
-    run_set "200 deals" "$work/deals.json" "$work/deals.txt"
+    run_set "200 deals" "$work/deals.json" "$work/deals.txt" --open
     "$work/refsolve" --mode dfs <"$work/deals.txt" |
         awk '{split($4,a,"=");split($5,b,"=");split($6,c,"=");s+=a[2];t+=b[2];m+=c[2]; if (a[2]>big) {big=a[2]; bb=c[2]}}
              END {printf "yardstick in-process on the deals: %d states, %.1f ms, %.2f M states/s, %.0f B/state (set), %.0f B/state (largest)\n", s, t, s/t/1000, m/s, bb/big}'

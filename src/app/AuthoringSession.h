@@ -5,6 +5,8 @@
 // The `decant levels` authoring commands and the catalogue builder drive the generator through it.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "app/Scenes.h"
 #include "levels/DataLoader.h"
@@ -23,6 +25,12 @@ struct GeneratorSettings {
     int threeRuns = 0;
     int fourRuns = 0;
 };
+
+// Why the generator could not deal these settings into a level, with what would fit; nothing when it can.
+// Each coloured bottle takes one entry of the budget, so the budget adds up to the colours; at least one
+// bottle stays empty; the bottles (with the extra slot from level 7 on) must have a layout among
+// largestBottleCount.
+std::optional<std::string> SettingsProblem(const GeneratorSettings& settings, int largestBottleCount);
 
 class AuthoringSession {
   public:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/BottleController.h"
+#include "common/Bonuses.h"
 #include "common/PrefKeys.h"
 #include "economy/HintGiver.h"
 #include "levels/LevleGeneartor.h"
@@ -69,9 +70,10 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
     }
     answer["bottles"] = std::move(bottles);
     answer["coins"] = store::Prefs::GetInt(shell::keys::Coins, 0);
-    answer["bonus"] = {
-        store::Prefs::GetInt(shell::keys::Bonus_0, 0), store::Prefs::GetInt(shell::keys::Bonus_1, 0),
-        store::Prefs::GetInt(shell::keys::Bonus_2, 0), store::Prefs::GetInt(shell::keys::Bonus_3, 0)};
+    nlohmann::json counts = nlohmann::json::array();
+    for (int code = 0; code < common::kButtonCount; ++code)
+        counts.push_back(store::Prefs::GetInt(common::kBonuses[static_cast<std::size_t>(code)].countKey, 0));
+    answer["bonus"] = std::move(counts);
     answer["dead_end"] = nullptr;
     if (auto* watcher = world.FindObjectOfType<levels::OutlookWatcher>())
         if (std::optional<bool> dead = watcher->DeadEnd()) answer["dead_end"] = *dead;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/BoardState.h"
+#include "app/Scenes.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UI.h"
@@ -127,31 +128,41 @@ void Bot::Tick() {
         moves_ = 0;
         levelStart_ = now;
         wonReported_ = false;
+        sawUnwon_ = false;
     }
     int fulled = state.value("bottle_fulled", 0), target = state.value("Numberofbottles_FilledToWin", 0);
     if (target > 0 && fulled >= target) {
-        if (!wonReported_) {
+        // A won board counts once it was seen unwon: the tutorial names its next step while the won board
+        // of the last one still stands.
+        if (!wonReported_ && sawUnwon_) {
             wonReported_ = true;
-            ++levelsWon_;
+            // The tutorial's steps come before the game's level 1 and are not game levels.
+            const bool tutorial = state.value("scene", -1) == kTutorialScene;
+            if (!tutorial) ++levelsWon_;
             if (report) {
                 char line[160];
-                std::snprintf(line, sizeof line, "level %d won: %d moves, %.2f s, %d coins", level, moves_,
-                              now - levelStart_, store::Prefs::GetInt("Coins"));
+                if (tutorial) {
+                    std::snprintf(line, sizeof line, "tutorial step %d done: %d moves, %.2f s", level, moves_,
+                                  now - levelStart_);
+                } else {
+                    std::snprintf(line, sizeof line, "level %d won: %d moves, %.2f s, %d coins", level,
+                                  moves_, now - levelStart_, store::Prefs::GetInt("Coins"));
+                }
                 report(line);
             }
         }
         if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;
         return;
     }
+    sawUnwon_ = true;
     // A panel over the board (an advert, the prize wheel, an offer) is passed first.
     if (BoardCovered(state["bottles"])) {
         if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;
         return;
     }
     if (!BoardIdle(state["bottles"])) return;
-    // Follow the plan while the board is the one it expects. A fresh plan at every pour could undo the
-    // last pour (the solver finds a solution, not the shortest), and a hidden layer never joins the top
-    // run in the game, so a pour may move fewer layers than the plan expected: then plan afresh.
+    // Follow the plan while the board is the one it expects, else plan afresh. A fresh plan at every pour
+    // could undo the last pour (the solver finds a solution, not the shortest).
     std::optional<core::Board> board = CoreBoard(app_.world());
     if (!board) return;
     const bool planHolds = next_ < plan_.size() && SameLiquid(*board, expected_) &&

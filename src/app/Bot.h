@@ -22,8 +22,10 @@ class Bot {
 
     // Call once per frame, after the frame ran: queues the taps for the next frame.
     void Tick();
+    // Game levels won (the tutorial's steps are not counted).
     int levelsWon() const { return levelsWon_; }
-    // One line per level won: "level N won: M moves, S s, C coins".
+    // One line per level won: "level N won: M moves, S s, C coins", and one per tutorial step done:
+    // "tutorial step N done: M moves, S s".
     std::function<void(const std::string&)> report;
 
   private:
@@ -45,6 +47,7 @@ class Bot {
     double levelStart_ = 0;
     int levelsWon_ = 0;
     bool wonReported_ = false;
+    bool sawUnwon_ = false;  // the level's board was seen before it was won
 };
 
 }  // namespace decant::app

@@ -67,7 +67,7 @@ LevelPlan PlanFor(int n) {
             hardness = 1.0;
             break;
     }
-    if (hidden) colours = std::min(colours, kMaxColours - 2);
+    if (hidden) colours = std::min(colours, kMaxHiddenColours);
     // The first levels teach the pour: their hard slots ramp in over the first sixty levels.
     hardness *= std::min(1.0, 0.3 + n / 60.0);
 
@@ -86,16 +86,17 @@ LevelPlan PlanFor(int n) {
     return plan;
 }
 
-bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates) {
+bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates,
+                                   levels::SearchOrder order) {
     // Played hidden, a first pour moves the top layer alone.
     const core::Board start = levels::BoardOf(level, true);
     levels::SolveOptions options;
     options.maxStates = maxStates;
-    options.order = levels::SearchOrder::Catalogue;  // its answers within the cap chose the shipped levels
+    options.order = order;
+    const levels::SolverBoard coded = levels::BoardFromCore(start);
     const int n = static_cast<int>(start.bottles.size());
     for (int from = 0; from < n; ++from) {
-        if (levels::IsComplete(levels::BoardFromCore(start).bottles[static_cast<std::size_t>(from)]))
-            continue;
+        if (levels::IsComplete(coded.bottles[static_cast<std::size_t>(from)])) continue;
         for (int to = 0; to < n; ++to) {
             if (start.bottles[static_cast<std::size_t>(to)].count != 0) continue;
             core::Board board = start;
@@ -107,50 +108,89 @@ bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxS
     return true;
 }
 
+void StoreSolution(levels::Level& level, int levelNumber, std::int64_t maxStates,
+                   const levels::SolveResult* open) {
+    levels::SolveOptions options;
+    options.maxStates = maxStates;
+    options.order = levels::SearchOrder::Catalogue;
+    levels::SolveResult mine;
+    if (!open) {
+        mine = levels::Solve(levels::BoardFromLevel(level), options);
+        open = &mine;
+    }
+    const bool hidden = levels::IsHiddenLevelNumber(levelNumber);
+    const levels::SolveResult played =
+        hidden ? levels::Solve(levels::BoardFromLevel(level, true), options) : *open;
+    level.solution.reset();
+    level.difficulty.reset();
+    if (played.status == levels::SolveStatus::Solvable) level.solution = played.solution;
+    if (open->status == levels::SolveStatus::Solvable)
+        level.difficulty = levels::Difficulty{static_cast<int>(open->solution.size()), open->statesExplored};
+}
+
+std::optional<levels::Level> PickCandidate(AuthoringSession& session, const GeneratorSettings& settings,
+                                           int candidates, bool pickHardest, std::int64_t maxStates,
+                                           int attempts) {
+    levels::SolveOptions solve;
+    solve.maxStates = maxStates;
+    // The shipped levels, their solutions and difficulty figures come from this order: another would make
+    // another catalogue.
+    solve.order = levels::SearchOrder::Catalogue;
+    const bool hidden = levels::IsHiddenLevelNumber(settings.level);
+    std::optional<levels::Level> best;
+    std::int64_t bestStates = 0;
+    int found = 0;
+    for (int attempt = 0; attempt < attempts && found < candidates; ++attempt) {
+        if (!session.Generate(settings)) continue;
+        levels::Level level = session.candidate();
+        const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level), solve);
+        if (r.status != levels::SolveStatus::Solvable) continue;
+        if (hidden && !EveryFirstMoveKeepsItSolvable(level, maxStates)) continue;
+        StoreSolution(level, settings.level, maxStates, &r);
+        if (!level.solution) continue;  // a hidden level must be won as the game plays it
+        ++found;
+        const bool better =
+            !best || (pickHardest ? r.statesExplored > bestStates : r.statesExplored < bestStates);
+        if (better) {
+            best = std::move(level);
+            bestStates = r.statesExplored;
+        }
+    }
+    return best;
+}
+
 std::vector<levels::Level> BuildCatalogue(const levels::GameData& data, const CatalogueOptions& options,
                                           const std::function<void(const levels::Level&, int)>& progress) {
     levels::GameData palette;
     palette.settings = data.settings;
-    AuthoringSession session(std::move(palette), options.seed);
+    AuthoringSession session(palette, options.seed);
     session.catalogue().game_levels.clear();
-    levels::SolveOptions solve;
-    solve.maxStates = options.maxStatesPerCandidate;
-    // The shipped levels, their solutions and difficulty figures come from this order: another would make
-    // another catalogue.
-    solve.order = levels::SearchOrder::Catalogue;
-    constexpr int kAttempts = 400;
-
+    auto store = [&](const levels::Level& level, int n) {
+        session.creator().game_levels = level;
+        session.creator().Levels = n;
+        if (!session.creator().SaveLevel()) return false;
+        if (progress) progress(session.catalogue().game_levels.back(), n);
+        return true;
+    };
+    auto none = [](int n) {
+        engine::Log::Error("levels: no solvable candidate for level " + std::to_string(n) + " in " +
+                           std::to_string(kCandidateAttempts) + " attempts");
+        return std::vector<levels::Level>{};
+    };
     for (int n = 1; n <= options.length; ++n) {
         const LevelPlan plan = PlanFor(n);
-        const bool hidden = levels::IsHiddenLevelNumber(n);
-        std::optional<levels::Level> best;
-        std::int64_t bestStates = 0;
-        int found = 0;
-        for (int attempt = 0; attempt < kAttempts && found < plan.candidates; ++attempt) {
-            if (!session.Generate(plan.settings)) continue;
-            levels::Level level = session.candidate();
-            const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level), solve);
-            if (r.status != levels::SolveStatus::Solvable) continue;
-            if (hidden && !EveryFirstMoveKeepsItSolvable(level, options.maxStatesPerCandidate)) continue;
-            ++found;
-            const bool better =
-                !best || (plan.pickHardest ? r.statesExplored > bestStates : r.statesExplored < bestStates);
-            if (better) {
-                level.solution = r.solution;
-                level.difficulty = levels::Difficulty{static_cast<int>(r.solution.size()), r.statesExplored};
-                best = std::move(level);
-                bestStates = r.statesExplored;
-            }
-        }
-        if (!best) {
-            engine::Log::Error("levels: no solvable candidate for level " + std::to_string(n) + " in " +
-                               std::to_string(kAttempts) + " attempts");
-            return {};
-        }
-        session.creator().game_levels = *best;
-        session.creator().Levels = n;
-        if (!session.creator().SaveLevel()) return {};
-        if (progress) progress(session.catalogue().game_levels.back(), n);
+        auto best = PickCandidate(session, plan.settings, plan.candidates, plan.pickHardest,
+                                  options.maxStatesPerCandidate);
+        if (!best) return none(n);
+        if (!store(*best, n)) return {};
+    }
+    for (const RecipeLevel& r : options.further) {
+        // A session of its own: the level depends on its seed alone.
+        AuthoringSession own(palette, r.seed);
+        auto best =
+            PickCandidate(own, r.settings, r.candidates, r.pickHardest, options.maxStatesPerCandidate);
+        if (!best) return none(r.settings.level);
+        if (!store(*best, r.settings.level)) return {};
     }
     return session.catalogue().game_levels;
 }

@@ -11,11 +11,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "app/AuthoringSession.h"
 #include "common/LevelData.h"
 #include "levels/DataLoader.h"
+#include "levels/ExactSolver.h"
 
 namespace decant::app {
 
@@ -23,6 +25,7 @@ inline constexpr std::uint64_t kCatalogueSeed = 20261229;
 inline constexpr int kCatalogueLength = 770;
 inline constexpr int kMaxColours = 14;
 inline constexpr int kEmptyBottles = 2;
+inline constexpr int kMaxHiddenColours = kMaxColours - 2;  // a hidden level is kept below the largest boards
 
 enum class LevelRole { Breathing, Normal, Rising, Hard };
 
@@ -35,11 +38,31 @@ struct LevelPlan {
 
 LevelPlan PlanFor(int levelNumber);
 
+// A level of a pack beyond the plan's: its own generator settings and seed, so it is made again alike
+// whatever comes before it.
+struct RecipeLevel {
+    GeneratorSettings settings;  // settings.level is the level number it gets
+    std::uint64_t seed = 0;
+    int candidates = 1;
+    bool pickHardest = true;
+};
+
 struct CatalogueOptions {
     std::uint64_t seed = kCatalogueSeed;
-    int length = kCatalogueLength;
+    int length = kCatalogueLength;                 // the levels of the plan, made first
     std::int64_t maxStatesPerCandidate = 400'000;  // a candidate that needs more is set aside as too hard
+    std::vector<RecipeLevel> further;              // made after them, numbered on from length + 1
 };
+
+// Generator attempts per level before the builder gives up on it.
+inline constexpr int kCandidateAttempts = 400;
+
+// Of the first `candidates` candidates the solver proves (in the catalogue order, within maxStates) out of
+// at most `attempts`, the one it worked hardest on (or the easiest), with its solution and difficulty
+// stored; a level at a hidden number must also keep every first move solvable. Nothing when none is proven.
+std::optional<levels::Level> PickCandidate(AuthoringSession& session, const GeneratorSettings& settings,
+                                           int candidates, bool pickHardest, std::int64_t maxStates,
+                                           int attempts = kCandidateAttempts);
 
 // Builds the catalogue through the authoring scene. data supplies the palette (its levels are not read).
 // progress, when set, is told each level as it is stored. Answers an empty list when a level could not be
@@ -49,7 +72,16 @@ std::vector<levels::Level> BuildCatalogue(
     const std::function<void(const levels::Level&, int)>& progress = {});
 
 // Whether every first move of a hidden level keeps it solvable. At the start every layer but the top one is
-// hidden, so every first pour moves exactly one layer into an empty bottle.
-bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates);
+// hidden, so every first pour moves exactly one layer into an empty bottle. The catalogue's order by
+// default: its answers within the cap chose the shipped levels.
+bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates,
+                                   levels::SearchOrder order = levels::SearchOrder::Catalogue);
+
+// What the catalogue stores with a level, both found in the catalogue's order: the solution as level number
+// levelNumber is played (hidden layers and all), and the difficulty figure of its board with every layer in
+// view, the figure candidates are chosen by. `open`, when given, is that board's search already made. Either
+// is left out when its search finds no solution within maxStates.
+void StoreSolution(levels::Level& level, int levelNumber, std::int64_t maxStates,
+                   const levels::SolveResult* open = nullptr);
 
 }  // namespace decant::app

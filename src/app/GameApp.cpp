@@ -36,7 +36,8 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
     // The environment settings are authored data too: a bad member stops start-up like any other.
     const std::filesystem::path envFile = ContentDir(options) / "env.json";
     std::error_code ec;
-    if (std::filesystem::exists(envFile, ec)) {
+    // Only a file that is not there at all is left out: a dangling link is a mistake in the data.
+    if (std::filesystem::symlink_status(envFile, ec).type() != std::filesystem::file_type::not_found) {
         std::string why;
         const auto text = store::ReadFile(envFile, &why);
         std::optional<device::Environment::Problem> problem;
@@ -47,6 +48,22 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
             if (exitCode) *exitCode = kExitBadData;
             return nullptr;
         }
+    }
+    // How the simulated SDKs behave: the default file may be left out, a named one may not, and neither may
+    // be damaged.
+    const std::filesystem::path simFile =
+        options.sim ? std::filesystem::path(*options.sim) : ContentDir(options) / "sim.json";
+    sim::SimConfig simConfig;
+    if (options.sim ||
+        std::filesystem::symlink_status(simFile, ec).type() != std::filesystem::file_type::not_found) {
+        std::string why;
+        std::optional<sim::SimConfig> read = sim::LoadSimConfig(simFile, &why);
+        if (!read) {
+            *error = simFile.string() + ": " + why;
+            if (exitCode) *exitCode = kExitBadData;
+            return nullptr;
+        }
+        simConfig = std::move(*read);
     }
     SceneContext context;
     store::ResolvedDataDir folder = store::ResolveDataDir(options.dataDir);
@@ -65,12 +82,17 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
                 "\" is in use by another Decant that is running; close it first, or pass another --data-dir";
             if (exitCode) *exitCode = kExitFolderInUse;
             return nullptr;
+        case store::FolderLock::Result::NotALockFile:
+            *error = lockError;
+            if (exitCode) *exitCode = kExitFolderInUse;
+            return nullptr;
         case store::FolderLock::Result::Failed:
             engine::Log::Warning("data folder: " + lockError + "; playing on without the one-game lock");
             break;
     }
     return std::unique_ptr<GameApp>(new GameApp(options, std::move(std::get<levels::GameData>(loaded)),
-                                                std::move(context), std::move(folder), std::move(lock)));
+                                                std::move(context), std::move(folder), std::move(lock),
+                                                std::move(simConfig)));
 }
 
 namespace {
@@ -83,7 +105,7 @@ constexpr auto kWriterMode = store::BackgroundWriter::Mode::Thread;
 }  // namespace
 
 GameApp::GameApp(Options options, levels::GameData data, SceneContext context, store::ResolvedDataDir folder,
-                 std::unique_ptr<store::FolderLock> lock)
+                 std::unique_ptr<store::FolderLock> lock, sim::SimConfig simConfig)
     : options_(std::move(options)),
       data_(std::move(data)),
       context_(std::move(context)),
@@ -114,11 +136,20 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context, s
         context_.keepsProgress = false;
         storageProblem_ = folder.notice;
     }
-    if (!context_.dataDir.empty() &&
-        prefs_.Open(context_.dataDir / "prefs.json") == store::LoadOutcome::Unreadable) {
-        // The file may hold good progress: nothing of this run is written over it.
-        context_.keepsProgress = false;
-        storageProblem_ = StorageNotice::kNotLoaded;
+    if (!context_.dataDir.empty()) {
+        // An unreadable file may hold good progress: nothing of this run is written over it.
+        switch (prefs_.Open(context_.dataDir / "prefs.json")) {
+            case store::LoadOutcome::Unreadable:
+                context_.keepsProgress = false;
+                storageProblem_ = StorageNotice::kNotLoaded;
+                break;
+            case store::LoadOutcome::UnreadablePlayingPrevious:
+                context_.keepsProgress = false;
+                storageProblem_ = StorageNotice::kPlayingPrevious;
+                break;
+            default:
+                break;
+        }
     }
     if (!context_.keepsProgress) prefs_.KeepInMemory();
     prefs_.WriteThrough(&writer_);
@@ -128,9 +159,6 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context, s
     // A new World: nothing of an earlier run's services may be answered.
     services::ResetAllSingletons();
     services::LoadBuildEnvironment(context_.contentDir);
-    std::filesystem::path simFile =
-        options_.sim ? std::filesystem::path(*options_.sim) : context_.contentDir / "sim.json";
-    sim::SimConfig simConfig = sim::LoadSimConfig(simFile);
     // The simulated network fails its calls at random from the run's seed, unless its file pins one.
     if (!simConfig.adsSeed) simConfig.adsSeed = options_.seed;
     // The simulated services keep their records in the data folder too: not in one this run may not write.
@@ -148,8 +176,10 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context, s
                 engine::Log::Warning(news.why);
             }
         }
-        if (!notice_ && StorageNotice::SavingKeepsFailing(&prefs_, &writer_))
-            notice_ = BuildStorageNotice(world_, prefs_, &writer_, "");
+        saveWatch_.EndOfFrame();
+        if (!notice_ && StorageNotice::SavingKeepsFailing(saveWatch_))
+            notice_ = BuildStorageNotice(world_, &saveWatch_, "");
+        if (notice_) notice_->Update();  // the frame drawn next shows what this one's writes came to
     };
 }
 
@@ -167,17 +197,24 @@ GameApp::~GameApp() {
 void GameApp::Start() {
     // The notice exists only once there is something to say: a run that keeps its progress has no extra
     // object.
-    if (!storageProblem_.empty()) notice_ = BuildStorageNotice(world_, prefs_, &writer_, storageProblem_);
+    if (!storageProblem_.empty()) notice_ = BuildStorageNotice(world_, &saveWatch_, storageProblem_);
     RegisterScenes(world_, context_);
     world_.LoadSceneNow(options_.scene);
 }
 
-void GameApp::Quit() {
-    if (quit_) return;
+const std::vector<std::filesystem::path>& GameApp::Quit() {
+    if (quit_) return unwritten_;
     quit_ = true;
     world_.Quit();
+    // A save that failed gets its last try with the preferences' final flush.
+    writer_.Retry();
     prefs_.Flush();
     writer_.Drain();
+    unwritten_ = writer_.Failing();
+    for (const std::filesystem::path& file : unwritten_)
+        engine::Log::Error("quitting: \"" + engine::Log::Printable(file.string()) +
+                           "\" could not be written; what it should hold is lost");
+    return unwritten_;
 }
 
 bool GameApp::LevelInPlay() const {

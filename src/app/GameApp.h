@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,8 +40,10 @@ class GameApp {
     void Start();
     // One frame of the given length (seconds of unscaled time).
     void Frame(double seconds) { world_.Frame(seconds); }
-    // Tells the game it is quitting, flushes the store and waits for every file write handed over.
-    void Quit();
+    // Tells the game it is quitting, flushes the store and waits for every file write handed over. Answers
+    // the files whose last write failed (each logged), empty when everything is on disk; later calls answer
+    // the same.
+    const std::vector<std::filesystem::path>& Quit();
 
     engine::World& world() { return world_; }
     store::PrefStore& prefs() { return prefs_; }
@@ -68,7 +71,7 @@ class GameApp {
 
   private:
     GameApp(Options options, levels::GameData data, SceneContext context, store::ResolvedDataDir folder,
-            std::unique_ptr<store::FolderLock> lock);
+            std::unique_ptr<store::FolderLock> lock, sim::SimConfig simConfig);
     Options options_;
     levels::GameData data_;
     PlaySession session_;
@@ -79,11 +82,13 @@ class GameApp {
     store::BackgroundWriter* previousWriter_ = nullptr;
     store::PrefStore prefs_;
     store::PrefStore* previousPrefs_ = nullptr;
+    SaveFailureWatch saveWatch_{&prefs_, &writer_};
     std::unique_ptr<sim::SimulatedSdks> sdks_;  // declared after the World: gone before it
     std::unique_ptr<store::FolderLock> lock_;
     std::string storageProblem_;       // why this run keeps nothing, for the player's notice
     StorageNotice* notice_ = nullptr;  // built when there is something to tell; survives scene loads
     bool quit_ = false;
+    std::vector<std::filesystem::path> unwritten_;  // what the final flush could not write
 };
 
 // The authored data folder of this build: --data, else $DECANT_DATA, else the source tree's data/.

@@ -69,8 +69,7 @@ engine::Template RewardPopUp() {
 // [SECTION] Bonus buttons and the coin counter
 
 void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvior* bonus) {
-    static const char* kIcons[kButtonCount] = {"icon:extra", "icon:mix", "icon:restart", "icon:back"};
-    const float left = kDesignWidth / 2 - 1.5f * kButtonGap;
+    const float left = kDesignWidth / 2 - static_cast<float>(kButtonCount - 1) / 2 * kButtonGap;
     for (int i = 0; i < kButtonCount; ++i) {
         const size_t k = static_cast<size_t>(i);
         const engine::Vector2 at{left + kButtonGap * static_cast<float>(i), kButtonY};
@@ -82,7 +81,7 @@ void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvi
         look->cornerRadius = 24;
         o->AddComponent<engine::Button>()->onClick.Add([bonus, i] { bonus->DelAndUseBonus(i); });
         bonus->AddBottleSwitch[k] = look;
-        engine::Image* icon = Picture(world, "Icon", &o->transform(), at, {84, 84}, kIcons[i]);
+        engine::Image* icon = Picture(world, "Icon", &o->transform(), at, {84, 84}, common::kBonuses[k].icon);
         if (i == economy::kMix) bonus->UiColorSwitch = icon;
         // The badge rides on the corner, outside the round pictogram's circle.
         const engine::Vector2 badge{at.x + 48, at.y - 48};

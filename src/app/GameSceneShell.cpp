@@ -1,4 +1,5 @@
 #include "app/GameSceneParts.h"
+#include "common/Scenes.h"
 #include "levels/LevleGeneartor.h"
 #include "services/rating/RateUs.h"
 #include "services/settings/ProfilePan.h"
@@ -17,9 +18,8 @@ void BuildGameSceneShell(GameSceneParts& parts) {
     shell::SceanLoader* loader = shell::BuildSceanLoader(world);
     parts.sceanLoader = loader;
     parts.levle->hooks.loadGameScene = [loader](bool fadeOnly) {
-        loader->LoadScene(levels::LevleGeneartor::kGameSceneIndex,
-                          fadeOnly ? shell::SceanLoader::LoadMode::Fade
-                                   : shell::SceanLoader::LoadMode::FadeWithInterstitial);
+        loader->LoadScene(common::kGameScene, fadeOnly ? shell::SceanLoader::LoadMode::Fade
+                                                       : shell::SceanLoader::LoadMode::FadeWithInterstitial);
     };
 
     parts.levelListPanel = shell::BuildLevelListPanel(world, parts.panels, &parts.context.data->levels).panel;

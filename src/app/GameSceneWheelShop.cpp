@@ -25,7 +25,6 @@ void BuildGameSceneWheelShop(GameSceneParts& parts) {
     parts.levle->hooks.pauseWheel = [wheel] { wheel->PauseTrigger(); };
     if (economy::BonusBehuvior* bonus = parts.bonus) {
         wheel->bonusBehuvior.AddBonus = [bonus](int type, int count) { bonus->AddBonus(type, count); };
-        wheel->bonusBehuvior.BonusSpriteCollections = bonus->BonusSpriteCollections;
         bonus->spinningWheel.PauseTrigger = [wheel] { wheel->PauseTrigger(); };
     }
     if (auto* coins = world.FindObjectOfType<economy::CoinsBehuvior>()) {

@@ -1,22 +1,48 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "app/RunSeed.h"
+#include "common/Scenes.h"
 #include "platform/port/FloatChars.h"
 
 namespace decant::app {
 
-const char* const kUsage =
-    "usage: decant play  [--headless] [--bot] [--levels-count N] [--screenshot PNG --frames N] [--state-out "
-    "FILE]\n"
-    "                    [--data-dir DIR] [--levels FILE] [--data DIR] [--sim FILE] [--seed N] [--scene N] "
-    "[--step S]\n"
-    "                    [--window WxH] [--date YYYY-MM-DD]\n"
-    "       decant drive [the same flags]   (one JSON command a line on standard input, one JSON answer a "
-    "line)\n"
-    "       decant levels verify|solve|generate|save|recolor|extend|build-catalogue [...]\n";
+namespace {
+constexpr const char* kPlayUsage =
+    "decant play  [--headless] [--bot] [--levels-count N] [--screenshot PNG --frames N]\n"
+    "                    [--state-out FILE] [--data-dir DIR] [--levels FILE] [--data DIR] [--sim FILE]\n"
+    "                    [--seed N] [--scene N] [--step S] [--window WxH] [--date YYYY-MM-DD]\n";
+constexpr const char* kDriveUsage =
+    "decant drive [the flags of play] [--record FILE | --replay FILE]\n"
+    "                    one JSON command a line on standard input, one JSON answer a line (README's\n"
+    "                    driver table); --record writes each line with its answer to FILE; --replay FILE\n"
+    "                    runs a record again (its flags and seed, --data-dir from this command line)\n"
+    "                    and reports the first answer that differs (exit 1)\n";
+constexpr const char* kLevelsUsage =
+    "decant levels verify|solve|generate|save|show|diff|recolor|extend|build-catalogue|compact [...]\n"
+    "                    (decant levels --help)\n";
+const std::string kPlay = std::string("usage: ") + kPlayUsage;
+const std::string kDrive = std::string("usage: ") + kDriveUsage;
+const std::string kAll = std::string("usage: ") + kPlayUsage + "       " + kDriveUsage + "       " +
+                         kLevelsUsage + "       decant --help | decant COMMAND --help\n";
+}  // namespace
+
+const char* const kUsage = kAll.c_str();
+
+const std::vector<std::string>& ReplayableFlags() {
+    static const std::vector<std::string> flags = {"--levels", "--data", "--sim",    "--scene",
+                                                   "--step",   "--date", "--window", "--headless"};
+    return flags;
+}
+
+const char* UsageOf(const std::string& command) {
+    if (command == "play") return kPlay.c_str();
+    if (command == "drive") return kDrive.c_str();
+    return kUsage;
+}
 
 namespace {
 template <typename T>
@@ -38,6 +64,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
     }
     o.command = args[0];
+    if (o.command == "--help" || o.command == "-h" || o.command == "help") {
+        o.help = true;
+        return o;
+    }
     if (o.command == "levels") {
         o.rest.assign(args.begin() + 1, args.end());
         return o;
@@ -58,13 +88,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
+        // A record keeps the flags that make the game, not where this run keeps or writes its files.
+        const auto& game = ReplayableFlags();
+        if (std::find(game.begin(), game.end(), a) != game.end()) {
+            o.recordedArgs.push_back(a);
+            if (a != "--headless" && i + 1 < args.size()) o.recordedArgs.push_back(args[i + 1]);
+        }
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+            return o;
         } else if (a == "--data-dir" || a == "--levels" || a == "--data" || a == "--sim" ||
-                   a == "--screenshot" || a == "--state-out") {
+                   a == "--screenshot" || a == "--state-out" ||
+                   (o.command == "drive" && (a == "--record" || a == "--replay"))) {
             if (!value(v)) return std::nullopt;
+            if (a == "--record") o.record = v;
+            if (a == "--replay") o.replay = v;
             if (a == "--data-dir") o.dataDir = v;
             if (a == "--levels") o.levels = v;
             if (a == "--data") o.content = v;
@@ -79,8 +121,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return *error = "--seed needs a whole number", std::nullopt;
             seedGiven = true;
         } else if (a == "--scene") {
-            if (!value(v) || !ParseNumber(v, o.scene) || o.scene < 0 || o.scene > 3)
-                return *error = "--scene needs a build index 0..3", std::nullopt;
+            if (!value(v) || !ParseNumber(v, o.scene) || o.scene < 0 || o.scene > common::kLastScene)
+                return *error = "--scene needs a build index 0.." + std::to_string(common::kLastScene),
+                       std::nullopt;
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.frames) || o.frames < 0)
                 return *error = "--frames needs a whole number", std::nullopt;
@@ -106,6 +149,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
+    if (o.record && o.replay) return *error = "--record and --replay do not go together", std::nullopt;
     if (!seedGiven) {
         o.seed = ClockSeed();
         o.seedFromClock = true;

@@ -18,6 +18,10 @@ struct Options {
     std::optional<std::string> sim;         // --sim: simulated SDK behaviour in place of data/sim.json
     std::optional<std::string> screenshot;  // --screenshot: PNG of frame --frames, then quit
     std::optional<std::string> stateOut;    // --state-out: the driver's state answer written at quit
+    std::optional<std::string> record;      // --record: drive's input lines and answers written there
+    std::optional<std::string> replay;      // --replay: drive runs a record's lines and compares answers
+    bool help = false;                      // --help: the command's usage, exit 0
+    std::vector<std::string> recordedArgs;  // drive's flags but --record, --data-dir and --seed, for a record
     std::optional<levels::CivilDate> date;  // --date: the local date the daily puzzle is made for
     unsigned long long seed = 1;            // --seed: every random draw of the run comes from it
     bool seedFromClock = false;             // no --seed was given: the seed is the clock's, logged at start
@@ -35,5 +39,10 @@ struct Options {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 
 extern const char* const kUsage;
+// The flags of `drive` a record keeps and a replay takes from it: those that choose the game, none that says
+// where the run reads its progress or writes a file (each but --headless takes a value).
+const std::vector<std::string>& ReplayableFlags();
+// The usage of one command ("play", "drive"), or the whole usage for anything else.
+const char* UsageOf(const std::string& command);
 
 }  // namespace decant::app

@@ -4,17 +4,17 @@
 #include <functional>
 #include <optional>
 
+#include "common/Scenes.h"
 #include "levels/DailyRecipe.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/World.h"
 
 namespace decant::app {
 
-// Build indices of the game's scenes.
-inline constexpr int kStartupScene = 0;
-inline constexpr int kTutorialScene = 1;
-inline constexpr int kGameScene = 2;
-inline constexpr int kAuthoringScene = 3;
+using common::kAuthoringScene;
+using common::kGameScene;
+using common::kStartupScene;
+using common::kTutorialScene;
 
 // What one run carries from a game scene to the next beyond the preference store.
 struct PlaySession {

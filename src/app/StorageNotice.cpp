@@ -6,14 +6,15 @@
 
 namespace decant::app {
 
-bool StorageNotice::SavingKeepsFailing(const store::PrefStore* prefs, const store::BackgroundWriter* writer) {
-    return (prefs && prefs->failedFlushes() >= kFailuresBeforeNotice) ||
-           (writer && writer->FailuresInARow() >= kFailuresBeforeNotice);
+void SaveFailureWatch::EndOfFrame() {
+    const bool failing =
+        (prefs_ && prefs_->failedFlushes() > 0) || (writer_ && writer_->FailuresInARow() > 0);
+    failingFrames_ = failing ? failingFrames_ + 1 : 0;
 }
 
 std::string StorageNotice::Message() const {
     if (!permanent.empty()) return permanent;
-    if (SavingKeepsFailing(prefs, writer)) return kCannotSave;
+    if (watch && SavingKeepsFailing(*watch)) return kCannotSave;
     return {};
 }
 
@@ -23,14 +24,13 @@ void StorageNotice::Update() {
     if (strip && strip->activeSelf() == message.empty()) strip->SetActive(!message.empty());
 }
 
-StorageNotice* BuildStorageNotice(engine::World& world, const store::PrefStore& prefs,
-                                  const store::BackgroundWriter* writer, std::string permanent) {
+StorageNotice* BuildStorageNotice(engine::World& world, const SaveFailureWatch* watch,
+                                  std::string permanent) {
     engine::GameObject* root = world.CreateObject(StorageNotice::kObjectName);
     world.DontDestroyOnLoad(root);
     root->AddComponent<engine::Canvas>()->sortingOrder = 30000;  // above every panel and ad
     auto* notice = root->AddComponent<StorageNotice>();
-    notice->prefs = &prefs;
-    notice->writer = writer;
+    notice->watch = watch;
     notice->permanent = std::move(permanent);
     notice->strip = engine::UiObject(world, "Strip", &root->transform(), {engine::kDesignWidth / 2, 40},
                                      {engine::kDesignWidth, 80});

@@ -13,20 +13,38 @@
 
 namespace decant::app {
 
+// Counts the frames in a row that end with saving failing: the preference store's last flush, or the last
+// write of any file the writer takes (the save files, the bests, the preferences). Frames are what the player
+// sees pass; how many attempts the writer thread finished in that time depends on the machine.
+class SaveFailureWatch {
+  public:
+    SaveFailureWatch(const store::PrefStore* prefs, const store::BackgroundWriter* writer)
+        : prefs_(prefs), writer_(writer) {}
+    // Once a frame, after the frame's flush.
+    void EndOfFrame();
+    int failingFrames() const { return failingFrames_; }
+
+  private:
+    const store::PrefStore* prefs_;
+    const store::BackgroundWriter* writer_;
+    int failingFrames_ = 0;
+};
+
 class StorageNotice : public engine::Component {
   public:
     static constexpr const char* kObjectName = "StorageNotice";
     static constexpr const char* kNotLoaded =
         "Your progress could not be loaded. This game will not be saved.";
+    static constexpr const char* kPlayingPrevious =
+        "Your latest progress could not be read; playing from the copy before it. This game will not be "
+        "saved.";
     static constexpr const char* kCannotSave = "Progress cannot be saved right now. Still trying.";
-    // Failed writes of one file in a row (one try a frame at most) before the notice shows: a passing
+    // Frames in a row with saving failing (tried again every frame) before the notice shows: a passing
     // failure is not news.
-    static constexpr int kFailuresBeforeNotice = 30;
+    static constexpr int kFailingFramesBeforeNotice = 30;
 
-    // Where failures are counted: the preference store's flushes, and every file the writer takes (the
-    // save files, the bests, the preferences); either may be null.
-    const store::PrefStore* prefs = nullptr;
-    const store::BackgroundWriter* writer = nullptr;
+    // Where failing frames are counted (may be null: only `permanent` is shown).
+    const SaveFailureWatch* watch = nullptr;
     // Set at start when this run keeps nothing (the file could not be read, the folder cannot be written).
     std::string permanent;
 
@@ -34,14 +52,15 @@ class StorageNotice : public engine::Component {
     // The text shown now; empty when the notice is hidden.
     std::string Message() const;
     // Whether saving has failed long enough to tell the player.
-    static bool SavingKeepsFailing(const store::PrefStore* prefs, const store::BackgroundWriter* writer);
+    static bool SavingKeepsFailing(const SaveFailureWatch& watch) {
+        return watch.failingFrames() >= kFailingFramesBeforeNotice;
+    }
 
     engine::GameObject* strip = nullptr;
     engine::Text* text = nullptr;
 };
 
 // Builds the notice (shown while it has something to say) as an object that survives scene loads.
-StorageNotice* BuildStorageNotice(engine::World& world, const store::PrefStore& prefs,
-                                  const store::BackgroundWriter* writer, std::string permanent);
+StorageNotice* BuildStorageNotice(engine::World& world, const SaveFailureWatch* watch, std::string permanent);
 
 }  // namespace decant::app

@@ -1,15 +1,21 @@
 // decant: the game, its automation driver and its level tools.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Bot.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "app/LevelVisit.h"
 #include "app/LevelsCommand.h"
 #include "app/Options.h"
 #include "app/RunStats.h"
@@ -103,9 +109,10 @@ int Play(GameApp& app) {
             return 1;
         }
     }
-    app.Quit();
+    // Progress the last flush could not write is lost: the run does not end as a success.
+    const bool saved = app.Quit().empty();
     WriteStateOut(app);
-    return 0;
+    return saved ? 0 : 1;
 }
 
 int Drive(GameApp& app) {
@@ -120,11 +127,122 @@ int Drive(GameApp& app) {
         if (!fe->SaveScreenshot(path)) return *error = "could not write " + path, false;
         return true;
     };
+    std::ofstream record;
+    if (const auto& file = app.options().record) {
+        // The data folder's files are the game's: a record never replaces one.
+        std::error_code ec;
+        const auto where = std::filesystem::weakly_canonical(std::filesystem::absolute(*file, ec), ec);
+        const auto data = std::filesystem::weakly_canonical(std::filesystem::absolute(app.dataDir(), ec), ec);
+        if (!app.dataDir().empty() &&
+            std::mismatch(data.begin(), data.end(), where.begin(), where.end()).first == data.end()) {
+            std::cerr << "decant: --record: " << *file << " is inside the data folder "
+                      << app.dataDir().string() << "\n";
+            return 2;
+        }
+        record.open(*file, std::ios::binary | std::ios::trunc);
+        if (!record) {
+            std::cerr << "decant: --record: cannot write " << *file << "\n";
+            return 2;
+        }
+        // The run's flags and seed first: a replay starts the same game.
+        record << decant::store::JsonLine(nlohmann::json{{"record", "decant drive"},
+                                                         {"seed", app.options().seed},
+                                                         {"args", app.options().recordedArgs}})
+               << '\n';
+        driver.record = &record;
+    }
     app.Start();
-    int rc = driver.Run(std::cin, std::cout);
+    int rc = 0;
+    if (const auto& file = app.options().replay) {
+        std::ifstream recorded(*file, std::ios::binary);
+        rc = driver.Replay(recorded, std::cout, std::cerr);
+    } else {
+        rc = driver.Run(std::cin, std::cout);
+    }
     WriteStateOut(app);
     return rc;
 }
+
+// The arguments of a recorded run, for its replay: the record's flags and seed, and this command line's
+// data folder (a replay on the recorded run's folder would start from that run's progress).
+std::optional<Options> ReplayOptions(const Options& replay, std::string* error) {
+    std::ifstream file(*replay.replay, std::ios::binary);
+    std::string first;
+    if (!file || !std::getline(file, first))
+        return *error = "--replay: cannot read " + *replay.replay, std::nullopt;
+    const auto header = nlohmann::json::parse(first, nullptr, false);
+    if (!header.is_object() || header.value("record", "") != "decant drive" || !header.contains("seed") ||
+        !header["seed"].is_number_unsigned() || !header.contains("args") || !header["args"].is_array())
+        return *error = "--replay: " + *replay.replay + " is not a record of decant drive --record",
+               std::nullopt;
+    std::vector<std::string> args{"drive"};
+    // A record comes from someone else's machine: it may choose the game, never where this run writes.
+    const std::vector<std::string>& kGameFlags = decant::app::ReplayableFlags();
+    const auto& recorded = header["args"];
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        if (!recorded[i].is_string())
+            return *error = "--replay: the record's \"args\" must be texts", std::nullopt;
+        const std::string flag = recorded[i].get<std::string>();
+        if (std::find(kGameFlags.begin(), kGameFlags.end(), flag) == kGameFlags.end())
+            return *error = "--replay: the record's flag \"" + flag + "\" is not one a replay takes",
+                   std::nullopt;
+        args.push_back(flag);
+        if (flag == "--headless") continue;
+        if (i + 1 >= recorded.size() || !recorded[i + 1].is_string())
+            return *error = "--replay: the record's " + flag + " has no value", std::nullopt;
+        args.push_back(recorded[++i].get<std::string>());
+    }
+    args.insert(args.end(), {"--seed", std::to_string(header["seed"].get<unsigned long long>())});
+    if (replay.dataDir) args.insert(args.end(), {"--data-dir", *replay.dataDir});
+    auto options = decant::app::ParseOptions(args, error);
+    if (!options) return *error = "--replay: the record's flags: " + *error, std::nullopt;
+    options->replay = replay.replay;
+    return options;
+}
+
+#ifndef DECANT_BROWSER
+// `decant levels show --png`: the game scene on the level, drawn as --screenshot draws, from a data folder
+// of its own that is removed afterwards.
+bool DrawLevel(const decant::app::LevelPicture& picture, std::string* error) {
+    namespace fs = std::filesystem;
+    Options o;
+    o.command = "play";
+    o.headless = true;
+    o.scene = 2;
+    o.levels = picture.catalogue.string();
+    o.content = picture.dataDir.string();
+    o.windowWidth = picture.width;
+    o.windowHeight = picture.height;
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec) / ("decant-show-" + std::to_string(::getpid()));
+    fs::create_directories(folder, ec);
+    if (ec) return *error = "cannot make a data folder for the picture: " + ec.message(), false;
+    o.dataDir = folder.string();
+    bool drawn = false;
+    {
+        auto app = GameApp::Create(o, error);
+        if (app) {
+            auto fe = MakeFrontEnd(*app, true);
+            if (!fe) {
+                *error = "no front end could start";
+            } else {
+                app->world().onRender = [&fe] { fe->Render(); };
+                decant::app::PrepareLevelVisit(*app, picture.level, false);
+                app->Start();
+                app->Frame(o.step);  // the scene's Start
+                decant::app::SettleLevelVisit(*app, false);
+                for (int i = 0; i < 60; ++i)  // a second: the bottles have risen into place
+                    app->Frame(o.step);
+                drawn = fe->SaveScreenshot(picture.png);
+                if (!drawn) *error = "could not write " + picture.png.string();
+            }
+            app->Quit();
+        }
+    }
+    fs::remove_all(folder, ec);
+    return drawn;
+}
+#endif
 
 #ifdef DECANT_BROWSER
 // [SECTION] The browser page: the data folder is loaded from the browser's storage before the game starts,
@@ -285,12 +403,27 @@ int main(int argc, char** argv) {
         std::cerr << "decant: " << error << "\n" << decant::app::kUsage;
         return 2;
     }
-#ifdef DECANT_BROWSER
+    if (options->help) {
+        std::cout << decant::app::UsageOf(options->command);
+        return 0;
+    }
+#ifndef DECANT_BROWSER
     // The page only plays: the level tools run in the command-line builds.
+    if (options->command == "levels") {
+        decant::app::LevelsTools tools;
+        tools.picture = DrawLevel;
+        return decant::app::RunLevelsCommand(options->rest, std::cin, std::cout, std::cerr, tools);
+    }
+#endif
+    if (options->replay) {
+        options = ReplayOptions(*options, &error);
+        if (!options) {
+            std::cerr << "decant: " << error << "\n";
+            return 2;
+        }
+    }
+#ifdef DECANT_BROWSER
     return PlayInBrowser(*options);
-#else
-    if (options->command == "levels")
-        return decant::app::RunLevelsCommand(options->rest, std::cout, std::cerr);
 #endif
     int exitCode = GameApp::kExitBadData;
     auto app = GameApp::Create(*options, &error, &exitCode);

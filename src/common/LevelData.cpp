@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/Bonuses.h"
 #include "platform/engine/Log.h"
 
 namespace decant::levels {
 
 namespace {
-constexpr std::array<std::string_view, 7> kBonusTypeNames = {
-    "EmptyBottle", "MixColor", "Restart", "Return", "NewBottle", "NewBackground", "NewCork"};
+// The catalogue's award types are the bonus table's rows that have a catalogue name, in the table's order.
+const common::BonusRow* AwardRow(NumberBonus::BonusType type) {
+    auto left = static_cast<std::size_t>(type);
+    for (const common::BonusRow& row : common::kBonuses) {
+        if (!row.catalogueName) continue;
+        if (left-- == 0) return &row;
+    }
+    return nullptr;
+}
 
 std::uint32_t ToByte(float v) {
     if (!(v > 0.0f)) return 0;
@@ -21,21 +29,18 @@ std::uint32_t ToByte(float v) {
 }  // namespace
 
 int BonusKindFor(NumberBonus::BonusType type) {
-    const int value = static_cast<int>(type);
-    if (type == NumberBonus::BonusType::NewCork) return 7;
-    if (value < 1 || value > 6) return 0;
-    return value;
+    const common::BonusRow* row = AwardRow(type);
+    return row ? row->code : common::kExtraBottle;
 }
 
 std::string_view BonusTypeName(NumberBonus::BonusType type) {
-    const auto value = static_cast<std::size_t>(type);
-    return value < kBonusTypeNames.size() ? kBonusTypeNames[value] : std::string_view("EmptyBottle");
+    const common::BonusRow* row = AwardRow(type);
+    return row ? row->catalogueName : AwardRow(NumberBonus::BonusType::EmptyBottle)->catalogueName;
 }
 
 std::optional<NumberBonus::BonusType> BonusTypeFromName(std::string_view name) {
-    for (std::size_t i = 0; i < kBonusTypeNames.size(); ++i) {
-        if (kBonusTypeNames[i] == name) return static_cast<NumberBonus::BonusType>(i);
-    }
+    for (int i = 0; const common::BonusRow* row = AwardRow(static_cast<NumberBonus::BonusType>(i)); ++i)
+        if (row->catalogueName == name) return static_cast<NumberBonus::BonusType>(i);
     return std::nullopt;
 }
 
@@ -85,6 +90,7 @@ core::Board BoardOf(const Level& level, bool hidden) {
         bottle.count = LiquidLayers(b);
         bottle.hidden = hidden;
         core::StartPlay(bottle);
+        core::Reveal(bottle);  // as the bottle's first look at its layers does
         board.bottles.push_back(bottle);
     }
     return board;

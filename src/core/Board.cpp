@@ -23,6 +23,12 @@ bool IsHiddenSlot(const Bottle& bottle, int j) {
     return bottle.hidden && j < bottle.revealed - 1;
 }
 
+int HiddenLayers(const Bottle& bottle) {
+    if (!bottle.hidden) return 0;
+    const int n = std::clamp(bottle.count, 0, kCapacity);
+    return HiddenUnder(LoweredBoundary(bottle.revealed, n), n);
+}
+
 int TopRun(const Bottle& bottle) {
     const int n = std::clamp(bottle.count, 0, kCapacity);
     if (n == 0) return 0;
@@ -172,7 +178,7 @@ bool Mix(Bottle& bottle) {
 
 void Reveal(Bottle& bottle) {
     if (!bottle.hidden) return;
-    if (bottle.count < bottle.revealed) bottle.revealed = bottle.count == 1 ? 0 : bottle.count;
+    bottle.revealed = LoweredBoundary(bottle.revealed, bottle.count);
 }
 
 Bottle ExtraSlot() {
@@ -199,9 +205,11 @@ Pour MakePour(Board& board, int from, int to) {
     if (!pour) return pour;
     Bottle& source = board.bottles[static_cast<size_t>(from)];
     Bottle& target = board.bottles[static_cast<size_t>(to)];
+    Reveal(target);
     BeginPour(source, target, pour);
     EndTilt(source, pour);
     EndReturn(source, target);
+    Reveal(source);
     Complete(board, to);
     return pour;
 }

@@ -72,6 +72,8 @@ struct Pour {
 
 // Slot j is hidden: the bottle plays hidden and j lies below the revealed boundary.
 bool IsHiddenSlot(const Bottle& bottle, int j);
+// The layers a settled bottle hides (its boundary lowered): 0 for a bottle not played hidden.
+int HiddenLayers(const Bottle& bottle);
 // The length of the top run: the top layer and the layers under it equal to it (exact test), stopping at a
 // hidden slot. 0 for an empty bottle.
 int TopRun(const Bottle& bottle);
@@ -94,6 +96,22 @@ bool Accepts(const Bottle& target, const Color& color);
 // solvers' inner loops over their packed bottles.
 constexpr int PourLayers(int topRun, int targetCount) {
     return std::min(topRun, kCapacity - std::max(targetCount, 0));
+}
+// The hidden-layer boundary (Bottle::revealed) once a bottle of `count` layers has been looked at: lowered
+// to what the count uncovers, never raised. Reveal applies it to a bottle; the solvers apply it to their
+// counts of hidden layers through HiddenAfterPour.
+constexpr int LoweredBoundary(int revealed, int count) {
+    return count < revealed ? (count == 1 ? 0 : count) : revealed;
+}
+// The hidden layers under a lowered boundary: slots 0 .. revealed - 2, never the top layer.
+constexpr int HiddenUnder(int revealed, int count) {
+    return std::clamp(revealed - 1, 0, std::max(count - 1, 0));
+}
+// The hidden layers a source keeps once a pour has left it `countAfter` layers: when the pour took every
+// shown layer, the highest hidden one is shown.
+constexpr int HiddenAfterPour(int hidden, int countAfter) {
+    // A boundary of hidden + 1 hides exactly `hidden` layers.
+    return HiddenUnder(LoweredBoundary(hidden + 1, countAfter), countAfter);
 }
 // The pour from `source` into `target`: refused (0 layers) unless the source can be lifted and the target
 // is not the extra slot, is not itself pouring and accepts the source's top colour. The indices are copied
@@ -143,8 +161,8 @@ bool UseExtraSlot(Board& board);
 
 // [SECTION] Whole moves
 
-// A pour made at once, as the solvers and the bot see it: planned, begun, tilted, returned and completed.
-// Answers the pour (refused: nothing changed).
+// A pour made at once, as the solvers and the bot see it: planned, begun, tilted, returned, the source's
+// hidden layers lowered as its reveal step does, and completed. Answers the pour (refused: nothing changed).
 Pour MakePour(Board& board, int from, int to);
 // Every pour the rule allows on a settled board, by source then target index.
 std::vector<Pour> LegalPours(const Board& board);

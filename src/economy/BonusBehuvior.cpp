@@ -1,4 +1,5 @@
 #include "economy/BonusBehuvior.h"
+#include "common/Scenes.h"
 #include "economy/WalletRange.h"
 
 #include "board/BottleController.h"
@@ -23,7 +24,6 @@ constexpr int kLastLevelWithoutExtraBottle = 6;
 constexpr int kLastLevelWithoutMix = 8;
 constexpr int kTutorialLift = 20;            // sorting orders the tutorial lifts a bottle by
 constexpr double kTutorialLowerDelay = 0.6;  // seconds before it goes back down
-constexpr int kGameScene = 2;
 
 }  // namespace
 
@@ -263,9 +263,9 @@ void BonusBehuvior::Restart(bool withInterstitial) {
     SetShown(gameScManger.Blocked, true);
     if (spinningWheel.PauseTrigger) spinningWheel.PauseTrigger();
     if (sceanLoader.LoadScene) {
-        sceanLoader.LoadScene(kGameScene, withInterstitial);
+        sceanLoader.LoadScene(common::kGameScene, withInterstitial);
     } else {
-        world().LoadScene(kGameScene);
+        world().LoadScene(common::kGameScene);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/BoardLinks.h"
+#include "common/Bonuses.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/UI.h"
@@ -23,19 +24,11 @@ namespace decant::economy {
 
 class BonusOfferHolder;
 
-// Bonus codes, used by every grant and pop-up call.
-enum BonusCode : int {
-    kExtraBottle = 0,
-    kMix = 1,
-    kRestart = 2,
-    kBackStep = 3,
-    kNewTube = 4,
-    kNewBackground = 5,
-    kCoins = 6,
-    kNewCork = 7,
-};
-inline constexpr int kButtonCount = 4;  // codes 0..3 have a stored count and a button
-inline constexpr int kCodeCount = 8;
+// The bonus codes and their facts are the bonus table's.
+using enum common::BonusCode;
+using common::BonusCode;
+using common::kButtonCount;
+using common::kCodeCount;
 
 class BonusBehuvior : public engine::Component, public board::BonusLink {
   public:
@@ -82,8 +75,7 @@ class BonusBehuvior : public engine::Component, public board::BonusLink {
     // Button looks: [1] normal, [0] the extra-bottle button after its use in this level.
     std::array<std::string, 2> ActiveDeactive{"slot:used", "slot:bonus"};
     // One picture per bonus code (6: coins).
-    std::array<std::string, kCodeCount> BonusSpriteCollections{
-        "icon:extra", "icon:mix", "icon:restart", "icon:back", "gift", "gift", "coin", "gift"};
+    std::array<std::string, kCodeCount> BonusSpriteCollections = common::BonusIcons();
     std::array<std::string, 2> UiSwitherSprite{"icon:mix", "icon:mix_armed"};  // [0] normal, [1] armed
     std::array<engine::Text*, kButtonCount> BonusText{};
 
@@ -132,7 +124,7 @@ class BonusBehuvior : public engine::Component, public board::BonusLink {
     // Sets all four counts; no caller in the game.
     void AddBonusCheat(int count);
 
-    static std::string CountKey(int type) { return "Bonus_" + std::to_string(type); }
+    static std::string CountKey(int type) { return shell::keys::BonusKey(type); }
     static int Count(int type);
 
   private:

@@ -13,14 +13,6 @@ namespace decant::economy {
 using services::audio::AudioManager;
 
 namespace {
-// The offer table. The blank in "add_ tube_buy" is the event's real name.
-constexpr BonusOffer kOffers[kButtonCount] = {
-    {"More Tube", "+1 Tube", 1, "+1 Tube", 1, "200", 200, "Add_tube_ad", "add_ tube_buy"},
-    {"More Mix", "+1 Mix", 1, "+2 Mix", 2, "150", 150, "mix_color_ad", "mix_color_buy"},
-    {"More Reload", "+1 Reload", 1, "+2 Reload", 2, "100", 100, "restart_bons_ad", "restart_bons_buy"},
-    {"More Backstep", "+2 Backstep", 2, "+5 Backstep", 5, "150", 150, "Backstep_Coin_ad",
-     "Backstep_Coin_buy"},
-};
 // The hint's row: one hint for an ad or for 25 coins. Its use is reported as "hint_used", not here.
 constexpr BonusOffer kHintRow = {"More Hint", "+1 Hint", 1, "+1 Hint", 1, "25", 25, nullptr, nullptr};
 
@@ -36,7 +28,8 @@ void Send(const char* name) {
 
 const BonusOffer* OfferFor(int type) {
     if (type == kHintOffer) return &kHintRow;
-    return type >= 0 && type < kButtonCount ? &kOffers[type] : nullptr;
+    return type >= 0 && type < kButtonCount ? &common::kBonuses[static_cast<std::size_t>(type)].offer
+                                            : nullptr;
 }
 
 void BonusPanel::InitPanel(int Type) {

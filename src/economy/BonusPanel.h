@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "common/Bonuses.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Rendering.h"
@@ -17,17 +18,8 @@ class CoinsBehuvior;
 class RewardedManager;
 
 // One row of the offer table: what the bonus offer panel shows and gives for a code 0..3.
-struct BonusOffer {
-    const char* Title;
-    const char* AdText;
-    int AdCount;
-    const char* CoinText;
-    int CoinCount;
-    const char* PriceText;
-    int Price;
-    const char* AdGrantEvent;    // analytics name after an ad grant
-    const char* CoinGrantEvent;  // analytics name after a coin grant
-};
+using common::BonusOffer;
+using common::kButtonCount;
 // The offer panel's type for the hint: not a bonus code, since a hint is shown, not kept.
 inline constexpr int kHintOffer = 100;
 // Codes 0..3 and kHintOffer; nullptr for any other code.
@@ -42,7 +34,7 @@ class BonusPanel : public engine::Component {
     BonusOfferHolder* bonusOfferHolder = nullptr;
     engine::Image* TypeRew = nullptr;   // the bonus picture on the ad button
     engine::Image* TypeCoin = nullptr;  // the bonus picture on the coin button
-    std::array<std::string, 4> TypeSprite{"icon:extra", "icon:mix", "icon:restart", "icon:back"};
+    std::array<std::string, kButtonCount> TypeSprite = common::ButtonIcons();
     engine::Text* CointTxt = nullptr;  // the coin button's amount
     engine::Text* RewTxt = nullptr;    // the ad button's amount
     engine::Text* Lable = nullptr;     // the title

@@ -24,6 +24,12 @@ T* RewardedManager::Receiver(T*& field) {
     return field;
 }
 
+void RewardedManager::GrantByAd(int code) {
+    const common::BonusRow& row = common::kBonuses[static_cast<std::size_t>(code)];
+    AddToStored(row.countKey, row.adRewardCount, kBonusCountMax);
+    if (auto* bonus = Receiver(bonusBehuvior)) bonus->AddBonusReward(code, row.adRewardCount);
+}
+
 void RewardedManager::Start() {
     adsManager = AdsManager::GetInstance();
     if (!adsManager) return;
@@ -50,12 +56,10 @@ void RewardedManager::GetReward() {
     status_reward = kNone;  // cleared first: a receiver may write a new request
     switch (code) {
         case kExtraBottleAd:
-            AddToStored(keys::Bonus_0, 1, kBonusCountMax);
-            if (auto* bonus = Receiver(bonusBehuvior)) bonus->AddBonusReward(kExtraBottle, 1);
+            GrantByAd(kExtraBottle);
             break;
         case kBackStepAd: {
-            AddToStored(keys::Bonus_3, 2, kBonusCountMax);
-            if (auto* bonus = Receiver(bonusBehuvior)) bonus->AddBonusReward(kBackStep, 2);
+            GrantByAd(kBackStep);
             auto* levle = world().FindObjectOfType<levels::LevleGeneartor>();
             const int level =
                 levle ? levle->getCurrentLevelIndex() : Prefs::GetInt(keys::current_Level_Index, 0);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "common/Bonuses.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
@@ -25,8 +26,8 @@ class RewardedManager : public engine::Component {
     // Reward codes (3 and 4 are not used).
     enum Code : int {
         kNone = 0,
-        kExtraBottleAd = 1,
-        kBackStepAd = 2,
+        kExtraBottleAd = common::kBonuses[common::kExtraBottle].adReward,
+        kBackStepAd = common::kBonuses[common::kBackStep].adReward,
         kBonusOffer = 5,
         kEarnedPanel = 6,
         kBonusCard = 7,
@@ -81,6 +82,8 @@ class RewardedManager : public engine::Component {
   private:
     template <typename T>
     T* Receiver(T*& field);
+    // A bonus's own rewarded ad: its count grows by what the ad gives, and the reward pop-up shows it.
+    void GrantByAd(int code);
 
     engine::Weak<services::ads::AdsManager> subscribedTo_;
     engine::Event<>::Token rewardedToken_ = 0;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "common/Bonuses.h"
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -51,11 +52,8 @@ class SpinningWheel : public engine::Component {
     };
     struct BonusBehuviorLink {
         std::function<void(int type, int count)> AddBonus;  // unbound: adds to the stored "Bonus_{type}"
-        // The pop-up picture of each bonus code 0..7 (6 is the coin).
-        std::array<std::string, 8> BonusSpriteCollections{"icon:extra",     "icon:mix",
-                                                          "icon:restart",   "icon:back",
-                                                          "bottle:classic", "background:back_ocean",
-                                                          "coin",           "cork:cork_red"};
+        // The pop-up picture of each bonus code (6 is the coin).
+        std::array<std::string, common::kBonuses.size()> BonusSpriteCollections = common::BonusIcons();
     };
     struct GameScMangerLink {
         std::function<bool()> InGame;  // the manager's InGame; unbound: always in play

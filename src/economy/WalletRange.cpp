@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/Bonuses.h"
 #include "common/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
@@ -36,7 +37,7 @@ void ClampStoredWallet() {
     };
     clamp(keys::Coins, kCoinsMax);
     clamp(keys::last_coins, kCoinsMax);
-    for (int kind = 0; kind < 4; ++kind)
+    for (int kind = 0; kind < common::kButtonCount; ++kind)
         clamp(keys::BonusKey(kind), kBonusCountMax);
     for (const char* unlock : {keys::openTubes, keys::openBack, keys::openCork})
         clamp(unlock, kBonusCountMax);

@@ -91,7 +91,9 @@ void OutlookSearch::NextWayOut() {
         board.bottles.push_back(SolverBottle{});
     } else {
         const auto& [bottle, mixed] = question_.mixes[static_cast<std::size_t>(tried)];
-        board.bottles[static_cast<std::size_t>(bottle)] = mixed;
+        const auto at = static_cast<std::size_t>(bottle);
+        board.bottles[at] = mixed.bottles.front();
+        if (at < board.hidden.size() && !mixed.hidden.empty()) board.hidden[at] = mixed.hidden.front();
     }
     SolveOptions options;
     options.maxStates = question_.wayOutCap;

@@ -33,8 +33,8 @@ struct OutlookQuestion {
     std::vector<int> sceneIndex;     // board bottle i is scene bottle sceneIndex[i]
     bool extraBottleUnused = false;  // the extra slot is there and not yet a bottle
     // The mixes worth trying (the mix is offered on this level): a board bottle, and what the mix makes of
-    // it.
-    std::vector<std::pair<int, SolverBottle>> mixes;
+    // it (a board of that one bottle, hidden layers included).
+    std::vector<std::pair<int, SolverBoard>> mixes;
     std::int64_t cap = 200'000;        // states of the deciding search before "undecided"
     std::int64_t shortestCap = 5'000;  // states of the search for a shorter solution
     std::int64_t wayOutCap = 50'000;   // states of each search for a way out

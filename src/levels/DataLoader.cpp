@@ -753,7 +753,19 @@ std::optional<std::pair<std::string, std::string>> CheckLevelContent(const Level
 }
 
 std::string LoadError::ToString() const {
-    return file + ": " + path + ": " + message;
+    // Paths count from 0; the author counts levels (and tutorial steps) from 1.
+    std::string where = path;
+    constexpr std::string_view kLevels = "/game_levels/";
+    if (path.rfind(kLevels, 0) == 0) {
+        const std::size_t digits = path.find_first_not_of("0123456789", kLevels.size());
+        const std::string index = path.substr(kLevels.size(), digits - kLevels.size());
+        if (!index.empty() && index.size() < 9) {
+            const bool tutorial = file.find(kTutorialFile) != std::string::npos;
+            where += std::string(tutorial ? " (tutorial step " : " (level ") +
+                     std::to_string(std::stoi(index) + 1) + ")";
+        }
+    }
+    return file + ": " + where + ": " + message;
 }
 
 std::variant<GameLevelSettings, LoadError> ParseLevelCatalogue(std::string_view text,

@@ -14,14 +14,16 @@ namespace decant::levels {
 namespace {
 
 // The search packs a bottle into one word of kBits a layer, bottom layer in the low bits: 4 bits (16-bit
-// words) when the board has at most 15 colours, which is every shipped level, else 8 bits.
+// words) when the board has at most 15 colours, which is every shipped level, else 8 bits. A word of 0 is an
+// empty bottle.
 template <typename W, int kBits>
 struct Packing {
     using Word = W;
+    static constexpr bool kHidden = false;
     static constexpr int kColours = 1 << kBits;
     static constexpr W kLayerMask = static_cast<W>(kColours - 1);
 
-    static W FromBottle(const SolverBottle& bottle) {
+    static W FromBottle(const SolverBottle& bottle, const SolverHidden& = {}) {
         W w = 0;
         for (int i = 0; i < kBottleCapacity && bottle[static_cast<std::size_t>(i)] != 0; ++i)
             w = static_cast<W>(w | static_cast<W>(bottle[static_cast<std::size_t>(i)]) << (kBits * i));
@@ -33,6 +35,78 @@ struct Packing {
     }
     static W Below(W w, int n) {  // the bottom n layers only
         return n == 0 ? W{0} : static_cast<W>(w & static_cast<W>((std::uint64_t{1} << (kBits * n)) - 1));
+    }
+    // A target of `count` layers given k layers of `colour`; a source of `count` layers giving up k.
+    static W Into(W w, int count, int k, int colour) {
+        for (int i = 0; i < k; ++i)
+            w = With(w, count + i, colour);
+        return w;
+    }
+    static W OutOf(W w, int count, int k) { return Below(w, count - k); }
+};
+
+// The same for a board played hidden, with room above the layers for the layer count and the hidden layers;
+// the layer fields at and above the count hold what the completion test still reads there (SolverHidden).
+template <typename W, int kBits>
+struct HiddenPacking {
+    using Word = W;
+    static constexpr bool kHidden = true;
+    static constexpr int kColours = 1 << kBits;
+    static constexpr W kLayerMask = static_cast<W>(kColours - 1);
+    static constexpr int kCountShift = kBits * kBottleCapacity;
+    static constexpr int kHiddenShift = kCountShift + 3;
+    static_assert(kHiddenShift + 2 <= static_cast<int>(sizeof(W) * 8));
+
+    static W FromBottle(const SolverBottle& bottle, const SolverHidden& hidden) {
+        int n = 0;
+        W w = 0;
+        for (; n < kBottleCapacity && bottle[static_cast<std::size_t>(n)] != 0; ++n)
+            w = Set(w, n, bottle[static_cast<std::size_t>(n)]);
+        for (int i = n; i < kBottleCapacity; ++i)
+            w = Set(w, i, hidden.above[static_cast<std::size_t>(i)]);
+        return Settle(w, n, std::min<int>(hidden.layers, std::max(n - 1, 0)));
+    }
+    static void ToBottle(W w, SolverBottle& bottle, SolverHidden& hidden) {
+        const int n = Count(w);
+        bottle = {};
+        hidden = {};
+        for (int i = 0; i < kBottleCapacity; ++i)
+            (i < n ? bottle : hidden.above)[static_cast<std::size_t>(i)] = static_cast<ColorCode>(At(w, i));
+        hidden.layers = static_cast<std::uint8_t>(Hidden(w));
+    }
+    static int At(W w, int i) { return static_cast<int>((w >> (kBits * i)) & kLayerMask); }
+    static int Count(W w) { return static_cast<int>((w >> kCountShift) & 7); }
+    static int Hidden(W w) { return static_cast<int>((w >> kHiddenShift) & 3); }
+
+    static W Into(W w, int count, int k, int colour) {
+        for (int i = 0; i < k; ++i)
+            w = Set(w, count + i, colour);
+        // The target's completion step: four agreeing slots show every layer, whatever the count.
+        const bool agree = At(w, 0) == At(w, 1) && At(w, 1) == At(w, 2) && At(w, 2) == At(w, 3);
+        return Settle(w, count + k, agree ? 0 : Hidden(w));
+    }
+    static W OutOf(W w, int count, int k) {
+        const int n = count - k;
+        return Settle(w, n, core::HiddenAfterPour(Hidden(w), n));
+    }
+
+  private:
+    static W Set(W w, int i, int colour) {
+        const int shift = kBits * i;
+        return static_cast<W>((w & ~static_cast<W>(kLayerMask << shift)) | static_cast<W>(colour) << shift);
+    }
+    // Stores the count and the hidden layers and keeps, above the layers, only what the completion test can
+    // still use, so that bottles which play alike have one word. While a layer is hidden, slots 0 and 1 keep
+    // their colours (slot h shows only once a pour has taken every layer above it), so four slots can agree
+    // only when those two do, and only in the bottom layer's colour.
+    static W Settle(W w, int count, int hidden) {
+        const int bottom = At(w, 0);
+        const bool useful = hidden > 0 && At(w, 1) == bottom;
+        for (int i = count; i < kBottleCapacity; ++i)
+            if (!useful || At(w, i) != bottom) w = Set(w, i, 0);
+        w = static_cast<W>(w & static_cast<W>((W{1} << kCountShift) - 1));
+        return static_cast<W>(w | static_cast<W>(static_cast<W>(count) << kCountShift) |
+                              static_cast<W>(static_cast<W>(hidden) << kHiddenShift));
     }
 };
 
@@ -48,18 +122,34 @@ template <typename P>
 BottleInfo Describe(typename P::Word w) {
     BottleInfo b;
     int n = 0;
-    while (n < kBottleCapacity && P::At(w, n) != 0)
-        ++n;
+    int shown = 0;  // the layers a top run may take
+    if constexpr (P::kHidden) {
+        n = P::Count(w);
+        shown = n - P::Hidden(w);
+    } else {
+        while (n < kBottleCapacity && P::At(w, n) != 0)
+            ++n;
+        shown = n;
+    }
     b.count = static_cast<std::uint8_t>(n);
     if (n == 0) return b;
     const int top = P::At(w, n - 1);
     int r = 1;
-    while (r < n && P::At(w, n - 1 - r) == top)
+    while (r < shown && P::At(w, n - 1 - r) == top)
         ++r;
     b.top = static_cast<std::uint8_t>(top);
     b.run = static_cast<std::uint8_t>(r);
-    b.complete = n == kBottleCapacity && r == kBottleCapacity;
+    if constexpr (P::kHidden) {
+        b.complete = n == kBottleCapacity && P::At(w, 0) == top && P::At(w, 1) == top && P::At(w, 2) == top;
+    } else {
+        b.complete = n == kBottleCapacity && r == kBottleCapacity;
+    }
     return b;
+}
+
+const SolverHidden& HiddenOf(const SolverBoard& board, std::size_t i) {
+    static const SolverHidden kNone;
+    return i < board.hidden.size() ? board.hidden[i] : kNone;
 }
 
 // The layers a pour moves, once it is allowed: the board core's rule on the packed bottles.
@@ -267,8 +357,8 @@ class Search final : public SearchBase {
           buckets_(board.bottles.size() > kMaskBottles
                        ? static_cast<std::size_t>(P::kColours) * board.bottles.size()
                        : 0) {
-        for (const SolverBottle& b : board.bottles) {
-            words_.push_back(P::FromBottle(b));
+        for (std::size_t i = 0; i < board.bottles.size(); ++i) {
+            words_.push_back(P::FromBottle(board.bottles[i], HiddenOf(board, i)));
             info_.push_back(Describe<P>(words_.back()));
             Count(info_.back(), 1);
             Show(static_cast<int>(info_.size()) - 1, info_.back(), true);
@@ -301,10 +391,8 @@ class Search final : public SearchBase {
             // The two bottles after the move, and the key they make.
             const BottleInfo s = info_[c.from], t = info_[c.to];
             const int k = Amount(s, t);
-            Word to = words_[c.to];
-            for (int i = 0; i < k; ++i)
-                to = P::With(to, t.count + i, s.top);
-            const Word from = P::Below(words_[c.from], s.count - k);
+            const Word to = P::Into(words_[c.to], t.count, k, s.top);
+            const Word from = P::OutOf(words_[c.from], s.count, k);
             const std::size_t n = static_cast<std::size_t>(n_);
             const std::size_t depth = frames_.size();  // the child's key goes one place above this state's
             if (keys_.size() < (depth + 1) * n) keys_.resize(2 * (depth + 1) * n);
@@ -327,12 +415,16 @@ class Search final : public SearchBase {
             } else if (k < s.count) {
                 sourceAfter = Describe<P>(from);
             }
-            const auto targetRun = static_cast<std::uint8_t>(t.count == 0 ? k : t.run + k);
-            const auto targetCount = static_cast<std::uint8_t>(t.count + k);
             Change(c.from, from, sourceAfter);
-            Change(c.to, to,
-                   {targetCount, s.top, targetRun,
-                    targetCount == kBottleCapacity && targetRun == kBottleCapacity});
+            if constexpr (P::kHidden) {
+                Change(c.to, to, Describe<P>(to));  // the pour may have shown its hidden layers
+            } else {
+                const auto targetRun = static_cast<std::uint8_t>(t.count == 0 ? k : t.run + k);
+                const auto targetCount = static_cast<std::uint8_t>(t.count + k);
+                Change(c.to, to,
+                       {targetCount, s.top, targetRun,
+                        targetCount == kBottleCapacity && targetRun == kBottleCapacity});
+            }
 
             if (Solved()) {
                 for (const Frame& g : frames_)
@@ -544,8 +636,8 @@ class Breadth final : public BreadthBase {
           board_(n_),
           key_(n_),
           info_(n_) {
-        for (const SolverBottle& b : board.bottles)
-            boards_.push_back(P::FromBottle(b));
+        for (std::size_t i = 0; i < board.bottles.size(); ++i)
+            boards_.push_back(P::FromBottle(board.bottles[i], HiddenOf(board, i)));
         key_.assign(boards_.begin(), boards_.end());
         std::sort(key_.begin(), key_.end());
         table_.Insert(key_.data(), StateTable<Word>::Hash(key_.data(), n_));
@@ -586,10 +678,8 @@ class Breadth final : public BreadthBase {
                         continue;
                     }
                     const int k = Amount(src, dst);
-                    Word to = board_[t];
-                    for (int i = 0; i < k; ++i)
-                        to = P::With(to, dst.count + i, src.top);
-                    const Word from = P::Below(board_[s], src.count - k);
+                    const Word to = P::Into(board_[t], dst.count, k, src.top);
+                    const Word from = P::OutOf(board_[s], src.count, k);
                     if (!Keep(at, s, t, from, to)) continue;
                     spent += ShortestSearch::kBoardCost;
                     if (Solved(boards_.data() + (steps_.size() - 1) * n_)) Found();
@@ -665,34 +755,54 @@ class Breadth final : public BreadthBase {
 
 }  // namespace
 
-SolverBoard BoardFromLevel(const Level& level) {
-    return BoardFromCore(BoardOf(level));
+SolverBoard BoardFromLevel(const Level& level, bool hidden) {
+    return BoardFromCore(BoardOf(level, hidden));
 }
 
-SolverBoard BoardFromCore(const core::Board& source, std::vector<int>* boardIndex) {
+SolverBoard BoardFromCore(const core::Board& source, std::vector<int>* boardIndex, ColourCodes* codes) {
     SolverBoard board;
     board.filledToWin = source.filledToWin;
     if (boardIndex) boardIndex->clear();
-    std::vector<std::uint32_t> keys;  // colour code i + 1 is keys[i]: a board has a few colours
+    ColourCodes local;
+    ColourCodes& known = codes ? *codes : local;
+    const auto code = [&known](const Color& c) {
+        const auto next = static_cast<ColorCode>(std::min<std::size_t>(known.size() + 1, 255));
+        return known.emplace(LiquidKey(c), next).first->second;
+    };
+    const bool hidden = std::any_of(source.bottles.begin(), source.bottles.end(),
+                                    [](const core::Bottle& b) { return b.hidden; });
+    std::vector<const core::Bottle*> coded;
     for (std::size_t b = 0; b < source.bottles.size(); ++b) {
         const core::Bottle& bottle = source.bottles[b];
         if (bottle.placeholder) continue;
         if (boardIndex) boardIndex->push_back(static_cast<int>(b));
-        SolverBottle coded{};
-        for (int i = 0; i < std::clamp(bottle.count, 0, kBottleCapacity); ++i) {
-            const std::uint32_t key = LiquidKey(bottle.layers[static_cast<std::size_t>(i)]);
-            auto it = std::find(keys.begin(), keys.end(), key);
-            if (it == keys.end()) it = keys.insert(keys.end(), key);
-            coded[static_cast<std::size_t>(i)] =
-                static_cast<ColorCode>(std::min<std::ptrdiff_t>(it - keys.begin() + 1, 255));
+        SolverBottle layers{};
+        for (int i = 0; i < std::clamp(bottle.count, 0, kBottleCapacity); ++i)
+            layers[static_cast<std::size_t>(i)] = code(bottle.layers[static_cast<std::size_t>(i)]);
+        board.bottles.push_back(layers);
+        coded.push_back(&bottle);
+    }
+    if (!hidden) return board;
+    // The slots above the liquid, once every liquid colour has its code: a slot showing no liquid colour
+    // codes as 0.
+    for (std::size_t i = 0; i < coded.size(); ++i) {
+        const core::Bottle& bottle = *coded[i];
+        SolverHidden part;
+        part.layers = static_cast<std::uint8_t>(core::HiddenLayers(bottle));
+        for (int j = std::clamp(bottle.count, 0, kBottleCapacity); j < kBottleCapacity; ++j) {
+            const auto it = known.find(LiquidKey(bottle.layers[static_cast<std::size_t>(j)]));
+            if (it != known.end()) part.above[static_cast<std::size_t>(j)] = it->second;
         }
-        board.bottles.push_back(coded);
+        using P = HiddenPacking<std::uint64_t, 8>;
+        P::ToBottle(P::FromBottle(board.bottles[i], part), board.bottles[i], part);  // only what can matter
+        board.hidden.push_back(part);
     }
     return board;
 }
 
 namespace {
 using Wide = Packing<std::uint32_t, 8>;  // any colour code
+using WideHidden = HiddenPacking<std::uint64_t, 8>;
 BottleInfo Describe(const SolverBottle& bottle) {
     return Describe<Wide>(Wide::FromBottle(bottle));
 }
@@ -720,35 +830,43 @@ bool IsSolved(const SolverBoard& board) {
 int PourAmount(const SolverBoard& board, int from, int to) {
     const int n = static_cast<int>(board.bottles.size());
     if (from == to || from < 0 || to < 0 || from >= n || to >= n) return 0;
-    const BottleInfo s = Describe(board.bottles[static_cast<std::size_t>(from)]);
-    const BottleInfo t = Describe(board.bottles[static_cast<std::size_t>(to)]);
-    if (s.count == 0 || s.complete || t.count == kBottleCapacity) return 0;
-    if (t.count > 0 && t.top != s.top) return 0;
-    return Amount(s, t);
+    const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
+    const BottleInfo src = Describe<WideHidden>(WideHidden::FromBottle(board.bottles[f], HiddenOf(board, f)));
+    const BottleInfo dst = Describe<WideHidden>(WideHidden::FromBottle(board.bottles[t], HiddenOf(board, t)));
+    if (src.count == 0 || src.complete || dst.count == kBottleCapacity) return 0;
+    if (dst.count > 0 && dst.top != src.top) return 0;
+    return Amount(src, dst);
 }
 
 int Pour(SolverBoard& board, int from, int to) {
     const int k = PourAmount(board, from, to);
     if (k == 0) return 0;
-    SolverBottle& s = board.bottles[static_cast<std::size_t>(from)];
-    SolverBottle& t = board.bottles[static_cast<std::size_t>(to)];
-    const int ns = LayerCount(s), nt = LayerCount(t);
-    const ColorCode colour = s[static_cast<std::size_t>(ns - 1)];
-    for (int i = 0; i < k; ++i) {
-        t[static_cast<std::size_t>(nt + i)] = colour;
-        s[static_cast<std::size_t>(ns - 1 - i)] = 0;
+    const auto f = static_cast<std::size_t>(from), t = static_cast<std::size_t>(to);
+    const WideHidden::Word source = WideHidden::FromBottle(board.bottles[f], HiddenOf(board, f));
+    const WideHidden::Word target = WideHidden::FromBottle(board.bottles[t], HiddenOf(board, t));
+    const BottleInfo src = Describe<WideHidden>(source), dst = Describe<WideHidden>(target);
+    SolverHidden sh, th;
+    WideHidden::ToBottle(WideHidden::OutOf(source, src.count, k), board.bottles[f], sh);
+    WideHidden::ToBottle(WideHidden::Into(target, dst.count, k, src.top), board.bottles[t], th);
+    if (!board.hidden.empty()) {
+        board.hidden[f] = sh;
+        board.hidden[t] = th;
     }
     return k;
 }
 
 namespace {
-// The packing a board takes: none for more than 255 bottles (moves keep their indices in a byte).
-enum class Width { None, Narrow, Wide };
+// The packing a board takes: none for more than 255 bottles (moves keep their indices in a byte); a board
+// with a layer still hidden takes the packing that counts them.
+enum class Width { None, Narrow, Wide, NarrowHidden, WideHidden };
 Width PackingOf(const SolverBoard& board) {
     if (board.bottles.size() > 255) return Width::None;
     ColorCode most = 0;
     for (const SolverBottle& b : board.bottles)
         most = std::max(most, *std::max_element(b.begin(), b.end()));
+    const bool hidden = std::any_of(board.hidden.begin(), board.hidden.end(),
+                                    [](const SolverHidden& h) { return h.layers > 0; });
+    if (hidden) return most < 16 ? Width::NarrowHidden : Width::WideHidden;
     return most < 16 ? Width::Narrow : Width::Wide;
 }
 
@@ -758,6 +876,10 @@ std::unique_ptr<SearchBase> MakeSearch(const SolverBoard& board, const SolveOpti
             return std::make_unique<NoSearch>();
         case Width::Narrow:
             return std::make_unique<Search<Packing<std::uint16_t, 4>>>(board, options);
+        case Width::NarrowHidden:
+            return std::make_unique<Search<HiddenPacking<std::uint32_t, 4>>>(board, options);
+        case Width::WideHidden:
+            return std::make_unique<Search<HiddenPacking<std::uint64_t, 8>>>(board, options);
         case Width::Wide:
             break;
     }
@@ -798,6 +920,10 @@ std::unique_ptr<BreadthBase> MakeBreadth(const SolverBoard& board, std::int64_t 
             return std::make_unique<NoBreadth>();
         case Width::Narrow:
             return std::make_unique<Breadth<Packing<std::uint16_t, 4>>>(board, maxBoards);
+        case Width::NarrowHidden:
+            return std::make_unique<Breadth<HiddenPacking<std::uint32_t, 4>>>(board, maxBoards);
+        case Width::WideHidden:
+            return std::make_unique<Breadth<HiddenPacking<std::uint64_t, 8>>>(board, maxBoards);
         case Width::Wide:
             break;
     }

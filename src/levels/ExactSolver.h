@@ -1,11 +1,14 @@
 #pragma once
 
 // An exact solver for the pour rule, for level authoring, checks and the bot. It sees every layer (hidden
-// layers included) and proves a board solvable or not. It is not the in-game stalemate check, which answers a
-// different, bounded question.
+// layers included, with their true colours) and plays them as the game does: a hidden layer never joins the
+// top run, the highest hidden layer shows once every layer above it has gone, and a bottle whose four slots
+// agree shows all of them. It proves a board solvable or not. It is not the in-game stalemate check, which
+// answers a different, bounded question.
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,17 +20,34 @@ namespace decant::levels {
 using ColorCode = std::uint8_t;                               // 0 = no liquid; liquid colours are 1..255
 using SolverBottle = std::array<ColorCode, kBottleCapacity>;  // bottom first, 0 at and above the layer count
 
-struct SolverBoard {
-    std::vector<SolverBottle> bottles;
-    int filledToWin = 0;  // complete bottles the level needs
+// What a bottle of a board played hidden keeps beside its liquid.
+struct SolverHidden {
+    std::uint8_t layers = 0;  // its bottom layers still hidden; never the top one
+    // The colours the slots at and above its layer count still hold (0: none), which the completion test
+    // reads. Kept only where they can still matter: while a layer is hidden and the bottom two agree, and
+    // only those equal to the bottom layer.
+    SolverBottle above{};
+    friend bool operator==(const SolverHidden&, const SolverHidden&) = default;
 };
 
+struct SolverBoard {
+    std::vector<SolverBottle> bottles;
+    int filledToWin = 0;               // complete bottles the level needs
+    std::vector<SolverHidden> hidden;  // one a bottle on a board played hidden, else empty
+    friend bool operator==(const SolverBoard&, const SolverBoard&) = default;
+};
+
+// Liquid keys (LiquidKey) to colour codes, kept across boards so that one level's colours keep their codes.
+using ColourCodes = std::map<std::uint32_t, ColorCode>;
+
 // Codes a board core's board, numbering liquid colours (red, green, blue) from 1 in order of first
-// appearance; the extra slot's placeholder is left out, and `boardIndex` (when given) maps the coded bottles
-// back to the board's. A board with more than 255 colours cannot be coded; its extra colours share code 255.
-SolverBoard BoardFromCore(const core::Board& board, std::vector<int>* boardIndex = nullptr);
-// The same for a level as authored.
-SolverBoard BoardFromLevel(const Level& level);
+// appearance (or by `codes`, which grows with new colours); the extra slot's placeholder is left out, and
+// `boardIndex` (when given) maps the coded bottles back to the board's. Bottles played hidden bring their
+// hidden layers. A board with more than 255 colours cannot be coded; its extra colours share code 255.
+SolverBoard BoardFromCore(const core::Board& board, std::vector<int>* boardIndex = nullptr,
+                          ColourCodes* codes = nullptr);
+// The same for a level as play starts it, played hidden or not.
+SolverBoard BoardFromLevel(const Level& level, bool hidden = false);
 
 int LayerCount(const SolverBottle& bottle);
 // Four layers of one colour. A complete bottle is corked: it is never poured from again.
@@ -35,11 +55,12 @@ bool IsComplete(const SolverBottle& bottle);
 // Every bottle empty or complete, and at least filledToWin complete bottles.
 bool IsSolved(const SolverBoard& board);
 
-// The pour rule: the source's top run moves, as many layers as the target has room for, into an empty target
-// or one whose top colour is the same. Answers the layers moved, 0 when the pour is not allowed (same bottle,
-// index out of range, empty or complete source, full target, other top colour).
+// The pour rule: the source's top run (its shown layers only) moves, as many layers as the target has room
+// for, into an empty target or one whose top colour is the same. Answers the layers moved, 0 when the pour is
+// not allowed (same bottle, index out of range, empty or complete source, full target, other top colour).
 int PourAmount(const SolverBoard& board, int from, int to);
-// Makes the pour when it is allowed; answers the layers moved as above.
+// Makes the pour when it is allowed, hidden layers shown as the game shows them; answers the layers moved as
+// above.
 int Pour(SolverBoard& board, int from, int to);
 
 enum class SolveStatus {

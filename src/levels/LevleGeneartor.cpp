@@ -6,6 +6,7 @@
 #include "board/BottleTemplate.h"
 #include "board/GameController.h"
 #include "common/PrefKeys.h"
+#include "common/Scenes.h"
 #include "levels/TintoraSolver.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics2D.h"
@@ -500,7 +501,7 @@ void LevleGeneartor::TempLoad() {
         if (hooks.loadGameScene) {
             hooks.loadGameScene(fadeOnly);
         } else {
-            world().LoadScene(kGameSceneIndex);
+            world().LoadScene(common::kGameScene);
         }
     } else {
         Prefs::SetInt(keys::current_Level_Index, kLevelAfterLastLevel);
@@ -524,7 +525,7 @@ void LevleGeneartor::Okay() {
     if (hooks.loadGameScene) {
         hooks.loadGameScene(true);
     } else {
-        world().LoadScene(kGameSceneIndex);
+        world().LoadScene(common::kGameScene);
     }
 }
 

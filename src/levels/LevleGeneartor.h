@@ -13,6 +13,7 @@
 #include "board/BoardLinks.h"
 #include "common/LevelData.h"
 #include "common/PrefKeys.h"
+#include "common/Scenes.h"
 #include "core/Board.h"
 #include "levels/ColorSaver.h"
 #include "levels/ShopChoice.h"
@@ -56,7 +57,6 @@ struct LevelHooks {
 
 class LevleGeneartor : public engine::Component, public board::LevelLink {
   public:
-    static constexpr int kGameSceneIndex = 2;
     static constexpr float kWinDelay = 2.2f;  // seconds from the last needed bottle to the win screen
 
     // [SECTION] Peers and authored data, wired by the scene builder

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "board/BottleController.h"
+#include "common/PrefKeys.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::levels {
 
@@ -42,23 +42,8 @@ OutlookWatcher::Snapshot OutlookWatcher::Take() const {
 }
 
 SolverBoard OutlookWatcher::Coded(const core::Board& board, std::vector<int>* sceneIndex) {
-    SolverBoard coded;
-    coded.filledToWin = board.filledToWin;
-    if (sceneIndex) sceneIndex->clear();
-    for (std::size_t i = 0; i < board.bottles.size(); ++i) {
-        const core::Bottle& b = board.bottles[i];
-        if (b.placeholder) continue;
-        SolverBottle layers{};
-        for (int k = 0; k < b.count; ++k) {
-            // Hidden layers count with their true colours.
-            const std::uint32_t key = LiquidKey(b.layers[static_cast<std::size_t>(k)]);
-            const auto code = static_cast<ColorCode>(std::min<std::size_t>(codes_.size() + 1, 255));
-            layers[static_cast<std::size_t>(k)] = codes_.emplace(key, code).first->second;
-        }
-        coded.bottles.push_back(layers);
-        if (sceneIndex) sceneIndex->push_back(static_cast<int>(i));
-    }
-    return coded;
+    // Hidden layers count with their true colours and play as the game plays them.
+    return BoardFromCore(board, sceneIndex, &codes_);
 }
 
 void OutlookWatcher::Update() {
@@ -92,8 +77,7 @@ bool OutlookWatcher::FollowsPlan() {
     std::vector<int> index;
     const SolverBoard now = Coded(board_.board, &index);
     if (index != planIndex_) return false;
-    // The board after the plan's first pour by the solver's rule. On a hidden level the game may pour less
-    // (a hidden layer never joins the run above it); then the boards differ and a new search starts.
+    // The board after the plan's first pour by the solver's rule, which is the game's.
     SolverBoard expected = planBoard_;
     const auto boardIndex = [this](int scene) {
         const auto it = std::find(planIndex_.begin(), planIndex_.end(), scene);
@@ -101,7 +85,7 @@ bool OutlookWatcher::FollowsPlan() {
     };
     const Move first = plan_->plan.front();
     if (Pour(expected, boardIndex(first.from), boardIndex(first.to)) == 0) return false;
-    if (expected.bottles != now.bottles) return false;
+    if (!(expected == now)) return false;
     OutlookAnswer next = *plan_;
     next.plan.erase(next.plan.begin());
     next.statesExplored = 0;
@@ -125,7 +109,7 @@ void OutlookWatcher::StartSearch() {
             mixed.placeholder = false;
             core::Board one;
             one.bottles.push_back(mixed);
-            q.mixes.emplace_back(static_cast<int>(i), Coded(one, nullptr).bottles.front());
+            q.mixes.emplace_back(static_cast<int>(i), Coded(one, nullptr));
         }
     }
     searching_ = true;

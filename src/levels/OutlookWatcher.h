@@ -65,7 +65,7 @@ class OutlookWatcher : public engine::Component {
     std::optional<OutlookAnswer> plan_;
     SolverBoard planBoard_;
     std::vector<int> planIndex_;
-    std::map<std::uint32_t, ColorCode> codes_;  // colour numbers of this level
+    ColourCodes codes_;  // colour numbers of this level
 };
 
 }  // namespace decant::levels

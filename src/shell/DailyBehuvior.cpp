@@ -1,5 +1,7 @@
 #include "shell/DailyBehuvior.h"
 
+#include <algorithm>
+
 #include "common/PrefKeys.h"
 #include "economy/CoinsBehuvior.h"
 #include "levels/ExactSolver.h"
@@ -109,10 +111,16 @@ void DailyBehuvior::DailyWon() {
         lastWon = day;
         firstWin = true;
     } else if (lastWon - day < 32 && (mask & (1u << (lastWon - day))) == 0) {
-        // An earlier day's puzzle (the clock went back): it pays once, the streak stays as it is.
+        // An earlier day's puzzle (the clock went back): it pays once and may close a gap in the streak.
         mask |= 1u << (lastWon - day);
         firstWin = true;
     }
+    // The streak is the run of days won ending at the latest one; only a run longer than the days the mask
+    // holds keeps counting on the stored streak.
+    int run = 0;
+    while (run < 32 && (mask & (1u << run)) != 0)
+        ++run;
+    streak = run < 32 ? run : std::max(run, streak);
     Prefs::SetInt(keys::Daily_Last_Won, lastWon);
     Prefs::SetInt(keys::Daily_Won_Mask, static_cast<std::int32_t>(mask));
     Prefs::SetInt(keys::Daily_Streak, streak);
@@ -127,7 +135,8 @@ void DailyBehuvior::DailyWon() {
 void DailyBehuvior::ShowPanel(bool firstWin, int streak, int lastWon, unsigned mask) {
     if (CoinsText) CoinsText->text = firstWin ? "+" + std::to_string(kFirstWinCoins) : "Already solved today";
     if (StreakText) StreakText->text = "Streak: " + std::to_string(streak) + (streak == 1 ? " day" : " days");
-    const int day = levels::DayNumber(date);
+    // The row ends at the latest day won (an earlier day's puzzle shows in it, with the days after it).
+    const int day = lastWon;
     for (int k = 0; k < kStripDays; ++k) {
         const int d = day - (kStripDays - 1 - k);
         const int back = lastWon - d;

@@ -52,7 +52,7 @@ class DailyBehuvior : public engine::Component {
     engine::GameObject* Panel = nullptr;        // "DailyPanel": the daily win, hidden
     engine::Text* CoinsText = nullptr;
     engine::Text* StreakText = nullptr;
-    std::array<engine::Image*, kStripDays> Strip{};  // oldest first, the puzzle's day last
+    std::array<engine::Image*, kStripDays> Strip{};  // oldest first, the latest day won last
     std::array<engine::Text*, kStripDays> StripDays{};
 
     // [SECTION] State

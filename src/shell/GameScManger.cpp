@@ -1,6 +1,7 @@
 #include "shell/GameScManger.h"
 
 #include "common/PrefKeys.h"
+#include "common/Scenes.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/CoinsBehuvior.h"
 #include "economy/RewardedManager.h"
@@ -145,9 +146,9 @@ void GameScManger::closeLevelButton() {
 
 void GameScManger::LoadGameScene(int mode) {
     if (sceanLoader) {
-        sceanLoader->LoadScene(kGameScene, static_cast<std::int32_t>(mode));
+        sceanLoader->LoadScene(common::kGameScene, static_cast<std::int32_t>(mode));
     } else {
-        world().LoadScene(kGameScene);
+        world().LoadScene(common::kGameScene);
     }
 }
 

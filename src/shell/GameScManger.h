@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/LevelData.h"
+#include "common/Scenes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
@@ -27,7 +28,6 @@ class SceanLoader;
 
 class GameScManger : public engine::Component {
   public:
-    static constexpr int kGameScene = 2;
     static constexpr int kMainMenuLevel = 10;  // where the main-menu action resumes
     static constexpr int kFirstBackSteps = 3;  // the once-per-installation grant
     static constexpr int kFirstRestarts = 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/PrefKeys.h"
+#include "common/Scenes.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/ads/AdsManager.h"
@@ -20,8 +21,6 @@ using store::Prefs;
 
 namespace {
 
-constexpr int kTutorialScene = 1;
-constexpr int kGameScene = 2;
 constexpr int kTutorialLevelLimit = 10;
 
 void SendToConsole(const std::string& message) {
@@ -154,8 +153,8 @@ engine::Sequence Loader::Filled() {
 int Loader::NextScene() {
     bool tutorialDone = Prefs::GetInt(keys::Tutorial_Complete, 0) == 1;
     if (!tutorialDone && Prefs::GetInt(keys::current_Level_Index, 1) < kTutorialLevelLimit)
-        return kTutorialScene;
-    return kGameScene;
+        return common::kTutorialScene;
+    return common::kGameScene;
 }
 
 void Loader::AwaitShow() {
@@ -167,7 +166,7 @@ void Loader::AwaitShow() {
     if (!world().HasScene(scene)) {
         engine::Log::Error("Loader: no scene with build index " + std::to_string(scene) +
                            "; the game scene loads");
-        scene = kGameScene;
+        scene = common::kGameScene;
     }
     std::shared_ptr<engine::AsyncOperation> load = world().LoadSceneAsync(scene);
     // The load replaces the start-up scene, this loader with it; the loader stays until it has reported

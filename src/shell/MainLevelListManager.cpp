@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/PrefKeys.h"
+#include "common/Scenes.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "shell/SceanLoader.h"
@@ -11,7 +12,6 @@
 namespace decant::shell {
 
 namespace {
-constexpr int kGameScene = 2;
 constexpr float kScreenWidth = 720;
 // The panel's scrolling area, in design pixels.
 constexpr float kListTop = 180;
@@ -136,7 +136,7 @@ void MainLevelListManager::startLevels(int LevelIndex) {
                            std::to_string(LevelIndex) + " starts with the next game scene");
         return;
     }
-    loader->LoadScene(kGameScene, SceanLoader::LoadMode::Fade);
+    loader->LoadScene(common::kGameScene, SceanLoader::LoadMode::Fade);
 }
 
 void MainLevelListManager::LayOut() {

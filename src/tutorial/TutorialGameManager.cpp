@@ -1,10 +1,11 @@
 #include "tutorial/TutorialGameManager.h"
 
+#include "common/PrefKeys.h"
+#include "common/Scenes.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/audio/AudioManager.h"
 #include "services/console/Ad_event_messager.h"
-#include "common/PrefKeys.h"
 #include "shell/SceanLoader.h"
 #include "tutorial/TutorialLevelInstance.h"
 
@@ -13,10 +14,7 @@ namespace decant::tutorial {
 using store::Prefs;
 namespace keys = shell::keys;
 
-namespace {
-constexpr int kTutorialScene = 1;
-constexpr int kGameScene = 2;
-}  // namespace
+namespace {}  // namespace
 
 const char* TutorialGameManager::Headline(int step) {
     switch (step) {
@@ -57,14 +55,14 @@ void TutorialGameManager::StartGame() {
     if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
         analytics->custom_string("start_tutorial", "step", "finish");
     Prefs::SetInt(keys::Tutorial_Complete, 1);
-    Load(kGameScene);
+    Load(common::kGameScene);
 }
 
 void TutorialGameManager::RetryTutorial() {
     if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
         analytics->custom_string("start_tutorial", "step", "restart");
     Prefs::SetInt(keys::current_tutorial_Index, 1);
-    Load(kTutorialScene);
+    Load(common::kTutorialScene);
 }
 
 void TutorialGameManager::Load(int scene) {

@@ -5,6 +5,7 @@
 
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
+#include "common/Scenes.h"
 #include "levels/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
@@ -18,9 +19,7 @@ namespace decant::tutorial {
 using store::Prefs;
 namespace keys = shell::keys;
 
-namespace {
-constexpr int kTutorialScene = 1;
-}
+namespace {}
 
 std::string TutorialLevelInstance::Caption(int n) {
     return "Tutorial step " + std::to_string(n) + "/3";
@@ -159,9 +158,9 @@ void TutorialLevelInstance::TempLoad() {
     Prefs::SetInt(keys::current_tutorial_Index, getCurrentLevelIndex() + 1);
     if (tutorialGameManager && tutorialGameManager->Blocked) tutorialGameManager->Blocked->SetActive(false);
     if (sceanLoader) {
-        sceanLoader->LoadScene(kTutorialScene, shell::SceanLoader::LoadMode::Fade);
+        sceanLoader->LoadScene(common::kTutorialScene, shell::SceanLoader::LoadMode::Fade);
     } else {
-        world().LoadScene(kTutorialScene);
+        world().LoadScene(common::kTutorialScene);
     }
 }
 

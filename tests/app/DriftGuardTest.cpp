@@ -22,6 +22,7 @@
 
 #include <unistd.h>
 
+#include "../support/ScratchDir.h"
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "levels/DataLoader.h"
@@ -63,8 +64,7 @@ json Stripped(json answer) {
 class Runner {
   public:
     Runner(const std::string& name, const json& levels) {
-        dir_ = fs::temp_directory_path() / ("decant-drift-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        dir_ = scratch_.path() / name;
         fs::create_directories(dir_);
         options_.command = "drive";
         options_.scene = 2;
@@ -76,7 +76,6 @@ class Runner {
         if (app_) app_->Quit();
         driver_.reset();
         app_.reset();
-        fs::remove_all(dir_);
     }
     bool ok() const { return app_ != nullptr; }
 
@@ -150,6 +149,7 @@ class Runner {
         return answer;
     }
 
+    testsupport::ScratchDir scratch_{"drift"};  // first: it outlives the game on it
     fs::path dir_;
     Options options_;
     std::unique_ptr<GameApp> app_;
@@ -338,7 +338,7 @@ std::vector<Script> Scripts() {
                       level == 9 ? std::vector<std::pair<std::string, int>>{{"BonusTutorial_9", 1}}
                                  : std::vector<std::pair<std::string, int>>{});
             for (const levels::Move& m : StoredSolution(level))
-                c.push_back({{"op", "pour_run"}, {"from", m.from}, {"to", m.to}});
+                c.push_back({{"op", "pour_move"}, {"from", m.from}, {"to", m.to}});
             c.insert(c.end(), {Advance(1), Op("state"), Op("save_file")});
         }
         s.push_back(l);
@@ -347,13 +347,6 @@ std::vector<Script> Scripts() {
 }
 
 // [SECTION] Recording and replay
-
-// The top layer's colour and the layer count of bottle i in a state answer.
-std::pair<std::string, int> TopOf(const json& state, int i) {
-    const json& b = state["bottles"][static_cast<size_t>(i)];
-    const int n = b["numberOfColorsInBottle"].get<int>();
-    return {n > 0 ? b["bottleColors"][static_cast<size_t>(n - 1)].get<std::string>() : "", n};
-}
 
 void Record(const Script& script) {
     Runner runner(script.name, script.levels);
@@ -374,23 +367,17 @@ void Record(const Script& script) {
         return answer;
     };
     for (const json& command : script.commands) {
-        if (command["op"] != "pour_run") {
+        if (command["op"] != "pour_move") {
             run(command);
             continue;
         }
-        // A stored move names a whole run; on a hidden level the run may come over in parts, one pour each,
-        // until the source shows another colour or the target is full.
+        // A stored move is one pour of the game, hidden levels included.
         const int from = command["from"], to = command["to"];
-        for (int part = 0; part < 4; ++part) {
-            const json before = run(Op("state"));
-            const auto [colour, count] = TopOf(before, from);
-            run(TapBottle(from));
-            run(TapBottle(to));
-            run(Op("settle"));
-            const json after = run(Op("state"));
-            const auto [next, left] = TopOf(after, from);
-            if (left == count || left == 0 || next != colour || TopOf(after, to).second >= 4) break;
-        }
+        run(Op("state"));
+        run(TapBottle(from));
+        run(TapBottle(to));
+        run(Op("settle"));
+        run(Op("state"));
     }
     out << "\n]}\n";
 }

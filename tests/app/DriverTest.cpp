@@ -8,12 +8,19 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
+#include <sys/stat.h>
+
+#include "../store/StoreTestSupport.h"
+#include "../support/ScratchDir.h"
 #include "app/GameApp.h"
 #include "app/StorageNotice.h"
 #include "platform/engine/Log.h"
+#include "platform/store/AtomicFile.h"
 
 namespace decant::app {
 namespace {
@@ -21,21 +28,15 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-fs::path FreshDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("decant-driver-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 struct DriverFixture : ::testing::Test {
+    testsupport::ScratchDir scratch{"driver"};  // first: it outlives the game on it
     std::unique_ptr<GameApp> app;
     std::unique_ptr<Driver> driver;
     void SetUp() override {
         Options o;
         o.command = "drive";
         o.scene = 2;
-        o.dataDir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
+        o.dataDir = scratch.string();
         std::string error;
         app = GameApp::Create(o, &error);
         ASSERT_TRUE(app) << error;
@@ -63,11 +64,13 @@ TEST_F(DriverFixture, BadCommandsAnswerAnErrorAndTheDriverGoesOn) {
           R"({"op":"frames","n":1.5})", R"({"op":"tap","x":1})", R"({"op":"tap_bottle","index":99})",
           R"({"op":"click","name":"NoSuchThing"})", R"({"op":"set_pref","key":"Coins"})",
           R"({"op":"set_pref","key":"Coins","int":4294967296})", R"({"op":"load_scene","index":42})",
-          R"({"op":"push","data":{"a":1}})", R"({"op":"events","since":-3})"}) {
+          R"({"op":"push","data":{"a":1}})", R"({"op":"events","since":-3})", R"({"op":"state","op":"quit"})",
+          R"({"op":"push","data":{"a":"x","a":"y"}})"}) {
         json a = Do(bad);
         EXPECT_EQ(a["ok"], false) << bad;
         EXPECT_TRUE(a["error"].is_string()) << bad;
     }
+    EXPECT_FALSE(driver->quit()) << "a repeated key is never acted on";
     EXPECT_EQ(Do(R"({"op":"state"})")["ok"], true);
 }
 
@@ -107,7 +110,8 @@ TEST_F(DriverFixture, ScreenshotAndLoadSceneRefuseWhatCouldHarm) {
         written.push_back(path);
         return true;
     };
-    const fs::path out = FreshDir("shots");
+    testsupport::ScratchDir outScratch("driver-shots");
+    const fs::path out = outScratch.path();
     const std::string data = app->dataDir().string();
     struct Case {
         const char* name;
@@ -173,7 +177,8 @@ TEST_F(DriverFixture, SoundsListTheEffectsFromAnIndexOnAndTheMusic) {
 TEST(DriverPush, ThePairsOfAMessageKeepTheirWrittenOrder) {
     Options o;
     o.command = "drive";
-    o.dataDir = FreshDir("push").string();
+    testsupport::ScratchDir dir("driver-push");
+    o.dataDir = dir.string();
     std::string error;
     auto app = GameApp::Create(o, &error);
     ASSERT_TRUE(app) << error;
@@ -202,7 +207,8 @@ TEST(DriverPush, ThePairsOfAMessageKeepTheirWrittenOrder) {
 
 // The binary itself, as a tester runs it.
 TEST(DecantBinary, DriveAnswersOneLinePerCommand) {
-    fs::path dir = FreshDir("binary");
+    testsupport::ScratchDir dirScratch("driver-binary");
+    const fs::path dir = dirScratch.path();
     std::string cmd = std::string("printf '") +
                       R"({"op":"state"}\n{"op":"advance","seconds":1}\n{"op":"state"}\n{"op":"nonsense"}\n)" +
                       "' | " + DECANT_BINARY + " drive --scene 2 --data-dir " + dir.string() + " 2>/dev/null";
@@ -222,7 +228,8 @@ TEST(DecantBinary, DriveAnswersOneLinePerCommand) {
 }
 
 TEST(DecantBinary, BadDataStopsStartUpWithExitCode2AndAMessage) {
-    fs::path dir = FreshDir("baddata");
+    testsupport::ScratchDir dirScratch("driver-baddata");
+    const fs::path dir = dirScratch.path();
     fs::path levels = dir / "levels.json";
     std::FILE* f = std::fopen(levels.c_str(), "w");
     std::fputs(
@@ -262,7 +269,8 @@ std::string RunBinary(const std::string& args, int* exitCode) {
 // One game per data folder: while a run holds the folder, a second one (the game or the driver) says so in
 // one line and exits with its own code; once the first is gone the folder is free again.
 TEST(DecantBinary, SecondRunOnAFolderSaysItIsInUse) {
-    fs::path dir = FreshDir("inuse");
+    testsupport::ScratchDir dirScratch("driver-inuse");
+    const fs::path dir = dirScratch.path();
     Options o;
     o.command = "drive";
     o.dataDir = dir.string();
@@ -287,41 +295,46 @@ TEST(DecantBinary, SecondRunOnAFolderSaysItIsInUse) {
 }
 
 // A preference file that cannot be read: the game tells the player, and neither it nor the saved board is
-// written over.
+// written over. With a sound previous generation beside it, that one is played (and not written either).
 TEST(GameAppStorage, UnreadablePreferencesAreNeverWrittenOverAndThePlayerIsTold) {
-    fs::path dir = FreshDir("unreadable");
-    fs::create_directories(dir / "prefs.json" / "inside");
-    const std::string board = R"({"bottle_fulled_temp":0,"BootleIsUsed":false,"colorBackArr":[]})";
-    std::FILE* f = std::fopen((dir / "SaveLine.json").c_str(), "w");
-    std::fputs(board.c_str(), f);
-    std::fclose(f);
-    Options o;
-    o.command = "drive";
-    o.scene = 2;
-    o.dataDir = dir.string();
-    std::string error;
-    auto app = GameApp::Create(o, &error);
-    ASSERT_TRUE(app) << error;
-    EXPECT_FALSE(app->keepsProgress());
-    app->Start();
-    Driver driver(*app);
-    driver.Handle(R"({"op":"advance","seconds":1})");
-    driver.Handle(R"({"op":"tap_bottle","index":0})");
-    driver.Handle(R"({"op":"tap_bottle","index":1})");
-    driver.Handle(R"({"op":"advance","seconds":2})");
-    auto* shown = app->world().Find(StorageNotice::kObjectName);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->GetComponent<StorageNotice>()->Message(), StorageNotice::kNotLoaded);
-    const json strip = driver.Handle(R"({"op":"find","name":"Strip"})");
-    EXPECT_EQ(strip["active"], true);
-    app->Quit();
-    app.reset();
-    EXPECT_TRUE(fs::is_directory(dir / "prefs.json" / "inside"));
-    std::FILE* in = std::fopen((dir / "SaveLine.json").c_str(), "r");
-    char buf[256] = {};
-    std::fgets(buf, sizeof buf, in);
-    std::fclose(in);
-    EXPECT_EQ(std::string(buf), board);
+    const std::string previous = R"({"ints":{"Coins":5000,"Tutorial_Complete":1}})";
+    for (const bool withPrevious : {false, true}) {
+        SCOPED_TRACE(withPrevious ? "with a previous generation" : "alone");
+        testsupport::ScratchDir dirScratch("driver-unreadable");
+        const fs::path dir = dirScratch.path();
+        fs::create_directories(dir / "prefs.json" / "inside");
+        if (withPrevious) std::ofstream(dir / "prefs.json.previous") << previous;
+        const std::string board = R"({"bottle_fulled_temp":0,"BootleIsUsed":false,"colorBackArr":[]})";
+        std::ofstream(dir / "SaveLine.json") << board;
+        Options o;
+        o.command = "drive";
+        o.scene = 2;
+        o.dataDir = dir.string();
+        std::string error;
+        auto app = GameApp::Create(o, &error);
+        ASSERT_TRUE(app) << error;
+        EXPECT_FALSE(app->keepsProgress());
+        app->Start();
+        Driver driver(*app);
+        driver.Handle(R"({"op":"advance","seconds":1})");
+        driver.Handle(R"({"op":"tap_bottle","index":0})");
+        driver.Handle(R"({"op":"tap_bottle","index":1})");
+        driver.Handle(R"({"op":"advance","seconds":2})");
+        auto* shown = app->world().Find(StorageNotice::kObjectName);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->GetComponent<StorageNotice>()->Message(),
+                  withPrevious ? StorageNotice::kPlayingPrevious : StorageNotice::kNotLoaded);
+        EXPECT_EQ(driver.Handle(R"({"op":"prefs"})")["ints"].value("Coins", 0) >= 5000, withPrevious);
+        const json strip = driver.Handle(R"({"op":"find","name":"Strip"})");
+        EXPECT_EQ(strip["active"], true);
+        EXPECT_TRUE(app->Quit().empty());
+        app.reset();
+        EXPECT_TRUE(fs::is_directory(dir / "prefs.json" / "inside"));
+        EXPECT_EQ(store::ReadFile(dir / "SaveLine.json"), board);
+        if (withPrevious) {
+            EXPECT_EQ(store::ReadFile(dir / "prefs.json.previous"), previous);
+        }
+    }
 }
 
 }  // namespace
@@ -330,9 +343,109 @@ TEST(GameAppStorage, UnreadablePreferencesAreNeverWrittenOverAndThePlayerIsTold)
 namespace decant::app {
 namespace {
 
+// A lock that is not a file (a folder, a link to another folder's lock) would not keep a second game out:
+// the run does not start, in one line naming it, with the in-use code. A lock a dead run left never blocks.
+TEST(GameAppStart, ALockThatIsNotAFileRefusesToRunAndADeadRunsLockNeverBlocks) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& lock)> make;
+        const char* what;  // nullptr: the run starts
+    };
+    const std::vector<Case> cases = {
+        {"folder", [](const fs::path& l) { fs::create_directories(l / "inside"); }, "is a folder"},
+        {"link", [](const fs::path& l) { fs::create_symlink(l.parent_path() / "elsewhere", l); },
+         "is a symbolic link"},
+        {"dead run's lock", [](const fs::path& l) { std::ofstream(l) << store::testing::DeadPid() << "\n"; },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDir dir("lock");
+        c.make(dir / ".lock");
+        Options o;
+        o.command = "drive";
+        o.dataDir = dir.string();
+        std::string error;
+        int code = 0;
+        auto app = GameApp::Create(o, &error, &code);
+        if (!c.what) {
+            EXPECT_TRUE(app) << error;
+            continue;
+        }
+        EXPECT_FALSE(app);
+        EXPECT_EQ(code, GameApp::kExitFolderInUse);
+        EXPECT_NE(error.find((dir / ".lock").string() + "\" " + c.what), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+// The simulated SDKs' file and the environment file are authored data: a damaged one (or a named one that is
+// missing) stops start-up in one line naming the file and what was wrong, exit 2; the default ones may be
+// left out.
+TEST(GameAppStart, DamagedSimOrEnvironmentFilesStopStartUpWithExitCode2) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& content)> make;
+        bool simFlag;       // --sim names content/mine.json
+        const char* wants;  // in the error; nullptr: the run starts
+    };
+    auto write = [](const fs::path& f, const char* text) { std::ofstream(f) << text; };
+    const std::vector<Case> cases = {
+        {"empty sim.json", [&](const fs::path& d) { write(d / "sim.json", ""); }, false,
+         "sim.json: is not valid JSON"},
+        {"truncated sim.json",
+         [&](const fs::path& d) { write(d / "sim.json", R"({"ads": {"init_latency")"); }, false,
+         "sim.json: is not valid JSON"},
+        {"garbage sim.json", [&](const fs::path& d) { write(d / "sim.json", "\x7f\x01ELF"); }, false,
+         "sim.json: is not valid JSON"},
+        {"sim.json a pipe",
+         [](const fs::path& d) {
+             fs::remove(d / "sim.json");
+             ASSERT_EQ(::mkfifo((d / "sim.json").c_str(), 0600), 0);
+         },
+         false, "sim.json: cannot be read (it is a named pipe"},
+        {"env.json a dangling link",
+         [](const fs::path& d) {
+             fs::remove(d / "env.json");
+             fs::create_symlink(d / "gone.json", d / "env.json");
+         },
+         false, "env.json: /: expected a readable file"},
+        {"--sim file missing", [](const fs::path&) {}, true, "mine.json: cannot be read"},
+        {"no sim.json nor env.json",
+         [](const fs::path& d) {
+             fs::remove(d / "sim.json");
+             fs::remove(d / "env.json");
+         },
+         false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDir dir("startfiles");
+        const fs::path content = dir / "content";
+        fs::copy(fs::path(DECANT_SOURCE_DIR) / "data", content, fs::copy_options::recursive);
+        c.make(content);
+        Options o;
+        o.command = "drive";
+        o.content = content.string();
+        o.dataDir = (dir / "data").string();
+        if (c.simFlag) o.sim = (content / "mine.json").string();
+        std::string error;
+        int code = 0;
+        auto app = GameApp::Create(o, &error, &code);
+        if (!c.wants) {
+            EXPECT_TRUE(app) << error;
+            continue;
+        }
+        EXPECT_FALSE(app);
+        EXPECT_EQ(code, GameApp::kExitBadData);
+        EXPECT_NE(error.find(c.wants), std::string::npos) << error;
+    }
+}
+
 // A bad member in env.json stops start-up like any other bad authored data: the file, the JSON path, exit 2.
 TEST(DecantBinary, BadEnvironmentFileStopsStartUpWithExitCode2) {
-    fs::path dir = FreshDir("badenv");
+    testsupport::ScratchDir dirScratch("driver-badenv");
+    const fs::path dir = dirScratch.path();
     fs::path content = dir / "content";
     fs::copy(fs::path(DECANT_SOURCE_DIR) / "data", content, fs::copy_options::recursive);
     std::FILE* f = std::fopen((content / "env.json").c_str(), "w");

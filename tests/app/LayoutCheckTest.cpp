@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "../support/FrameRunner.h"
+#include "../support/ScratchDir.h"
 #include "app/GameApp.h"
 #include "platform/engine/UI.h"
 
@@ -24,24 +25,28 @@ struct Shape {
     int w, h;
 };
 
-std::unique_ptr<GameApp> GameAt(Shape shape, int scene = 2) {
+// A game and the scratch data folder it plays on (removed after the game).
+struct ShapedGame {
+    testsupport::ScratchDir dir{"layout"};
+    std::unique_ptr<GameApp> app;
+};
+
+std::unique_ptr<ShapedGame> GameAt(Shape shape, int scene = 2) {
+    auto game = std::make_unique<ShapedGame>();
     Options o;
     o.command = "drive";
     o.scene = scene;
     o.windowWidth = shape.w;
     o.windowHeight = shape.h;
-    fs::path dir = fs::temp_directory_path() / ("decant-layout-" + std::to_string(shape.w) + "x" +
-                                                std::to_string(shape.h) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    o.dataDir = dir.string();
+    o.dataDir = (game->dir / "data").string();
     std::string error;
-    auto app = GameApp::Create(o, &error);
-    EXPECT_TRUE(app) << error;
-    if (!app) return nullptr;
-    app->Start();
+    game->app = GameApp::Create(o, &error);
+    EXPECT_TRUE(game->app) << error;
+    if (!game->app) return game;
+    game->app->Start();
     for (int i = 0; i < 120; ++i)
-        app->Frame(kStep);
-    return app;
+        game->app->Frame(kStep);
+    return game;
 }
 
 // The panels of the scene: hidden interface objects of some size that hold a control.
@@ -124,9 +129,9 @@ TEST(LayoutCheck, APromptOverAButtonAndACountOverItsIconAreFaultsALabelOnItsPlat
 class Layout : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
-    auto app = GameAt(GetParam());
-    ASSERT_TRUE(app);
-    engine::World& world = app->world();
+    auto game = GameAt(GetParam());
+    ASSERT_TRUE(game->app);
+    engine::World& world = game->app->world();
     const LayoutRules rules = LayoutRules::For(world.screenSize());
     EXPECT_TRUE(CheckLayout(world, rules).empty())
         << "the board's interface:" << Report(CheckLayout(world, rules));
@@ -196,9 +201,9 @@ TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
 }
 
 TEST_P(Layout, TheConsentPanelFitsAndEveryTextReads) {
-    auto app = GameAt(GetParam(), 0);
-    ASSERT_TRUE(app);
-    engine::World& world = app->world();
+    auto game = GameAt(GetParam(), 0);
+    ASSERT_TRUE(game->app);
+    engine::World& world = game->app->world();
     engine::GameObject* panel = world.Find("GDRPPanel");
     ASSERT_TRUE(panel && panel->activeInHierarchy());
     auto faults = CheckLayout(world, LayoutRules::For(world.screenSize()));

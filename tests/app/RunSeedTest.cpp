@@ -84,17 +84,13 @@ TEST(RunSeed, ACommandLineWithoutASeedTakesOneFromTheClockAndSaysSo) {
     store::testing::TempDir dir;
     store::ScopedPrefStore outerPrefs;
     device::ScopedHeadlessDevice device;
-    std::vector<std::string> logged;
-    auto previousSink =
-        engine::Log::SetSink([&](engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
+    store::testing::LogCapture log;  // puts the log back as it was, however the test ends
     Options options = *none;
     options.dataDir = dir.path().string();
     auto game = GameApp::Create(options, &error);
     ASSERT_TRUE(game) << error;
     const std::string want = "--seed " + std::to_string(options.seed) + " repeats this run";
-    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& l) {
-        return l.find(want) != std::string::npos;
-    })) << want;
+    EXPECT_NE(log.All().find(want), std::string::npos) << want;
     game->Quit();
 }
 

@@ -10,12 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/ScratchDir.h"
+
 namespace decant::app {
 namespace {
 
 TEST(RunStats, OneLinePerCallToTheFileNamedByTheEnvironment) {
-    const auto file = std::filesystem::temp_directory_path() / ("decant-stats-" + std::to_string(::getpid()));
-    std::filesystem::remove(file);
+    const testsupport::ScratchDir scratch("stats");
+    const auto file = scratch / "stats.jsonl";
     engine::World world;
     world.CreateObject("a");
     world.CreateObject("b", &world.CreateObject("c")->transform());

@@ -7,9 +7,13 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "../store/StoreTestSupport.h"
 #include "../support/FrameRunner.h"
@@ -30,13 +34,17 @@ TEST(StorageNotice, ShowsWhileSavingKeepsFailing) {
     store::testing::TempDir dir;
     store::PrefStore prefs(dir / "prefs.json");
     engine::World world;
-    StorageNotice* notice = BuildStorageNotice(world, prefs, nullptr, "");
-    world.onFrameEnd = [&] { prefs.Flush(); };
+    SaveFailureWatch watch(&prefs, nullptr);
+    StorageNotice* notice = BuildStorageNotice(world, &watch, "");
+    world.onFrameEnd = [&] {
+        prefs.Flush();
+        watch.EndOfFrame();
+    };
     store::ScopedFileCalls calls;
     const store::FileCalls real = store::CurrentFileCalls();
     calls.calls().write = [](int, const void*, std::size_t) -> ssize_t { return errno = ENOSPC, -1; };
     store::testing::LogCapture log;
-    for (int frame = 0; frame < StorageNotice::kFailuresBeforeNotice + 2; ++frame) {
+    for (int frame = 0; frame < StorageNotice::kFailingFramesBeforeNotice + 2; ++frame) {
         prefs.SetInt("Coins", frame);  // something to save every frame
         world.Frame(kStep);
     }
@@ -113,9 +121,9 @@ TEST(StorageNotice, ShowsWhileTheSaveFileCannotBeWrittenAndGoesOnceItIs) {
         driver.Handle(R"({"op":"frames","n":1})");
         app->writer().Drain();
     };
-    for (int i = 0; i < 10 * StorageNotice::kFailuresBeforeNotice && !NoticeOf(*app); ++i)
+    for (int i = 0; i < 10 * StorageNotice::kFailingFramesBeforeNotice && !NoticeOf(*app); ++i)
         frame();
-    EXPECT_GE(refused.load(), StorageNotice::kFailuresBeforeNotice) << "the save keeps being tried";
+    EXPECT_GE(refused.load(), StorageNotice::kFailingFramesBeforeNotice) << "the save keeps being tried";
     StorageNotice* notice = NoticeOf(*app);
     ASSERT_TRUE(notice) << log.All();
     EXPECT_EQ(notice->Message(), StorageNotice::kCannotSave);
@@ -133,6 +141,41 @@ TEST(StorageNotice, ShowsWhileTheSaveFileCannotBeWrittenAndGoesOnceItIs) {
     EXPECT_FALSE(notice->strip->activeSelf());
     EXPECT_NE(store::ReadFile(dir / "SaveLine.json").value_or("").find("colorBackArr"), std::string::npos);
     EXPECT_NE(log.All().find("written again"), std::string::npos) << log.All();
+}
+
+// The preference file replaced by a folder mid-run, on a disk whose writes are slow: the notice goes by the
+// frames that pass while saving fails, however few attempts the writer thread finished meanwhile; quitting
+// then names the file that could not be written.
+TEST(StorageNotice, CountsFailingFramesNotFinishedWritesAndQuitNamesWhatWasLost) {
+    store::testing::TempDir dir;
+    store::ScopedFileCalls calls;  // outlives the game and its writer thread
+    calls.calls().fsync = [fsync = store::CurrentFileCalls().fsync](int fd) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        return fsync(fd);
+    };
+    store::testing::LogCapture log;
+    auto app = GameOn(dir.path());
+    ASSERT_TRUE(app);
+    Driver driver(*app);
+    driver.Handle(R"({"op":"advance","seconds":1})");
+    app->writer().Drain();
+    fs::remove(dir / "prefs.json");
+    fs::create_directories(dir / "prefs.json" / "inside");
+    driver.Handle(R"({"op":"set_pref","key":"Coins","int":77})");
+    driver.Handle(R"({"op":"frames","n":1})");
+    app->writer().Drain();  // the first failure is known
+    driver.Handle(R"({"op":"advance","seconds":1})");
+    StorageNotice* notice = NoticeOf(*app);
+    ASSERT_TRUE(notice) << log.All();
+    EXPECT_EQ(notice->Message(), StorageNotice::kCannotSave);
+    std::istringstream in(R"({"op":"quit"})");
+    std::ostringstream out;
+    EXPECT_EQ(driver.Run(in, out), 1) << "the run does not end as a success";
+    const json answer = json::parse(out.str());
+    EXPECT_EQ(answer["ok"], false) << answer;
+    EXPECT_EQ(answer["unwritten"], json::array({(dir / "prefs.json").string()})) << answer;
+    EXPECT_EQ(app->Quit(), std::vector<fs::path>{dir / "prefs.json"});
+    EXPECT_NE(log.All().find("could not be written"), std::string::npos) << log.All();
 }
 
 // A data folder that cannot be written (a read-only mount; refused through the seam, as root may write

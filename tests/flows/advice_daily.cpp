@@ -130,16 +130,24 @@ TEST(DailyPuzzle, TheStreakCountsConsecutiveDaysAndADayPaysOnce) {
         bool pays;
         int streak;
     };
+    for (int k = 0; k < shell::DailyBehuvior::kStripDays; ++k)
+        daily->StripDays[static_cast<std::size_t>(k)] =
+            world.CreateObject("Day" + std::to_string(k))->AddComponent<engine::Text>();
     // A second win of a day pays nothing; a missed day starts the streak again; an earlier day's puzzle
-    // (the clock put back) pays once and leaves the streak.
+    // (the clock put back) pays once and, closing the gap, joins the streak that ends at the latest day won,
+    // where the row of days ends too.
     const Step steps[] = {{{2026, 12, 28}, true, 1}, {{2026, 12, 29}, true, 2}, {{2026, 12, 29}, false, 2},
-                          {{2026, 12, 31}, true, 1}, {{2027, 1, 1}, true, 2},   {{2026, 12, 30}, true, 2},
-                          {{2026, 12, 30}, false, 2}};
+                          {{2026, 12, 31}, true, 1}, {{2027, 1, 1}, true, 2},   {{2026, 12, 30}, true, 5},
+                          {{2026, 12, 30}, false, 5}};
+    int latest = 0;
     for (const Step& step : steps) {
         daily->date = step.date;
         daily->DailyWon();
+        latest = std::max(latest, DayNumber(step.date));
         EXPECT_EQ(daily->CoinsText->text, step.pays ? "+50" : "Already solved today") << DateText(step.date);
         EXPECT_EQ(store::Prefs::GetInt(shell::keys::Daily_Streak, 0), step.streak) << DateText(step.date);
+        EXPECT_EQ(daily->StripDays.back()->text, std::to_string(DateOfDay(latest).day))
+            << DateText(step.date);
     }
     // The strip of 2027-01-01's seven days: 12-26 .. 01-01, won on 28, 29, 30, 31 and 1.
     EXPECT_EQ(store::Prefs::GetInt(shell::keys::Daily_Last_Won, 0), DayNumber({2027, 1, 1}));

@@ -41,6 +41,48 @@ TEST(HintGiver, FollowedPourByPourWinsASampleOfTheCatalogue) {
     }
 }
 
+// Hidden levels played by their stored solutions, one tap pair a move, are won: the solver plays hidden
+// layers as the game does.
+TEST(HiddenLevel, StoredSolutionsWinThroughTaps) {
+    for (int number : {12, 16, 20, 100}) {
+        const Level& level = ShippedData().levels.game_levels[static_cast<std::size_t>(number - 1)];
+        Board b(ShippedData(), number);
+        ASSERT_TRUE(b.bottle(0)->HidenMode) << number;
+        ASSERT_TRUE(level.solution) << number;
+        for (const Move& m : *level.solution) {
+            ClearPanels(b);
+            Pour(b, m.from, m.to);
+        }
+        b.Seconds(1);
+        EXPECT_EQ(b.levle->bottle_fulled, level.Numberofbottles_FilledToWin) << "level " << number;
+    }
+}
+
+// Level 12 after six pours of its stored solution: four are left there, but three win, and the hints take
+// those three.
+TEST(HintGiver, OnAHiddenLevelTheHintIsTheShortestWay) {
+    const Level& level = ShippedData().levels.game_levels[11];
+    Board b(ShippedData(), 12, [] { store::Prefs::SetInt(shell::keys::Hints_Free, 100); });
+    auto* hint = b.world.FindObjectOfType<economy::HintGiver>();
+    for (std::size_t i = 0; i < 6; ++i) {
+        ClearPanels(b);
+        Pour(b, (*level.solution)[i].from, (*level.solution)[i].to);
+    }
+    ASSERT_EQ(level.solution->size(), 10u);
+    int pours = 0;
+    while (b.levle->bottle_fulled < level.Numberofbottles_FilledToWin && pours < 10) {
+        ClearPanels(b);
+        Click(b, "Hint");
+        ASSERT_TRUE(b.RunUntil([hint] { return hint->shown().has_value(); }, 30)) << "pour " << pours;
+        const Move m = *hint->shown();
+        Pour(b, m.from, m.to);
+        ++pours;
+    }
+    b.Seconds(1);
+    EXPECT_EQ(b.levle->bottle_fulled, level.Numberofbottles_FilledToWin);
+    EXPECT_EQ(pours, 3);
+}
+
 // A tap elsewhere puts the hint away; lifting the hinted source keeps it; the board with no win gets the
 // notice instead of a hint, at no cost.
 TEST(HintGiver, ShowsUntilATapElsewhereAndNeverChargesForNoWin) {

@@ -20,8 +20,6 @@ std::optional<Move> PourIntoDeadEnd(const Board& b) {
         for (int t = 0; t < static_cast<int>(board.bottles.size()); ++t) {
             SolverBoard next = board;
             if (Pour(next, s, t) == 0 || IsSolved(next)) continue;
-            // The game pours a hidden layer apart from the run above it: such a pour is left out here.
-            if (b.bottle(scene[static_cast<std::size_t>(s)])->HidenMode) continue;
             if (Solve(next).status == SolveStatus::Unsolvable)
                 return Move{scene[static_cast<std::size_t>(s)], scene[static_cast<std::size_t>(t)]};
         }
@@ -29,13 +27,12 @@ std::optional<Move> PourIntoDeadEnd(const Board& b) {
     return std::nullopt;
 }
 
-// The bot's way through a level: the exact solver's plan, followed while the board is the one it expects
-// (a hidden layer never joins the top run in the game, so a pour may move less: then it plans afresh).
+// The bot's way through a level: the exact solver's plan, followed while the board is the one it expects.
 class BotPlan {
   public:
     std::optional<Move> Next(const Board& b) {
         const SolverBoard board = CodedBoard(b);
-        if (next_ >= plan_.size() || !(board.bottles == expected_.bottles)) {
+        if (next_ >= plan_.size() || !(board == expected_)) {
             const SolveResult r = Solve(board);
             if (r.status != SolveStatus::Solvable || r.solution.empty()) return std::nullopt;
             plan_ = r.solution;

@@ -20,18 +20,13 @@ using board::testing::Board;
 using testsupport::ShippedData;
 
 // The board as the exact solver sees it: the bottles in play (the extra slot once it is a bottle), every
-// layer with its true colour.
+// layer with its true colour, hidden ones as the game hides them.
 inline SolverBoard CodedBoard(const Board& b) {
-    Level level;
-    level.Numberofbottles_FilledToWin = b.levle->m_currentLevel.Numberofbottles_FilledToWin;
-    for (const board::BottleController* bottle : b.levle->bottles) {
-        if (bottle->ItsGhostBonus) continue;
-        Bottle record;
-        std::copy(bottle->bottleColors.begin(), bottle->bottleColors.end(), record.bottleColors.begin());
-        record.numberOfColorsInBottle = bottle->numberOfColorsInBottle;
-        level.numberOfBottlesOnlevel.push_back(record);
-    }
-    return BoardFromLevel(level);
+    core::Board board;
+    board.filledToWin = b.levle->m_currentLevel.Numberofbottles_FilledToWin;
+    for (const board::BottleController* bottle : b.levle->bottles)
+        board.bottles.push_back(bottle->state);
+    return BoardFromCore(board);
 }
 
 // Shown panels over the board (the level-numbered prompts) put away, as a player would close them.

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "../support/ScratchDir.h"
+
 namespace decant::app {
 namespace {
 
@@ -20,8 +22,8 @@ using nlohmann::json;
 
 #ifdef DECANT_BINARY
 std::vector<json> Drive(const std::vector<json>& script) {
-    const fs::path dir = fs::temp_directory_path() / ("board_driver_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchDir scratch("board-driver");
+    const fs::path dir = scratch.path();
     {
         std::ofstream in(dir / "script.jsonl");
         for (const json& line : script)
@@ -44,7 +46,6 @@ std::vector<json> Drive(const std::vector<json>& script) {
         }
         ::pclose(out);
     }
-    fs::remove_all(dir);
     return answers;
 }
 

@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "../services/ServiceTestSupport.h"
+#include "common/PrefKeys.h"
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/push/Messaging_Base.h"
 #include "services/remote/Remote_Base.h"
-#include "common/PrefKeys.h"
 
 namespace decant::services {
 namespace {
@@ -22,7 +22,8 @@ class ServicesStartupFlow : public testing::ServiceTest {
     void StartAsTheGameDoes() {
         const std::filesystem::path content = std::filesystem::path(DECANT_SOURCE_DIR) / "data";
         ASSERT_TRUE(LoadBuildEnvironment(content));
-        sims = sim::InstallSimulatedSdks(world, sim::LoadSimConfig(content / "sim.json"), folder.path());
+        sims = sim::InstallSimulatedSdks(world, *sim::LoadSimConfig(content / "sim.json", nullptr),
+                                         folder.path());
         world.RegisterScene(0, [](engine::World& w) { w.CreateObject("startup scenery"); });
         world.RegisterScene(2, [](engine::World& w) { w.CreateObject("game scenery"); });
         world.LoadSceneNow(0);

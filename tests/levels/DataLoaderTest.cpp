@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "../support/ScratchDir.h"
 #include "platform/engine/Log.h"
 
 namespace decant::levels {
@@ -180,8 +181,30 @@ TEST(DataLoader, BrokenInputNamesFilePathAndExpectation) {
         EXPECT_EQ(e->file, FileName(c.file)) << c.pointer;
         EXPECT_EQ(e->path, c.wantPath) << c.pointer << ": " << e->message;
         EXPECT_NE(e->message.find(c.wantMessage), std::string::npos) << c.pointer << ": " << e->message;
-        EXPECT_EQ(e->ToString(), e->file + ": " + e->path + ": " + e->message);
+        const std::string text = e->ToString();
+        EXPECT_EQ(text.rfind(e->file + ": " + e->path, 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with(": " + e->message)) << text;
     }
+}
+
+// Paths count levels from 0, authors from 1: the message names both.
+TEST(DataLoader, ALevelPathNamesTheLevelNumberBesideIt) {
+    struct Case {
+        const char* file;
+        const char* path;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"levels.json", "/game_levels/771/numberOfBottlesOnlevel",
+         "levels.json: /game_levels/771/numberOfBottlesOnlevel (level 772): m"},
+        {"pack.json", "/game_levels/0", "pack.json: /game_levels/0 (level 1): m"},
+        {"tutorial_levels.json", "/game_levels/1/numberOfBottlesOnlevel",
+         "tutorial_levels.json: /game_levels/1/numberOfBottlesOnlevel (tutorial step 2): m"},
+        {"levels.json", "/game_levels", "levels.json: /game_levels: m"},
+        {"game_settings.json", "/Number_count/3", "game_settings.json: /Number_count/3: m"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ((LoadError{c.file, c.path, "m"}).ToString(), c.want);
 }
 
 TEST(DataLoader, TornFileIsRefusedWithItsPosition) {
@@ -337,10 +360,8 @@ TEST(DataLoader, OnlyRegularFilesAreRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("decant-levels-odd-" + std::to_string(::getpid()) + "-" + c.name);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        const testsupport::ScratchDir scratch("levels-odd");
+        const auto dir = scratch.path();
         for (auto name : {kSettingsFile, kLevelsFile, kTutorialFile})
             std::filesystem::copy_file(kData / name, dir / name);
         c.make(dir / kLayoutsFile);
@@ -349,14 +370,12 @@ TEST(DataLoader, OnlyRegularFilesAreRead) {
         EXPECT_EQ(std::get<LoadError>(r).file, "layouts.json");
         EXPECT_NE(std::get<LoadError>(r).ToString().find(c.reason), std::string::npos)
             << std::get<LoadError>(r).ToString();
-        std::filesystem::remove_all(dir);
     }
 }
 
 TEST(DataLoader, LoadGameDataNamesTheFileThatFails) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("decant-levels-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::ScratchDir scratch("levels");
+    const auto dir = scratch.path();
     for (auto name : {kSettingsFile, kLayoutsFile})
         std::filesystem::copy_file(kData / name, dir / name);
     std::ofstream(dir / kLevelsFile) << SmallCatalogue().dump();

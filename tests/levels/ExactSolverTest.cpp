@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "core/Board.h"
+
 namespace decant::levels {
 namespace {
 
@@ -32,9 +34,24 @@ bool Replays(SolverBoard board, const std::vector<Move>& moves) {
     return IsSolved(board);
 }
 
+// A board's whole state, hidden layers included, as one comparable value.
+std::vector<std::array<int, 9>> StateOf(const SolverBoard& board) {
+    std::vector<std::array<int, 9>> state;
+    for (std::size_t i = 0; i < board.bottles.size(); ++i) {
+        std::array<int, 9> s{};
+        for (std::size_t j = 0; j < 4; ++j) {
+            s[j] = board.bottles[i][j];
+            if (i < board.hidden.size()) s[5 + j] = board.hidden[i].above[j];
+        }
+        s[4] = i < board.hidden.size() ? board.hidden[i].layers : 0;
+        state.push_back(s);
+    }
+    return state;
+}
+
 // A plain breadth-first search over raw states: no canonical form, no pruning, no move order.
 bool ReferenceSolvable(const SolverBoard& start) {
-    std::set<std::vector<SolverBottle>> seen{start.bottles};
+    std::set<std::vector<std::array<int, 9>>> seen{StateOf(start)};
     std::vector<SolverBoard> frontier{start};
     while (!frontier.empty()) {
         std::vector<SolverBoard> next;
@@ -44,7 +61,7 @@ bool ReferenceSolvable(const SolverBoard& start) {
                 for (int t = 0; t < static_cast<int>(b.bottles.size()); ++t) {
                     SolverBoard c = b;
                     if (Pour(c, s, t) == 0) continue;
-                    if (seen.insert(c.bottles).second) next.push_back(c);
+                    if (seen.insert(StateOf(c)).second) next.push_back(c);
                 }
             }
         }
@@ -158,6 +175,122 @@ TEST(ExactSolver, AgreesWithPlainSearchOnRandomBoards) {
     }
     EXPECT_GT(solvable, 0);
     EXPECT_GT(unsolvable, 0);  // the table exercises both answers
+}
+
+// The same boards as a level played hidden, in the game's board core: colour code c is palette colour c.
+Level LevelOf(const SolverBoard& board) {
+    Level level;
+    level.Numberofbottles_FilledToWin = board.filledToWin;
+    for (const SolverBottle& b : board.bottles) {
+        Bottle bottle;
+        bottle.bottleColors.fill(kEmptySlotColor);
+        bottle.numberOfColorsInBottle = LayerCount(b);
+        for (int i = 0; i < bottle.numberOfColorsInBottle; ++i)
+            bottle.bottleColors[static_cast<std::size_t>(i)] =
+                Color{b[static_cast<std::size_t>(i)] / 16.0f, 0.5f, 0.25f, 1};
+        level.numberOfBottlesOnlevel.push_back(bottle);
+    }
+    return level;
+}
+
+// Pours made in the solver and in the board core move the same layers and leave the same board.
+void ExpectSamePour(SolverBoard& solver, core::Board& game, ColourCodes& codes, int from, int to,
+                    const std::string& where) {
+    const int want = PourAmount(solver, from, to);
+    EXPECT_EQ(Pour(solver, from, to), want) << where;
+    EXPECT_EQ(core::MakePour(game, from, to).layers, want) << where;
+    EXPECT_EQ(StateOf(BoardFromCore(game, nullptr, &codes)), StateOf(solver)) << where;
+}
+
+struct HiddenCase {
+    const char* name;
+    std::vector<std::string> bottles;
+    std::vector<Move> before;  // pours made first
+    Move pour;
+    int moved;
+};
+
+TEST(ExactSolver, HiddenLayersPlayAsTheGamePlaysThem) {
+    const HiddenCase cases[] = {
+        {"a hidden layer never joins the top run", {"BRR", ""}, {}, {0, 1}, 1},
+        {"nor does the next one once the top has gone", {"BRRG", "", ""}, {{0, 1}}, {0, 2}, 1},
+        {"layers poured onto hidden ones show and move together", {"GR", "RR", ""}, {{1, 0}}, {0, 2}, 2},
+        {"a hidden layer shows once the layers above it have gone",
+         {"RRB", "", ""},
+         {{0, 1}, {0, 2}},
+         {2, 0},
+         1},
+        // Four slots agreeing, the top one left by a pour out, show every layer.
+        {"slots that agree above the liquid show the hidden layers",
+         {"AABA", "", ""},
+         {{0, 1}, {0, 2}, {1, 0}},
+         {0, 1},
+         3},
+        {"slots that do not agree show nothing", {"AABC", "", "", "A"}, {{0, 1}, {0, 2}, {3, 0}}, {0, 3}, 2},
+    };
+    for (const HiddenCase& c : cases) {
+        const Level level = LevelOf(Board(c.bottles, 0));
+        core::Board game = BoardOf(level, true);
+        ColourCodes codes;
+        SolverBoard solver = BoardFromCore(game, nullptr, &codes);
+        ASSERT_EQ(solver.hidden.size(), c.bottles.size()) << c.name;
+        for (const Move& m : c.before)
+            ExpectSamePour(solver, game, codes, m.from, m.to, c.name);
+        EXPECT_EQ(PourAmount(solver, c.pour.from, c.pour.to), c.moved) << c.name;
+        ExpectSamePour(solver, game, codes, c.pour.from, c.pour.to, c.name);
+    }
+}
+
+// Random hidden deals: the search agrees with the plain one, its solutions and the shortest search's win in
+// the board core pour for pour, and random play keeps the solver's board and the core's the same.
+TEST(ExactSolver, HiddenBoardsAgreeWithThePlainSearchAndTheBoardCore) {
+    std::mt19937 rng(13);
+    int solvable = 0, unsolvable = 0;
+    for (int round = 0; round < 200; ++round) {
+        const int colours = 2 + static_cast<int>(rng() % 3);
+        const Level level = LevelOf(RandomDeal(rng, colours, 1 + static_cast<int>(rng() % 2)));
+        const SolverBoard board = BoardFromLevel(level, true);
+        // A bottle complete at the start counts for the solver but not for the game (no pour completed
+        // it); levels never start with one.
+        if (std::any_of(board.bottles.begin(), board.bottles.end(),
+                        [](const SolverBottle& b) { return IsComplete(b); }))
+            continue;
+        const SolveResult r = Solve(board);
+        ASSERT_NE(r.status, SolveStatus::GaveUp);
+        if (colours <= 3) {
+            ASSERT_EQ(r.status == SolveStatus::Solvable, ReferenceSolvable(board)) << round;
+        }
+        ShortestSearch shortest(board, 1'000'000);
+        while (!shortest.Advance(500)) {
+        }
+        ASSERT_EQ(shortest.solution().has_value(), r.status == SolveStatus::Solvable) << round;
+        if (r.status == SolveStatus::Solvable) {
+            ++solvable;
+            EXPECT_LE(shortest.solution()->size(), r.solution.size()) << round;
+            for (const auto* moves : {&r.solution, &*shortest.solution()}) {
+                core::Board game = BoardOf(level, true);
+                for (const Move& m : *moves)
+                    ASSERT_TRUE(core::MakePour(game, m.from, m.to)) << round;
+                EXPECT_TRUE(core::IsWon(game)) << round;
+            }
+        } else {
+            ++unsolvable;
+        }
+        core::Board game = BoardOf(level, true);
+        ColourCodes codes;
+        SolverBoard solver = BoardFromCore(game, nullptr, &codes);
+        for (int step = 0; step < 40; ++step) {
+            const std::vector<core::Pour> pours = core::LegalPours(game);
+            if (pours.empty()) break;
+            const core::Pour p = pours[rng() % pours.size()];
+            if (IsComplete(solver.bottles[static_cast<std::size_t>(p.from)]))
+                continue;  // corked for the solver
+            ExpectSamePour(solver, game, codes, p.from, p.to,
+                           "round " + std::to_string(round) + " step " + std::to_string(step));
+        }
+    }
+    EXPECT_GT(solvable, 0);
+    EXPECT_GT(unsolvable, 0);
 }
 
 // Run a slice at a time, the search reaches exactly the answer of one whole run, whatever the slice.

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "../store/StoreTestSupport.h"
+#include "../support/CommandRuns.h"
+#include "../support/ShippedData.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/Log.h"
 
@@ -19,23 +21,11 @@ namespace {
 const std::string kSource = DECANT_SOURCE_DIR;
 const std::string kMixed = kSource + "/tests/fixtures/levels_verify_mixed.json";
 
-struct CommandRun {
-    int code = 0;
-    std::string out, err;
-};
+using testsupport::CommandRun;
+using testsupport::Has;
 
 CommandRun Levels(std::vector<std::string> args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    CommandRun r;
-    r.code = RunLevelsCommand(args, in, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+    return testsupport::RunLevels(args, input);
 }
 
 // The table row of one level, from its number to the end of the line.
@@ -119,8 +109,8 @@ TEST(LevelsCommand, BadArgumentsAndRefusedFilesExitWithTwo) {
         std::string input;
         std::string wantErr;
     };
-    const auto broken =
-        std::filesystem::temp_directory_path() / ("decant-broken-" + std::to_string(::getpid()) + ".json");
+    const store::testing::TempDir scratch;
+    const auto broken = scratch / "broken.json";
     std::ofstream(broken)
         << R"({"game_levels": [{"Numberofbottles_FilledToWin": 1, "numberOfBottlesOnlevel": [
         {"bottleColors": ["E53935FF", "E53935FF"], "numberOfColorsInBottle": 2},
@@ -137,7 +127,7 @@ TEST(LevelsCommand, BadArgumentsAndRefusedFilesExitWithTwo) {
         {{"verify", "--catalogue", broken.string()},
          "",
          broken.string() +
-             ": /game_levels/0/numberOfBottlesOnlevel/0/bottleColors: expected exactly 4 colours"},
+             ": /game_levels/0/numberOfBottlesOnlevel/0/bottleColors (level 1): expected exactly 4 colours"},
         {{"verify", "--catalogue", "/nonexistent/levels.json"}, "", "expected a readable file"},
         {{"generate", "--level", "5"}, "", "expected --level N --colors C --bottles B --budget"},
         {{"generate", "--level", "5", "--colors", "4", "--bottles", "6", "--budget", "1/2"},
@@ -159,9 +149,9 @@ TEST(LevelsCommand, BadArgumentsAndRefusedFilesExitWithTwo) {
     std::filesystem::remove(broken);
 }
 
-// On a hidden level a layer hidden at the start never joins a top run: a stored move that pours a run of two
-// from a hidden bottle is played as two pours.
-TEST(LevelsCommand, ReplayPoursHiddenLayersOneAtATime) {
+// A move is one pour of the game: on a hidden level a layer hidden at the start never joins a top run, so
+// moving bottle 0's two reds takes two moves there.
+TEST(LevelsCommand, ReplayPlaysEachMoveAsOnePourOfTheGame) {
     const levels::Color red = *levels::Color::FromHex("E53935FF"),
                         green = *levels::Color::FromHex("43A047FF");
     const levels::Color none = levels::kEmptySlotColor;
@@ -169,12 +159,42 @@ TEST(LevelsCommand, ReplayPoursHiddenLayersOneAtATime) {
         "hidden", 2,
         {levels::Bottle{"b0", {green, red, red, none}, 3}, levels::Bottle{"b1", {red, red, none, none}, 2},
          levels::Bottle{"b2", {green, green, green, none}, 3}});
-    const std::vector<levels::Move> moves{{0, 1}, {0, 2}};
-    EXPECT_EQ(ReplaySolution(level, moves, false), std::nullopt);
-    EXPECT_EQ(ReplaySolution(level, moves, true), std::nullopt);
-    const auto early = ReplaySolution(level, {{0, 1}}, true);
-    ASSERT_TRUE(early.has_value());
-    EXPECT_TRUE(Has(*early, "1 full bottles of the 2 needed")) << *early;
+    struct Case {
+        std::vector<levels::Move> moves;
+        bool hidden;
+        const char* problem;  // nullptr: it wins
+    };
+    const Case cases[] = {
+        {{{0, 1}, {0, 2}}, false, nullptr},
+        {{{0, 1}, {0, 2}}, true, "move 2 [0, 2] is not allowed"},
+        {{{0, 1}, {0, 1}, {0, 2}}, true, nullptr},
+        {{{0, 1}, {0, 1}, {0, 2}}, false, "move 2 [0, 1] is not allowed"},
+        {{{0, 1}}, true, "0 full bottles of the 2 needed"},
+    };
+    for (const Case& c : cases) {
+        const auto problem = ReplaySolution(level, c.moves, c.hidden);
+        if (!c.problem) {
+            EXPECT_EQ(problem, std::nullopt) << c.moves.size() << " moves, hidden " << c.hidden;
+        } else {
+            ASSERT_TRUE(problem.has_value()) << c.problem;
+            EXPECT_TRUE(Has(*problem, c.problem)) << *problem;
+        }
+    }
+}
+
+// A hidden level is held to the builder's rules: at most 12 colours, and a solution as the game plays it.
+TEST(LevelsCommand, VerifyHoldsHiddenLevelsToTheBuildersRules) {
+    const auto& shipped = testsupport::ShippedData().levels.game_levels;
+    // Level 98's 14 colours, played as a hidden level.
+    const LevelCheck big = VerifyLevel(shipped[97], 16);
+    ASSERT_FALSE(big.ok());
+    EXPECT_TRUE(Has(big.failures.front(), "a hidden level has 14 colours, at most 12"))
+        << big.failures.front();
+    EXPECT_TRUE(VerifyLevel(shipped[97], 98).ok());
+    // The solver's solution for a hidden level is one of the game's.
+    const LevelCheck hidden = VerifyLevel(shipped[11], 12);
+    ASSERT_TRUE(hidden.ok());
+    EXPECT_EQ(ReplaySolution(shipped[11], hidden.solution, true), std::nullopt);
 }
 
 }  // namespace
@@ -185,15 +205,14 @@ namespace {
 
 // A temporary catalogue file made of the first levels of the shipped one.
 struct TempCatalogue {
+    store::testing::TempDir dir;
     std::filesystem::path path;
     explicit TempCatalogue(std::size_t levels, const std::string& tag) {
-        path = std::filesystem::temp_directory_path() /
-               ("decant-" + tag + "-" + std::to_string(::getpid()) + ".json");
+        path = dir / (tag + ".json");
         auto all = Shipped();
         all.resize(levels);
         std::ofstream(path) << levels::WriteLevelCatalogue(all);
     }
-    ~TempCatalogue() { std::filesystem::remove(path); }
     std::vector<levels::Level> Read() const {
         std::ifstream f(path);
         std::stringstream text;
@@ -252,12 +271,18 @@ TEST(LevelsCommand, SaveStoresAProvenLevelAndRefusesAGap) {
                 "3", "--catalogue", file.path.string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(Has(r.err, "level 33 cannot be saved into the 31 levels")) << r.err;
-    // A budget that leaves bottles undealt makes a level that fails its checks; it is not written.
+    // A budget that leaves bottles undealt is refused before the generator runs, with one that fits.
     r = Levels({"save", "--level", "2", "--colors", "5", "--bottles", "7", "--budget", "1/1/1", "--seed", "3",
                 "--catalogue", file.path.string()});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(Has(r.err, "is not saved")) << r.err;
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(Has(r.err, "make it add up to 5, e.g. --budget 3/1/1")) << r.err;
     EXPECT_EQ(Text(file.Read()[1]), Text(TempCatalogue::Shipped()[1]));
+    // Level 12 is played hidden: 13 colours are more than a hidden level may have.
+    r = Levels({"save", "--level", "12", "--colors", "13", "--bottles", "15", "--budget", "13/0/0", "--seed",
+                "3", "--catalogue", file.path.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Has(r.err, "at most 12 are allowed")) << r.err;
+    EXPECT_EQ(Text(file.Read()[11]), Text(TempCatalogue::Shipped()[11]));
 }
 
 TEST(LevelsCommand, RecolorRepaintsEveryLevelUnlessALevelWouldBreak) {
@@ -318,8 +343,8 @@ TEST(LevelsCommand, ExtendRepeatsLevels602To670As702To770) {
 
 // The shipped catalogue is the generator's output for the fixed seed, byte for byte.
 TEST(LevelsCommand, BuildCatalogueRemakesTheShippedFile) {
-    const auto out =
-        std::filesystem::temp_directory_path() / ("decant-catalogue-" + std::to_string(::getpid()) + ".json");
+    const store::testing::TempDir scratch;
+    const auto out = scratch / "catalogue.json";
     const CommandRun r = Levels({"build-catalogue", "--catalogue", out.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream made(out), shipped(kSource + "/data/levels.json");

@@ -261,7 +261,9 @@ TEST_F(SaveLoadDataTest, WriteKilledBeforeTheRename) {
     for (const State& s : newer)
         saver.colorBackArr.push_back(SaveLoadData::RecordOf(s));
     const std::string text = ToJson(saver);
-    std::ofstream(dir / "SaveLine.json.tmp-99999-0", std::ios::binary) << text.substr(0, text.size() / 2);
+    std::ofstream(dir / ("SaveLine.json.tmp-" + std::to_string(store::testing::DeadPid()) + "-0"),
+                  std::ios::binary)
+        << text.substr(0, text.size() / 2);
 
     std::vector<State> board = SetUpBoard();
     ASSERT_TRUE(Fresh()->Load(board));
@@ -297,7 +299,8 @@ TEST_F(SaveLoadDataTest, ReloadedSceneRestoresTheBoard) {
     EXPECT_FALSE(board->restored);
     board->bottles = PlayedBoard();
     ASSERT_TRUE(board->saveLoadData->Save(board->bottles, 1, false));
-    std::ofstream(dir / "SaveLine.json.tmp-99999-3") << "{\"bottle_fulled_temp\":";
+    std::ofstream(dir / ("SaveLine.json.tmp-" + std::to_string(store::testing::DeadPid()) + "-3"))
+        << "{\"bottle_fulled_temp\":";
 
     world.LoadScene(2);
     world.Frame(kStep);

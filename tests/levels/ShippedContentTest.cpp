@@ -29,6 +29,8 @@ TEST(ShippedContent, EveryLevelIsVerified) {
 
 // The stored solutions and difficulty figures are the catalogue order's: a change to that order would make
 // `decant levels build-catalogue` write another catalogue. The game's own order must agree on every answer.
+// A hidden level's solution is found as the level is played; its difficulty figure is its board's with every
+// layer in view, the figure its candidates were chosen by.
 TEST(ShippedContent, StoredSolutionsComeFromTheCatalogueOrder) {
     const auto& levels = ShippedData().levels.game_levels;
     ASSERT_FALSE(levels.empty());
@@ -36,12 +38,17 @@ TEST(ShippedContent, StoredSolutionsComeFromTheCatalogueOrder) {
     catalogue.maxStates = 400'000;  // the builder's cap
     catalogue.order = SearchOrder::Catalogue;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        const SolverBoard board = BoardFromLevel(levels[i]);
+        const bool hidden = IsHiddenLevelNumber(static_cast<int>(i) + 1);
+        const SolverBoard board = BoardFromLevel(levels[i], hidden);
         const SolveResult r = Solve(board, catalogue);
+        const SolveResult open = hidden ? Solve(BoardFromLevel(levels[i]), catalogue) : r;
         ASSERT_TRUE(levels[i].solution && levels[i].difficulty) << "level " << i + 1;
         EXPECT_EQ(r.solution, *levels[i].solution) << "level " << i + 1;
-        EXPECT_EQ(r.statesExplored, levels[i].difficulty->statesExplored) << "level " << i + 1;
+        EXPECT_EQ(open.statesExplored, levels[i].difficulty->statesExplored) << "level " << i + 1;
+        EXPECT_EQ(static_cast<int>(open.solution.size()), levels[i].difficulty->solutionLength) << i + 1;
         EXPECT_EQ(Solve(board).status, SolveStatus::Solvable) << "level " << i + 1;
+        // Every stored solution wins through the board core's own pour, one tap pair a move.
+        EXPECT_EQ(app::ReplaySolution(levels[i], *levels[i].solution, hidden), std::nullopt) << i + 1;
     }
 }
 

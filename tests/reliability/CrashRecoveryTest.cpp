@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/ScratchDir.h"
 #include "levels/DataLoader.h"
 #include "levels/PersonalBests.h"
 
@@ -153,8 +154,8 @@ TEST(CrashRecovery, KilledAtRandomFramesComesBackWhole) {
     const auto& catalogue = std::get<levels::GameData>(loaded).levels.game_levels;
 
     const int kills = LongMode() ? 300 : 20;
-    fs::path root = fs::temp_directory_path() / ("decant-crash-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const testsupport::ScratchDir scratch("crash");
+    const fs::path root = scratch.path();
     fs::path dataDir = root / "data";
     fs::create_directories(dataDir);
     std::mt19937 rng(12345);
@@ -242,7 +243,6 @@ TEST(CrashRecovery, KilledAtRandomFramesComesBackWhole) {
         "crash recovery: %d kills, %d saved boards compared, %d saved with a sorted bottle not yet "
         "corked\n",
         kills, boardsCompared, uncorkedOnDisk);
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/FrameRunner.h"
+#include "../support/ScratchDir.h"
 #include "BoardInvariants.h"
 #include "app/Bot.h"
 #include "app/GameApp.h"
@@ -80,22 +81,7 @@ const std::vector<levels::Level>& Catalogue() {
 
 class Soak : public ::testing::TestWithParam<int> {};
 
-class TempDir {
-  public:
-    explicit TempDir(const std::string& name)
-        : path_(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
+using TempDir = testsupport::ScratchDir;
 
 // The buttons a tap would reach now: what a stuck run is waiting in front of.
 std::string ReachableButtons(engine::World& world) {
@@ -131,7 +117,7 @@ void ExpectNoGrowth(const std::vector<long long>& samples, long long slack, cons
 TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrowing) {
     const Part part = PartToPlay(GetParam(), Catalogue().size());
     if (part.levels == 0) GTEST_SKIP() << "this part of the catalogue is played in the long mode only";
-    TempDir dir("decant-soak-" + std::to_string(GetParam()));
+    TempDir dir("soak-" + std::to_string(GetParam()));
     store::ScopedPrefStore outerPrefs;
     device::ScopedHeadlessDevice device;
     auto previousSink = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
@@ -226,7 +212,7 @@ TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrow
 TEST_P(Soak, TheBinaryExitsCleanlyAfterWinningTheLevels) {
     const Part part = PartToPlay(GetParam(), Catalogue().size());
     if (part.levels == 0) GTEST_SKIP() << "this part of the catalogue is played in the long mode only";
-    TempDir dir("decant-soak-binary-" + std::to_string(GetParam()));
+    TempDir dir("soak-binary-" + std::to_string(GetParam()));
     fs::path out = dir.path() / "out.txt", stats = dir.path() / "stats.jsonl";
     const int levels = part.levels;
     // The data folder of a player who has done the tutorial and reached the part's first level; the run

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "../support/FrameRunner.h"
+#include "../support/ScratchDir.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -31,12 +32,20 @@ struct Capture {
 enum class Act { Nothing, EffectOnMutedSource, Effect, Music, PausedMusic };
 
 Capture RunAndListen(Act act) {
-    std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("decant-audio-" + std::to_string(getpid()) + ".raw");
-    std::filesystem::remove(file);
-    // SDL 2 reads SDL_DISKAUDIOFILE; later versions name it SDL_AUDIO_DISKFILE.
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_AUDIO_DISKFILE", file.c_str(), 1);
+    const testsupport::ScratchDir scratch("audio");
+    const std::filesystem::path file = scratch / "out.raw";
+    // SDL 2 reads SDL_DISKAUDIOFILE; later versions name it SDL_AUDIO_DISKFILE. Unset again however the
+    // run ends.
+    struct DiskFile {
+        explicit DiskFile(const std::filesystem::path& f) {
+            setenv("SDL_DISKAUDIOFILE", f.c_str(), 1);
+            setenv("SDL_AUDIO_DISKFILE", f.c_str(), 1);
+        }
+        ~DiskFile() {
+            unsetenv("SDL_DISKAUDIOFILE");
+            unsetenv("SDL_AUDIO_DISKFILE");
+        }
+    } disk(file);
     {
         engine::World world;
         auto* source = world.CreateObject("BonusSource")->AddComponent<engine::AudioSource>();
@@ -83,8 +92,6 @@ Capture RunAndListen(Act act) {
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
     }
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_AUDIO_DISKFILE");
     Capture c;
     std::ifstream in(file, std::ios::binary);
     float v;
@@ -92,7 +99,6 @@ Capture RunAndListen(Act act) {
         c.peak = std::max(c.peak, std::fabs(v));
         ++c.samples;
     }
-    std::filesystem::remove(file);
     return c;
 }
 

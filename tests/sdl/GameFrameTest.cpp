@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "../support/FrameRunner.h"
+#include "../support/ScratchDir.h"
 #include "SdlTestScene.h"
 #include "app/BoardState.h"
 #include "app/GameApp.h"
@@ -26,7 +27,6 @@ using engine::Color;
 class GameFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("decant-gameframe-" + std::to_string(getpid()));
         app::Options o;
         o.command = "play";
         o.dataDir = (dir / "data").string();
@@ -52,8 +52,6 @@ class GameFrameTest : public ::testing::Test {
         if (game) game->Quit();
         fe.reset();
         game.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i)
@@ -74,7 +72,7 @@ class GameFrameTest : public ::testing::Test {
         engine::Vector2 s = engine::Camera::main()->WorldToScreenPoint(p);
         return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
     }
-    std::filesystem::path dir;
+    testsupport::ScratchDir dir{"gameframe"};  // first: it outlives the game on it
     std::unique_ptr<app::GameApp> game;
     std::unique_ptr<SdlFrontEnd> fe;
 };

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "../support/FrameRunner.h"
+#include "../support/ScratchDir.h"
 #include "SdlTestScene.h"
 #include "platform/engine/UI.h"
 
@@ -49,8 +50,7 @@ class SdlFrontEndTest : public ::testing::Test {
         fe = SdlFrontEnd::Create(world, o, &error);
         ASSERT_TRUE(fe) << error;
         world.onRender = [this] { fe->Render(); };
-        shot =
-            std::filesystem::temp_directory_path() / ("decant-sdl-test-" + std::to_string(getpid()) + ".png");
+        shot = scratch / "shot.png";
     }
     void TearDown() override {
         // DECANT_SDL_SHOTS=DIR keeps each test's last frame, for a look at what the probes saw.
@@ -68,6 +68,7 @@ class SdlFrontEndTest : public ::testing::Test {
         EXPECT_TRUE(Capture(*fe, shot, &f));
         return f;
     }
+    testsupport::ScratchDir scratch{"sdl-test"};
     engine::World world;
     engine::Camera* camera = nullptr;
     std::unique_ptr<SdlFrontEnd> fe;

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../support/ScratchDir.h"
 #include "platform/store/AtomicFile.h"
 
 namespace {
@@ -79,8 +80,6 @@ class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        dir = fs::temp_directory_path() / ("decant-window-" + std::to_string(getpid()));
-        fs::create_directories(dir);
         // Xvfb picks a free display and writes its number to the pipe.
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -93,7 +92,9 @@ class WindowTest : public ::testing::Test {
         while (read(fds[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(fds[0]);
-        if (number.empty()) GTEST_SKIP() << "Xvfb did not start";
+        // The test command installs Xvfb: one that is there and does not start is a failure, not a skip.
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start: "
+                                     << decant::store::ReadFile(dir / "xvfb.log").value_or("(no log)");
         display = ":" + number;
     }
     void TearDown() override {
@@ -105,14 +106,12 @@ class WindowTest : public ::testing::Test {
             kill(xvfb, SIGTERM);
             waitpid(xvfb, nullptr, 0);
         }
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
     }
     std::string Xdotool(const std::string& args) {
         return Output("DISPLAY=" + display + " xdotool " + args + " 2>/dev/null");
     }
 
-    fs::path dir;
+    decant::testsupport::ScratchDir dir{"window"};
     std::string display;
     pid_t xvfb = -1, game = -1;
 };

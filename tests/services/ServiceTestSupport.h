@@ -19,6 +19,7 @@
 #include "platform/store/PrefStore.h"
 #include "services/BuildEnvironment.h"
 #include "services/Singleton.h"
+#include "services/console/Ad_event_messager.h"
 
 namespace decant::services::testing {
 
@@ -57,6 +58,21 @@ class ServiceTest : public ::testing::Test, public testsupport::SceneRunner {
         sims.reset();
         sims = sim::InstallSimulatedSdks(world, sim::ParseSimConfig(simJson, "test"), folder.path());
         return *sims;
+    }
+
+    // The console (made now if there is none), stamping its lines at one fixed time of day: a line made
+    // earlier compares equal to one formatted later whatever the wall clock did in between. Call it once the
+    // environment holds what the test sets (the console reads it when it is made).
+    console::Ad_event_messager* ConsoleAtFixedTime() {
+        auto* console = console::Ad_event_messager::GetInstance();
+        console->localTime = [] {
+            std::tm t{};
+            t.tm_hour = 14;
+            t.tm_min = 5;
+            t.tm_sec = 9;
+            return t;
+        };
+        return console;
     }
 
     // Names of the recorded calls of one receiver, in order.

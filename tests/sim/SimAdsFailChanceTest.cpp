@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../support/FrameRunner.h"
+#include "../support/ScratchDir.h"
 #include "platform/engine/World.h"
 #include "platform/sim/SimAds.h"
 #include "platform/sim/SimContext.h"
@@ -17,9 +18,9 @@ using testsupport::kStep;
 
 // "L" a failed load, "S" a load whose show failed, "." an ad shown, one letter per rewarded request.
 std::string Outcomes(const std::string& configText, int requests) {
+    const testsupport::ScratchDir scratch("sim-fail-chance");
     engine::World world;
-    SimContext context(world, ParseSimConfig(configText, "test"),
-                       std::filesystem::temp_directory_path() / "decant-sim-fail-chance");
+    SimContext context(world, ParseSimConfig(configText, "test"), scratch.path());
     SimAds ads(context);
     std::string outcomes;
     for (int i = 0; i < requests; ++i) {
@@ -64,7 +65,7 @@ TEST(SimConfig, AFailChanceOutsideZeroToOneOrABadSeedKeepsTheDefault) {
     EXPECT_EQ(config.adDefaults.failChance, 0);
     EXPECT_FALSE(config.adsSeed.has_value());  // the run's seed, as when none is given
     SimConfig fixture =
-        LoadSimConfig(std::filesystem::path(DECANT_SOURCE_DIR) / "tests/fixtures/sim_failing.json");
+        *LoadSimConfig(std::filesystem::path(DECANT_SOURCE_DIR) / "tests/fixtures/sim_failing.json", nullptr);
     EXPECT_GT(fixture.adDefaults.failChance, 0);
     EXPECT_LT(fixture.adDefaults.failChance, 1);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../services/ServiceTestSupport.h"
+#include "platform/store/AtomicFile.h"
 
 namespace decant::sim {
 namespace {
@@ -11,7 +12,8 @@ using services::testing::LogCapture;
 
 TEST(SimConfig, TheShippedFileFillsEveryFormatAndStartsEveryService) {
     LogCapture log;
-    SimConfig config = LoadSimConfig(std::filesystem::path(DECANT_SOURCE_DIR) / "data" / "sim.json");
+    SimConfig config =
+        *LoadSimConfig(std::filesystem::path(DECANT_SOURCE_DIR) / "data" / "sim.json", nullptr);
     EXPECT_TRUE(log.lines.empty()) << log.All();
     EXPECT_EQ(config.adDefaults.load, AdUnitBehaviour::Load::Fill);
     EXPECT_FALSE(config.adDefaults.showFails);
@@ -58,11 +60,28 @@ TEST(SimConfig, BadValuesLogOneLineEachAndKeepTheirDefaults) {
     }
 }
 
-TEST(SimConfig, AMissingFileGivesTheDefaults) {
-    LogCapture log;
-    SimConfig config = LoadSimConfig("/nonexistent/sim.json");
-    EXPECT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(config.adDefaults.load, AdUnitBehaviour::Load::Fill);
+TEST(SimConfig, AFileThatCannotBeUsedIsRefusedSayingWhy) {
+    store::testing::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* contents;  // nullptr: nothing written
+        const char* why;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "cannot be read"},
+        {"empty", "", "is not valid JSON"},
+        {"truncated", R"({"ads": {"init_latency": 0)", "is not valid JSON"},
+        {"garbage", "\x01\x02 not json", "is not valid JSON"},
+        {"array", "[1, 2]", "expected an object at the top, found an array"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = dir / (std::string(c.name) + ".json");
+        if (c.contents) store::WriteFileAtomic(file, c.contents);
+        std::string error;
+        EXPECT_FALSE(LoadSimConfig(file, &error).has_value());
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
 }
 
 }  // namespace

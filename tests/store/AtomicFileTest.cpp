@@ -16,6 +16,7 @@ namespace decant::store {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DeadPid;
 using testing::LogCapture;
 using testing::TempDir;
 
@@ -227,9 +228,7 @@ TEST(AtomicFile, LeftoverTemporaryFromACrash) {
     TempDir dir;
     const fs::path file = dir / "prefs.json";
     ASSERT_TRUE(WriteFileAtomic(file, "old"));
-    pid_t gone = ::fork();
-    if (gone == 0) ::_exit(0);
-    ::waitpid(gone, nullptr, 0);
+    const pid_t gone = DeadPid();
     WriteRaw(dir / ("prefs.json.tmp-" + std::to_string(gone) + "-0"), "half writ");
     const std::string own = "prefs.json.tmp-" + std::to_string(::getpid()) + "-77";
     const std::string parent = "prefs.json.tmp-" + std::to_string(::getppid()) + "-0";

@@ -18,14 +18,15 @@
 #include <nlohmann/json.hpp>
 
 #include "StoreTestSupport.h"
-#include "platform/store/AtomicFile.h"
 #include "common/PrefKeys.h"
+#include "platform/store/AtomicFile.h"
 
 namespace decant::store {
 namespace {
 
 namespace fs = std::filesystem;
 namespace keys = shell::keys;
+using testing::DeadPid;
 using testing::LogCapture;
 using testing::TempDir;
 
@@ -572,11 +573,6 @@ INSTANTIATE_TEST_SUITE_P(
             "IntAsText", R"({"ints":{"Coins":120,"Bonus_3":"3"},"floats":{"Filled":0.5}})", {"Bonus_3"}},
         BadEntryCase{
             "IntAsFraction", R"({"ints":{"Coins":120,"Rate":1.5},"floats":{"Filled":0.5}})", {"Rate"}},
-        BadEntryCase{
-            "IntTooLarge", R"({"ints":{"Coins":120,"big":2147483648},"floats":{"Filled":0.5}})", {"big"}},
-        BadEntryCase{"IntTooSmall",
-                     R"({"ints":{"Coins":120,"small":-2147483649},"floats":{"Filled":0.5}})",
-                     {"small"}},
         BadEntryCase{"IntAsNull", R"({"ints":{"Coins":120,"n":null},"floats":{"Filled":0.5}})", {"\"n\""}},
         BadEntryCase{
             "FloatAsBoolean", R"({"ints":{"Coins":120},"floats":{"Filled":0.5,"Timer":true}})", {"Timer"}},
@@ -595,6 +591,142 @@ INSTANTIATE_TEST_SUITE_P(
                      {"\"a\"", "\"b\"", "\"c\"", "\"d\""}}),
     [](const ::testing::TestParamInfo<BadEntryCase>& info) { return std::string(info.param.name); });
 
+// A count beyond 32 bits, or written as a whole-number float, is held at the nearest 32-bit integer (one log
+// line) and written back as that integer, never dropped to the default.
+TEST(PrefStore, WholeNumbersBeyond32BitsOrWrittenAsFloatsAreHeldNotDropped) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        const char* written;
+        std::int32_t read;
+    };
+    const Case cases[] = {
+        {"5000000000", kMax}, {"2147483648", kMax},   {"-2147483649", kMin}, {"18446744073709551615", kMax},
+        {"1e300", kMax},      {"-1e300", kMin},       {"5000.0", 5000},      {"5e3", 5000},
+        {"-7.0", -7},         {"2147483647.0", kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        TempDir dir;
+        const fs::path file = dir / "prefs.json";
+        WriteRaw(file, std::string(R"({"ints":{"Coins":)") + c.written + R"(,"Level":20}})");
+        LogCapture log;
+        PrefStore store(file);
+        EXPECT_EQ(store.lastLoad(), LoadOutcome::Loaded);
+        EXPECT_EQ(store.GetInt("Coins", -1), c.read);
+        EXPECT_EQ(store.GetInt("Level"), 20);
+        ASSERT_EQ(log.Warnings(), 1u) << log.All();
+        EXPECT_NE(log.All().find("\"Coins\""), std::string::npos) << log.All();
+        ASSERT_TRUE(store.Flush());
+        LogCapture quiet;
+        EXPECT_EQ(PrefStore(file).GetInt("Coins", -1), c.read);
+        EXPECT_EQ(quiet.lines.size(), 0u) << quiet.All();
+    }
+}
+
+// The newest file gone beside a sound previous generation: that one is played (with a log line), and the
+// run's later writes never turn defaults into the previous generation.
+TEST(PrefStore, AMissingNewestFileRecoversFromThePreviousGeneration) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    WriteRaw(PrefStore::PreviousPath(file), R"({"ints":{"Coins":5000,"current_Level_Index":20}})");
+    LogCapture log;
+    PrefStore store(file);
+    EXPECT_EQ(store.lastLoad(), LoadOutcome::Recovered);
+    EXPECT_EQ(store.GetInt(keys::Coins), 5000);
+    EXPECT_EQ(store.GetInt(keys::current_Level_Index), 20);
+    ASSERT_EQ(log.Warnings(), 1u) << log.All();
+    EXPECT_NE(log.All().find("is missing; recovered from the previous generation"), std::string::npos)
+        << log.All();
+    for (int coins : {5001, 5002}) {  // two writes: the second one keeps the first as the previous one
+        store.SetInt(keys::Coins, coins);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(PrefStore(file).GetInt(keys::current_Level_Index), 20);
+    EXPECT_EQ(PrefStore(PrefStore::PreviousPath(file)).GetInt(keys::Coins), 5001);
+    EXPECT_EQ(PrefStore(PrefStore::PreviousPath(file)).GetInt(keys::current_Level_Index), 20);
+}
+
+// A newest file that is there but cannot be read, beside a sound previous generation: the run plays on the
+// previous one and writes neither (the newest may hold good progress a later run can read).
+TEST(PrefStore, AnUnreadableNewestFilePlaysOnThePreviousGenerationAndWritesNeither) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "folder"},
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "named pipe"},
+        {"dangling link", [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); },
+         "No such file"},
+        {"over 64 MiB", [](const fs::path& p) { WriteRaw(p, "{}"), fs::resize_file(p, kMaxReadBytes + 1); },
+         "larger than"},
+        {"permission denied", [](const fs::path& p) { WriteRaw(p, R"({"ints":{"Coins":9}})"); }, "denied"},
+    };
+    const std::string previousText = R"({"ints":{"Coins":5000,"current_Level_Index":20}})";
+    for (const Case& c : cases) {
+        for (const bool withPrevious : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (withPrevious ? ", with a previous one" : ", alone"));
+            TempDir dir;
+            const fs::path file = dir / "prefs.json";
+            c.make(file);
+            if (withPrevious) WriteRaw(PrefStore::PreviousPath(file), previousText);
+            const std::vector<std::string> before = dir.Names();
+            ScopedFileCalls calls;  // root reads anything: the refusal comes through the seam
+            if (std::string(c.name) == "permission denied") {
+                calls.calls().open = [open = CurrentFileCalls().open](const char* path, int flags,
+                                                                      mode_t mode) {
+                    if (std::string_view(path).ends_with("prefs.json")) return errno = EACCES, -1;
+                    return open(path, flags, mode);
+                };
+            }
+            LogCapture log;
+            PrefStore store(file);
+            EXPECT_EQ(store.lastLoad(),
+                      withPrevious ? LoadOutcome::UnreadablePlayingPrevious : LoadOutcome::Unreadable);
+            EXPECT_EQ(store.GetInt(keys::current_Level_Index, 1), withPrevious ? 20 : 1);
+            EXPECT_EQ(log.Warnings(), 1u) << log.All();
+            EXPECT_NE(log.All().find(c.reason), std::string::npos) << log.All();
+            EXPECT_FALSE(store.persistent());
+            store.SetInt(keys::Coins, 7);
+            EXPECT_TRUE(store.Flush());
+            EXPECT_TRUE(store.Flush());
+            EXPECT_EQ(dir.Names(), before);
+            if (withPrevious) {
+                EXPECT_EQ(ReadFile(PrefStore::PreviousPath(file)), previousText);
+            }
+        }
+    }
+}
+
+// A previous generation that is there but cannot be used is never replaced by a run that started on
+// defaults: it may be the only copy of the player's progress.
+TEST(PrefStore, APreviousGenerationThatCannotBeUsedIsNeverWrittenOverWithDefaults) {
+    struct Case {
+        const char* name;
+        const char* newest;  // nullptr: no newest file
+    };
+    const Case cases[] = {{"newest missing", nullptr}, {"newest torn", "{ torn"}};
+    const std::string previousText = R"({"ints":{"Coins":5000,"current_Level_Index":20})";  // torn too
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir / "prefs.json";
+        if (c.newest) WriteRaw(file, c.newest);
+        WriteRaw(PrefStore::PreviousPath(file), previousText);
+        LogCapture log;
+        PrefStore store(file);
+        EXPECT_NE(log.All().find("the previous generation"), std::string::npos) << log.All();
+        for (int coins : {1, 2, 3}) {
+            store.SetInt(keys::Coins, coins);
+            ASSERT_TRUE(store.Flush());
+        }
+        EXPECT_EQ(ReadFile(PrefStore::PreviousPath(file)), previousText);
+        EXPECT_EQ(PrefStore(file).GetInt(keys::Coins), 3);
+    }
+}
+
 TEST(PrefStore, IntegersAreFloatsAndUnknownMembersAreIgnored) {
     TempDir dir;
     WriteRaw(dir / "p.json", R"({"version":2,"floats":{"Filled":1,"Timer":-3}})");
@@ -609,7 +741,7 @@ TEST(PrefStore, IntegersAreFloatsAndUnknownMembersAreIgnored) {
 
 TEST(PrefStore, OpenRemovesLeftoverTemporaries) {
     TempDir dir;
-    WriteRaw(dir / "prefs.json.tmp-999-3", "half");
+    WriteRaw(dir / ("prefs.json.tmp-" + std::to_string(DeadPid()) + "-3"), "half");
     PrefStore store(dir / "prefs.json");
     EXPECT_TRUE(dir.Names().empty());
 }

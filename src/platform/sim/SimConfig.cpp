@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/Json.h"
 
 namespace decant::sim {
 
@@ -146,13 +147,21 @@ const AdUnitBehaviour& SimConfig::Unit(const std::string& adUnitId) const {
     return it == adUnits.end() ? adDefaults : it->second;
 }
 
-SimConfig LoadSimConfig(const std::filesystem::path& path) {
-    std::string error;
-    auto text = store::ReadFile(path, &error);
+std::optional<SimConfig> LoadSimConfig(const std::filesystem::path& path, std::string* error) {
+    std::string why;
+    const auto text = store::ReadFile(path, &why);
     if (!text) {
-        engine::Log::Warning("sim config: " + path.string() + ": cannot be read (" + error +
-                             "); every simulated service uses its defaults");
-        return {};
+        if (error) *error = "cannot be read (" + why + ")";
+        return std::nullopt;
+    }
+    const std::optional<json> root = store::ParseJson(*text, &why);
+    if (!root) {
+        if (error) *error = "is not valid JSON: " + why;
+        return std::nullopt;
+    }
+    if (!root->is_object()) {
+        if (error) *error = std::string("expected an object at the top, found ") + store::JsonTypeName(*root);
+        return std::nullopt;
     }
     return ParseSimConfig(*text, path.string());
 }

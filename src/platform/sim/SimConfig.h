@@ -87,9 +87,9 @@ struct SimConfig {
     const AdUnitBehaviour& Unit(const std::string& adUnitId) const;
 };
 
-// Reads the file. A missing or malformed file, or a malformed member, gives one warning line each and
-// the defaults for what could not be read.
-SimConfig LoadSimConfig(const std::filesystem::path& path);
+// Reads the file: nothing when it cannot be read or is not a JSON object (`error` says which; the caller
+// stops, as for any bad authored data). A malformed member gives one warning line and its default.
+std::optional<SimConfig> LoadSimConfig(const std::filesystem::path& path, std::string* error);
 SimConfig ParseSimConfig(std::string_view text, std::string_view origin);
 
 }  // namespace decant::sim

@@ -143,6 +143,14 @@ int BackgroundWriter::FailuresInARow() const {
     return most;
 }
 
+std::vector<std::filesystem::path> BackgroundWriter::Failing() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::filesystem::path> paths;
+    for (const auto& [path, failures] : failing_)
+        paths.push_back(path);
+    return paths;
+}
+
 std::uint64_t BackgroundWriter::written() const {
     std::lock_guard lock(mutex_);
     return written_;

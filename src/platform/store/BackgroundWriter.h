@@ -65,6 +65,8 @@ class BackgroundWriter {
     // The longest run of failed writes of any one file (claimed or not) since its last write that
     // succeeded; 0 when the last write of every file succeeded.
     int FailuresInARow() const;
+    // The files (claimed or not) whose last write failed, sorted.
+    std::vector<std::filesystem::path> Failing() const;
 
     Mode mode() const { return mode_; }
     // Files written so far.

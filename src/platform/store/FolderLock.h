@@ -12,8 +12,11 @@ namespace decant::store {
 class FolderLock {
   public:
     enum class Result {
-        Taken,   // this run holds the folder
-        InUse,   // another run holds it
+        Taken,  // this run holds the folder
+        InUse,  // another run holds it
+        // Something other than a lock file is where the lock goes (a folder, a symlink, a pipe): a lock there
+        // would not keep a second run out, so this run does not start; `error` names it
+        NotALockFile,
         Failed,  // no lock could be made (the folder cannot be written); `error` says why
     };
     virtual ~FolderLock() = default;

@@ -1,5 +1,8 @@
 #include "platform/store/Json.h"
 
+#include <set>
+#include <vector>
+
 namespace decant::store {
 
 using nlohmann::json;
@@ -56,6 +59,26 @@ std::optional<json> ParseJson(std::string_view text, std::string* error) {
         if (error) *error = e.what();
         return std::nullopt;
     }
+}
+
+json ParseJsonNotingRepeats(std::string_view text, std::string* repeated) {
+    std::vector<std::set<std::string>> names;  // the member names seen so far, one set per open object
+    bool found = false;
+    const json::parser_callback_t note = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) {
+            names.emplace_back();
+        } else if (event == json::parse_event_t::object_end) {
+            if (!names.empty()) names.pop_back();
+        } else if (event == json::parse_event_t::key && !names.empty() && parsed.is_string()) {
+            const std::string& name = parsed.get_ref<const std::string&>();
+            if (!names.back().insert(name).second && !found) {
+                found = true;
+                if (repeated) *repeated = name;
+            }
+        }
+        return true;
+    };
+    return json::parse(text.begin(), text.end(), note, false);
 }
 
 }  // namespace decant::store

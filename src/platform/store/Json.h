@@ -24,6 +24,10 @@ std::string JsonPointer(std::string_view path, std::size_t index);
 // The whole text as JSON; nothing when it is not JSON, with the parser's message in `error`.
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error);
 
+// Parses without throwing (a discarded value when the text is not JSON) and names in `repeated` the first
+// member name written twice in one object, which the parser would otherwise settle silently for the last.
+nlohmann::json ParseJsonNotingRepeats(std::string_view text, std::string* repeated);
+
 // A value on one line. Bytes that are not UTF-8 become U+FFFD rather than failing the write.
 template <class Json>
 std::string JsonLine(const Json& value, bool asciiOnly = false) {

@@ -1,5 +1,6 @@
 #include "platform/store/PrefStore.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <chrono>
@@ -40,19 +41,27 @@ const char* TypeName(const json& value) {
     return JsonTypeName(value, JsonNumbers::IntegerOrFraction);
 }
 
-std::optional<std::int32_t> AsInt32(const json& value) {
+// An integer entry. Whole numbers beyond 32 bits, and whole numbers written as floats ("5000.0"), are read
+// saturated to the 32-bit range (`held` says so): a count that grew too large keeps as much as it can hold.
+std::optional<std::int32_t> AsInt32(const json& value, bool& held) {
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    held = false;
     if (value.is_number_unsigned()) {
-        auto u = value.get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-            return static_cast<std::int32_t>(u);
-        }
-        return std::nullopt;
+        const auto u = value.get<std::uint64_t>();
+        held = u > static_cast<std::uint64_t>(kMax);
+        return held ? kMax : static_cast<std::int32_t>(u);
     }
     if (value.is_number_integer()) {
-        auto i = value.get<std::int64_t>();
-        if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max()) {
-            return static_cast<std::int32_t>(i);
-        }
+        const auto i = value.get<std::int64_t>();
+        held = i < kMin || i > kMax;
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(i, kMin, kMax));
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (!std::isfinite(d) || std::trunc(d) != d) return std::nullopt;
+        held = true;
+        return static_cast<std::int32_t>(std::clamp(d, static_cast<double>(kMin), static_cast<double>(kMax)));
     }
     return std::nullopt;
 }
@@ -160,7 +169,8 @@ fs::path PrefStore::PreviousPath(const fs::path& file) {
 
 // Reads `text` into the maps. Answers why the whole text is unusable, or nothing; entries that are bad on
 // their own are listed in `dropped` and left out.
-std::optional<std::string> PrefStore::Parse(const std::string& text, std::vector<std::string>& dropped) {
+std::optional<std::string> PrefStore::Parse(const std::string& text, std::vector<std::string>& dropped,
+                                            std::vector<std::string>& held) {
     ints_.clear();
     floats_.clear();
     std::string error;
@@ -177,14 +187,19 @@ std::optional<std::string> PrefStore::Parse(const std::string& text, std::vector
         return std::string(shape) + ": \"floats\" is " + TypeName(*floatsIt);
 
     // The shape is sound: keep every good entry, drop the bad ones.
+    auto note = [](std::vector<std::string>& list, std::string_view section, const std::string& key,
+                   std::string what) {
+        list.push_back(std::string(section) + "." + JsonLine(json(key), true) + " (" + std::move(what) + ")");
+    };
     auto drop = [&](std::string_view section, const std::string& key, std::string what) {
-        dropped.push_back(std::string(section) + "." + JsonLine(json(key), true) + " (" + std::move(what) +
-                          ")");
+        note(dropped, section, key, std::move(what));
     };
     if (intsIt != root.end()) {
         for (const auto& [key, value] : intsIt->items()) {
-            if (auto i = AsInt32(value)) {
+            bool wasHeld = false;
+            if (auto i = AsInt32(value, wasHeld)) {
                 ints_.emplace(key, *i);
+                if (wasHeld) note(held, kIntsMember, key, JsonLine(value) + " read as " + std::to_string(*i));
             } else {
                 drop(kIntsMember, key, std::string("expected a 32-bit integer, found ") + TypeName(value));
             }
@@ -204,6 +219,38 @@ std::optional<std::string> PrefStore::Parse(const std::string& text, std::vector
     return std::nullopt;
 }
 
+namespace {
+// "N bad entries: a, b, c, and 2 more" for the log.
+std::string Listed(const std::vector<std::string>& entries) {
+    std::string list;
+    constexpr std::size_t kShown = 5;
+    for (std::size_t i = 0; i < entries.size() && i < kShown; ++i)
+        list += (i ? ", " : "") + entries[i];
+    if (entries.size() > kShown) list += ", and " + std::to_string(entries.size() - kShown) + " more";
+    return Printable(list);
+}
+}  // namespace
+
+// Loads the previous generation into the maps when it is there and sound. Answers whether it did; `why`
+// says what was wrong with one that is there but could not be used.
+bool PrefStore::LoadPrevious(std::string* why) {
+    const fs::path previous = PreviousPath(path_);
+    std::error_code ec;
+    if (fs::symlink_status(previous, ec).type() == fs::file_type::not_found) return false;
+    std::string readError;
+    const std::optional<std::string> text = ReadFile(previous, &readError);
+    std::vector<std::string> dropped, held;
+    std::optional<std::string> problem =
+        text ? Parse(*text, dropped, held) : "cannot be read (" + readError + ")";
+    if (!problem) return true;
+    ints_.clear();
+    floats_.clear();
+    // Whatever it holds is never replaced by this run's defaults.
+    previousGuarded_ = true;
+    if (why) *why = *problem;
+    return false;
+}
+
 LoadOutcome PrefStore::Open(const fs::path& file) {
     path_ = file;
     ints_.clear();
@@ -213,18 +260,36 @@ LoadOutcome PrefStore::Open(const fs::path& file) {
     failedFlushes_ = 0;
     persistent_ = !file.empty();
     currentGood_ = false;
+    previousGuarded_ = false;
     lastLoad_ = LoadOutcome::Fresh;
     if (file.empty()) return lastLoad_;
 
     RemoveStaleTemporaries(file);
     RemoveStaleTemporaries(PreviousPath(file));
+    const fs::path previous = PreviousPath(file);
 
     std::error_code ec;
     const auto status = fs::symlink_status(file, ec);
-    if (status.type() == fs::file_type::not_found) return lastLoad_;
+    if (status.type() == fs::file_type::not_found) {
+        // The newest file gone (removed by hand, lost by a tool) beside a sound previous generation: that
+        // one is the player's progress, not a fresh start.
+        std::string why;
+        if (LoadPrevious(&why)) {
+            engine::Log::Warning("preferences: " + Quoted(file) +
+                                 " is missing; recovered from the previous generation " + Quoted(previous));
+            dirty_ = true;  // the next flush writes the recovered values as the newest file
+            lastLoad_ = LoadOutcome::Recovered;
+        } else if (previousGuarded_) {
+            engine::Log::Warning("preferences: " + Quoted(file) + " is missing and the previous generation " +
+                                 Quoted(previous) + " " + Printable(why) +
+                                 "; starting with defaults, and that file is left as it is");
+        }
+        return lastLoad_;
+    }
 
     // A file that cannot be read may be perfectly good (a passing I/O error, permissions): try again, and if
-    // it stays unreadable leave it alone and run on defaults that are never written over it.
+    // it stays unreadable leave it alone and run on what the previous generation holds, or on defaults,
+    // neither of which is written over it.
     std::string readError;
     std::optional<std::string> text;
     for (int attempt = 0; attempt < kReadAttempts && !text; ++attempt) {
@@ -232,16 +297,22 @@ LoadOutcome PrefStore::Open(const fs::path& file) {
         text = ReadFile(file, &readError);
     }
     if (!text) {
-        engine::Log::Warning("preferences: " + Quoted(file) + " cannot be read (" + Printable(readError) +
-                             ") after " + std::to_string(kReadAttempts) +
-                             " tries; it is left as it is and this run plays on defaults that are not saved");
         persistent_ = false;
-        lastLoad_ = LoadOutcome::Unreadable;
+        const std::string head = "preferences: " + Quoted(file) + " cannot be read (" + Printable(readError) +
+                                 ") after " + std::to_string(kReadAttempts) + " tries; it is left as it is";
+        if (LoadPrevious(nullptr)) {
+            engine::Log::Warning(head + " and this run plays on the previous generation " + Quoted(previous) +
+                                 ", saving nothing");
+            lastLoad_ = LoadOutcome::UnreadablePlayingPrevious;
+        } else {
+            engine::Log::Warning(head + " and this run plays on defaults that are not saved");
+            lastLoad_ = LoadOutcome::Unreadable;
+        }
         return lastLoad_;
     }
 
-    std::vector<std::string> dropped;
-    if (auto why = Parse(*text, dropped)) {
+    std::vector<std::string> dropped, held;
+    if (auto why = Parse(*text, dropped, held)) {
         // Read but not usable at all: set it aside (never over an older one) and fall back on the previous
         // generation when that one is sound.
         std::string asideError;
@@ -249,26 +320,26 @@ LoadOutcome PrefStore::Open(const fs::path& file) {
         const bool moved = KeepAside(file, ".corrupt", &asideError, &keptAs);
         const std::string aside = moved ? "kept aside as " + Quoted(keptAs)
                                         : "could not keep it aside (" + Printable(asideError) + ")";
-        const fs::path previous = PreviousPath(file);
-        std::vector<std::string> previousDropped;
-        std::optional<std::string> previousText;
-        if (fs::symlink_status(previous, ec).type() != fs::file_type::not_found)
-            previousText = ReadFile(previous);
-        if (previousText && !Parse(*previousText, previousDropped)) {
+        std::string previousWhy;
+        if (LoadPrevious(&previousWhy)) {
             engine::Log::Warning("preferences: " + Quoted(file) + " " + Printable(*why) + "; " + aside +
                                  "; recovered from the previous generation " + Quoted(previous));
             dirty_ = true;  // the next flush writes the recovered values as the newest file
             lastLoad_ = LoadOutcome::Recovered;
             return lastLoad_;
         }
-        ints_.clear();
-        floats_.clear();
         engine::Log::Warning("preferences: " + Quoted(file) + " " + Printable(*why) + "; " + aside +
-                             (previousText ? "; the previous generation is no better" : "") +
+                             (previousGuarded_ ? "; the previous generation " + Printable(previousWhy) : "") +
                              "; starting with defaults");
         if (!moved) persistent_ = false;  // a file that could not be moved is not written over either
         lastLoad_ = LoadOutcome::SetAside;
         return lastLoad_;
+    }
+    if (!held.empty()) {
+        engine::Log::Warning("preferences: " + Quoted(file) + ": held " + std::to_string(held.size()) +
+                             " entr" + (held.size() == 1 ? "y" : "ies") +
+                             " at 32-bit integers: " + Listed(held));
+        dirty_ = true;  // the next flush writes them as the integers they now are
     }
     if (dropped.empty()) {
         currentGood_ = true;
@@ -276,15 +347,10 @@ LoadOutcome PrefStore::Open(const fs::path& file) {
         return lastLoad_;
     }
 
-    std::string list;
-    constexpr std::size_t kShown = 5;
-    for (std::size_t i = 0; i < dropped.size() && i < kShown; ++i)
-        list += (i ? ", " : "") + dropped[i];
-    if (dropped.size() > kShown) list += ", and " + std::to_string(dropped.size() - kShown) + " more";
     std::string copyError;
     const std::optional<fs::path> aside = WriteAside(file, *text, &copyError);
     engine::Log::Warning("preferences: " + Quoted(file) + ": dropped " + std::to_string(dropped.size()) +
-                         " bad entr" + (dropped.size() == 1 ? "y" : "ies") + ": " + Printable(list) +
+                         " bad entr" + (dropped.size() == 1 ? "y" : "ies") + ": " + Listed(dropped) +
                          "; kept " + std::to_string(ints_.size() + floats_.size()) + " good ones; " +
                          (aside ? "the file as found is in " + Quoted(*aside)
                                 : "could not copy the file as found (" + Printable(copyError) + ")"));
@@ -385,7 +451,7 @@ bool PrefStore::Flush() {
     }
     if (writer_) {
         std::optional<std::filesystem::path> previous;
-        if (currentGood_) previous = PreviousPath(path_);
+        if (currentGood_ && !previousGuarded_) previous = PreviousPath(path_);
         writer_->Write(path_, ToText(), previous);
         dirty_ = false;
         ++writes_;
@@ -393,7 +459,7 @@ bool PrefStore::Flush() {
     }
     std::string error;
     // The file being replaced becomes the previous generation only when it was sound.
-    const bool written = currentGood_
+    const bool written = currentGood_ && !previousGuarded_
                              ? WriteFileAtomicKeepingPrevious(path_, PreviousPath(path_), ToText(), &error)
                              : WriteFileAtomic(path_, ToText(), &error);
     if (!written) {

@@ -20,8 +20,9 @@ enum class LoadOutcome {
     Loaded,          // the whole file was read
     DroppedEntries,  // the file was sound but some entries were not; those were dropped, the rest kept
     SetAside,        // the file was read but could not be used at all; it was set aside, the store is empty
-    Recovered,       // the file was read but could not be used; it was set aside and the previous one loaded
+    Recovered,       // the file was missing, or read but not usable (and set aside): the previous one loaded
     Unreadable,      // the file could not be read; it is left alone, the store is empty and never written
+    UnreadablePlayingPrevious,  // the same, but the previous generation was sound: the store holds it
 };
 
 // Keys map to either an int or a float, never both: setting a float on an int key replaces the int, and the
@@ -39,13 +40,17 @@ enum class LoadOutcome {
 // A file that was read but cannot be used at all (not JSON, torn, or not shaped as above) gives one warning
 // line and is set aside as "<name>.corrupt" (or ".corrupt.2" ... ".corrupt.5", never over an older one);
 // then the previous generation "<name>.previous" is loaded when it is sound (Recovered), else the store
-// starts empty (SetAside). Every flush that replaces a sound file keeps it as "<name>.previous" in the same
-// atomic replace. A file that cannot be read (permissions, an I/O error, not a regular file) is tried again a
-// few times; when it stays unreadable it is left where it is and the run plays on an empty store whose
-// flushes write nothing (Unreadable). A sound file with some bad entries (an int that is not a 32-bit
-// integer, a float that is not a number, a key in both sections) keeps its good entries: the bad ones are
-// dropped with one warning line naming them, a copy of the file as found is written aside, and the store is
-// marked dirty so the next flush writes the cleaned file.
+// starts empty (SetAside). A missing file beside a sound previous generation is Recovered too, with a
+// warning line. Every flush that replaces a sound file keeps it as "<name>.previous" in the same atomic
+// replace; a previous generation that is there but could not be used is never replaced by a run that
+// started on defaults. A file that cannot be read (permissions, an I/O error, not a regular file) is tried
+// again a few times; when it stays unreadable it is left where it is and the run plays on the previous
+// generation when that is sound (UnreadablePlayingPrevious), else on an empty store (Unreadable), and its
+// flushes write nothing. A sound file with some bad entries (an int that is not a whole number, a float
+// that is not a number, a key in both sections) keeps its good entries: the bad ones are dropped with one
+// warning line naming them, a copy of the file as found is written aside, and the store is marked dirty so
+// the next flush writes the cleaned file. An int beyond 32 bits, or a whole number written as a float, is
+// held at the nearest 32-bit integer with one warning line, and written back so.
 //
 // Not thread-safe: the game runs on one thread.
 class PrefStore {
@@ -114,7 +119,9 @@ class PrefStore {
     std::string ToText() const;
 
   private:
-    std::optional<std::string> Parse(const std::string& text, std::vector<std::string>& dropped);
+    std::optional<std::string> Parse(const std::string& text, std::vector<std::string>& dropped,
+                                     std::vector<std::string>& held);
+    bool LoadPrevious(std::string* why);
     void NoteFlushFailure(const std::string& error);
     void NoteFlushSuccess();
 
@@ -127,6 +134,8 @@ class PrefStore {
     int failedFlushes_ = 0;
     bool persistent_ = true;
     bool currentGood_ = false;  // the file on disk is sound: it may become the previous generation
+    // The previous generation is there but could not be used: no flush of this run replaces it.
+    bool previousGuarded_ = false;
     LoadOutcome lastLoad_ = LoadOutcome::Fresh;
     std::uint64_t writes_ = 0;
 };

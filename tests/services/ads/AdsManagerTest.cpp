@@ -17,6 +17,7 @@ class AdsManagerTest : public testing::ServiceTest {
     AdsManager* Manager(const std::string& units = "{}", const std::string& defaults = "{}") {
         InstallSims(R"({"ads": {"init_latency": 0, "defaults": )" + defaults + R"(, "units": )" + units +
                     "}}");
+        ConsoleAtFixedTime();
         AdsManager* m = AdsManager::GetInstance();
         for (auto* list : {&m->ID_interstitial_Remote, &m->ID_interstitial_Launch_Remote,
                            &m->ID_rewarded_Remote, &m->ID_banner_Remote})

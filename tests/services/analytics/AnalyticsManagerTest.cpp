@@ -15,6 +15,7 @@ class AnalyticsManagerTest : public testing::ServiceTest {
     AnalyticsManager* Started(const std::string& simJson = "{}") {
         BuildEnvironment().Set("DEBUG", "true");
         InstallSims(simJson);
+        ConsoleAtFixedTime();
         AnalyticsManager* a = AnalyticsManager::GetInstance();
         a->Initialize();
         Run(0.5);

@@ -15,6 +15,7 @@ class KeyChekerTest : public testing::ServiceTest {
   protected:
     KeyChekerTest() : installed_({.remoteConfig = &remote}) {}
     ads::AdsManager* Check() {
+        ConsoleAtFixedTime();
         KeyCheker::GetInstance()->Check();
         return ads::AdsManager::GetInstance();
     }
