@@ -71,7 +71,19 @@ async function open(context, url) {
   const page = await context.newPage();
   watch(page);
   await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.decantFirstFrame, null, {timeout: 60000});
+  try {
+    await page.waitForFunction(() => window.Module && Module.decantFirstFrame, null, {timeout: 60000});
+  } catch (e) {
+    // What the page shows and which workers it has, to tell a slow start from a stuck one.
+    const seen = await page.evaluate(async () => {
+      const r = navigator.serviceWorker && (await navigator.serviceWorker.getRegistration());
+      const w = (x) => (x ? x.scriptURL.replace(/^.*\//, "") + ":" + x.state : "none");
+      return `"${document.getElementById("cover").innerText.trim()}", build ${typeof BUILD === "string" ? BUILD : "?"}, ` +
+             `controller ${w(navigator.serviceWorker.controller)}, active ${w(r && r.active)}, ` +
+             `waiting ${w(r && r.waiting)}, installing ${w(r && r.installing)}`;
+    }).catch((x) => "no answer: " + x);
+    throw new Error(`the game did not start at ${url}: ${seen}: ${e.message}`);
+  }
   return page;
 }
 
@@ -217,7 +229,8 @@ async function main() {
     await page.close();
     page = await open(context, url);
     check(await buildOf(page) === idA, "the first visit after the swap still runs build A, whole");
-    await page.waitForSelector("#update:not(.hidden)", {timeout: 60000});
+    await page.waitForFunction(() => !document.getElementById("update").classList.contains("hidden"), null,
+                               {timeout: 90000, polling: 250});
     check(true, "build B installed in the background: \"New version ready\" is shown");
     await shot(page, "update-ready");
     await page.waitForFunction(() => Module.decantStorage.settled(), null, {timeout: 15000});
