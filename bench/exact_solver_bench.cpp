@@ -48,7 +48,7 @@ std::vector<levels::SolverBoard> Deals() {
                 ++layers;
             }
         }
-        board.filledToWin = layers / levels::kBottleCapacity;
+        board.filledToWin = layers / common::kBottleCapacity;
         boards.push_back(std::move(board));
     }
     return boards;
@@ -108,12 +108,12 @@ void FromEveryBotPosition(benchmark::State& state, Ask ask) {
         ms.clear();
         undecided = noWin = 0;
         for (std::size_t n = 1; n <= catalogue.size(); ++n) {
-            const levels::Level& level = catalogue[n - 1];
+            const common::Level& level = catalogue[n - 1];
             levels::SolverBoard board =
-                levels::BoardFromLevel(level, levels::IsHiddenLevelNumber(static_cast<int>(n)));
+                levels::BoardFromLevel(level, common::IsHiddenLevelNumber(static_cast<int>(n)));
             levels::SolveOptions bot;  // the bot plays the catalogue order's solution
             bot.order = levels::SearchOrder::Catalogue;
-            const std::vector<levels::Move> path = levels::Solve(board, bot).solution;
+            const std::vector<common::Move> path = levels::Solve(board, bot).solution;
             for (std::size_t step = 0; step <= path.size(); ++step) {
                 const auto t0 = std::chrono::steady_clock::now();
                 const int found = ask(board);

@@ -13,7 +13,7 @@
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
 #include "levels/DataLoader.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
@@ -46,10 +46,10 @@ const levels::GameData& FourPourData() {
         auto& level = d.levels.game_levels[static_cast<size_t>(LargestLevelNumber() - 1)];
         const auto& palette = d.settings.TopBaseColor;
         const std::size_t colours = palette.size() - 1;  // entry 0 matches no liquid
-        std::vector<levels::Bottle> bottles;
+        std::vector<common::Bottle> bottles;
         for (std::size_t i = 0; i < level.numberOfBottlesOnlevel.size(); ++i) {
-            levels::Bottle b;
-            b.bottleColors.fill(levels::kEmptySlotColor);
+            common::Bottle b;
+            b.bottleColors.fill(common::kEmptySlotColor);
             b.numberOfColorsInBottle = 0;
             if (i < 4) {
                 b.bottleColors[0] = b.bottleColors[1] = palette[1 + i % colours];
@@ -61,7 +61,7 @@ const levels::GameData& FourPourData() {
             }
             bottles.push_back(b);
         }
-        level = levels::Level(level.level_name, level.Numberofbottles_FilledToWin, std::move(bottles));
+        level = common::Level(level.level_name, level.Numberofbottles_FilledToWin, std::move(bottles));
         return d;
     }();
     return data;
@@ -74,7 +74,7 @@ struct GameScene {
     engine::World world;
     app::SceneContext context;
     explicit GameScene(int level, const levels::GameData& data = ShippedData()) {
-        store::Prefs::SetInt(shell::keys::current_Level_Index, level);
+        store::Prefs::SetInt(common::keys::current_Level_Index, level);
         context.data = &data;
         world.RegisterScene(app::kGameScene, [this](engine::World& w) { app::BuildGameScene(w, context); });
     }
@@ -94,12 +94,12 @@ struct GameScene {
 };
 
 bool Accepts(const board::BottleController& from, const board::BottleController& to) {
-    if (from.numberOfColorsInBottle <= 0 || to.numberOfColorsInBottle >= levels::kBottleCapacity)
+    if (from.numberOfColorsInBottle <= 0 || to.numberOfColorsInBottle >= common::kBottleCapacity)
         return false;
     if (from.Full || from.ItsGhostBonus || to.ItsGhostBonus) return false;
     if (to.numberOfColorsInBottle == 0) return true;
-    return levels::LiquidKey(from.bottleColors[static_cast<size_t>(from.numberOfColorsInBottle - 1)]) ==
-           levels::LiquidKey(to.bottleColors[static_cast<size_t>(to.numberOfColorsInBottle - 1)]);
+    return common::LiquidKey(from.bottleColors[static_cast<size_t>(from.numberOfColorsInBottle - 1)]) ==
+           common::LiquidKey(to.bottleColors[static_cast<size_t>(to.numberOfColorsInBottle - 1)]);
 }
 
 // Starts up to four pours between distinct bottles; answers how many are running.

@@ -13,16 +13,16 @@ namespace {
 
 using namespace decant;
 
-levels::GameLevelSettings Catalogue(int count) {
-    levels::GameLevelSettings catalogue;
+common::GameLevelSettings Catalogue(int count) {
+    common::GameLevelSettings catalogue;
     for (int i = 1; i <= count; ++i)
-        catalogue.game_levels.emplace_back("Level " + std::to_string(i), 1, std::vector<levels::Bottle>{});
+        catalogue.game_levels.emplace_back("Level " + std::to_string(i), 1, std::vector<common::Bottle>{});
     return catalogue;
 }
 
 // The level list of a 770-level catalogue, built on a canvas and shown for one frame.
 struct OpenList {
-    levels::GameLevelSettings catalogue = Catalogue(770);
+    common::GameLevelSettings catalogue = Catalogue(770);
     engine::World world;
     shell::LevelListPanel list;
     OpenList() {

@@ -16,7 +16,7 @@ namespace {
 
 using namespace decant;
 
-const std::vector<levels::Level>& Catalogue() {
+const std::vector<common::Level>& Catalogue() {
     return bench::ShippedData().levels.game_levels;
 }
 

@@ -18,15 +18,16 @@
 namespace {
 
 namespace levels = decant::levels;
+namespace common = decant::common;
 
 std::vector<levels::SolverBoard> Positions(int firstLevel, int lastLevel) {
     std::vector<levels::SolverBoard> positions;
     const auto& catalogue = decant::bench::ShippedData().levels.game_levels;
     for (int n = firstLevel; n <= lastLevel && n <= static_cast<int>(catalogue.size()); ++n) {
-        const levels::Level& level = catalogue[static_cast<std::size_t>(n - 1)];
-        levels::SolverBoard board = levels::BoardFromLevel(level, levels::IsHiddenLevelNumber(n));
+        const common::Level& level = catalogue[static_cast<std::size_t>(n - 1)];
+        levels::SolverBoard board = levels::BoardFromLevel(level, common::IsHiddenLevelNumber(n));
         if (!level.solution) continue;
-        for (const levels::Move& m : *level.solution) {
+        for (const common::Move& m : *level.solution) {
             positions.push_back(board);
             levels::Pour(board, m.from, m.to);
         }

@@ -25,21 +25,22 @@ namespace {
 namespace fs = std::filesystem;
 using decant::engine::Color;
 namespace levels = decant::levels;
+namespace common = decant::common;
 
 using decant::bench::ShippedData;
 // The search logs one line per call; keep the terminal out of the figures.
 using decant::bench::QuietLog;
 
-const levels::Level& LargestLevel() {
+const common::Level& LargestLevel() {
     const auto& all = ShippedData().levels.game_levels;
-    return *std::max_element(all.begin(), all.end(), [](const levels::Level& a, const levels::Level& b) {
+    return *std::max_element(all.begin(), all.end(), [](const common::Level& a, const common::Level& b) {
         return a.numberOfBottlesOnlevel.size() < b.numberOfBottlesOnlevel.size();
     });
 }
 
 // The largest level as set up, with its extra slot turned into an empty bottle.
 decant::core::Board LargestBoard() {
-    decant::core::Board board = levels::BoardOf(LargestLevel());
+    decant::core::Board board = common::BoardOf(LargestLevel());
     decant::core::Bottle extra = decant::core::ExtraSlot();
     extra.placeholder = false;
     board.bottles.push_back(extra);
@@ -123,7 +124,7 @@ void BM_SaveToDisk(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("decant-bench-save-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     decant::store::ScopedPrefStore prefs;
-    decant::store::Prefs::SetInt(decant::shell::keys::current_Level_Index, 30);
+    decant::store::Prefs::SetInt(decant::common::keys::current_Level_Index, 30);
     const auto board = LargestSaveBoard();
     levels::SaveLoadData save;
     save.persistentDataPath = dir;
@@ -142,7 +143,7 @@ void BM_SaveHandOver(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("decant-bench-handover-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     decant::store::ScopedPrefStore prefs;
-    decant::store::Prefs::SetInt(decant::shell::keys::current_Level_Index, 30);
+    decant::store::Prefs::SetInt(decant::common::keys::current_Level_Index, 30);
     decant::store::BackgroundWriter writer;
     decant::store::BackgroundWriter* previous = decant::store::BackgroundWriter::Install(&writer);
     const auto board = LargestSaveBoard();

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using decant::store::PrefStore;
-namespace keys = decant::shell::keys;
+namespace keys = decant::common::keys;
 
 class BenchDir {
   public:

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0] % 5) {
         case 0: {
             auto parsed = levels::ParseLevelCatalogue(text);
-            if (auto* s = std::get_if<levels::GameLevelSettings>(&parsed))
-                for (const levels::Level& l : s->game_levels)
+            if (auto* s = std::get_if<common::GameLevelSettings>(&parsed))
+                for (const common::Level& l : s->game_levels)
                     (void)levels::CheckLevelContent(l);
             break;
         }
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         default:
             if (auto parsed = levels::ParseLevel(text, "fuzz.json");
-                auto* l = std::get_if<levels::Level>(&parsed))
+                auto* l = std::get_if<common::Level>(&parsed))
                 (void)levels::CheckLevelContent(*l);
             break;
     }

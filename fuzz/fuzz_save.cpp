@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!parsed.usable[i]) continue;
             levels::SaveLoadData::BottleState state;
             levels::SaveLoadData::ApplyRecord(parsed.saver->colorBackArr[i], state);
-            if (state.bottle.count < 0 || state.bottle.count > levels::kBottleCapacity) __builtin_trap();
+            if (state.bottle.count < 0 || state.bottle.count > common::kBottleCapacity) __builtin_trap();
             again.colorBackArr.push_back(levels::SaveLoadData::RecordOf(state));
         }
         (void)levels::ToJson(again);
@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<levels::SaveLoadData::BottleState> board(12);
     if (auto loaded = save->Load(board)) {
         for (const auto& b : board)
-            if (b.bottle.count < 0 || b.bottle.count > levels::kBottleCapacity || b.bottle.revealed < 0 ||
-                b.bottle.revealed > levels::kBottleCapacity)
+            if (b.bottle.count < 0 || b.bottle.count > common::kBottleCapacity || b.bottle.revealed < 0 ||
+                b.bottle.revealed > common::kBottleCapacity)
                 __builtin_trap();
     }
     return 0;

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view text = fuzz::Text(data + 1, size - 1);
     game.Load([&](app::GameApp& app) {
         fuzz::WriteBytes(app.dataDir() / levels::SaveLoadData::kFileName, text);
-        app.prefs().SetInt(shell::keys::current_Level_Index, 1 + data[0] % 16);
-        app.prefs().SetInt(shell::keys::DataIsSave, 1);
+        app.prefs().SetInt(common::keys::current_Level_Index, 1 + data[0] % 16);
+        app.prefs().SetInt(common::keys::DataIsSave, 1);
     });
     app::Driver& driver = game.driver();
     json state = driver.Handle(R"({"op":"state"})");

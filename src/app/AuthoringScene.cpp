@@ -36,7 +36,7 @@ void BuildAuthoringScene(engine::World& world, const SceneContext& context) {
     world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
 
     auto* creator = world.CreateObject("LevelCreator")->AddComponent<levels::LevelCreator>();
-    creator->GameLevelSettings = std::make_shared<levels::GameLevelSettings>();
+    creator->GameLevelSettings = std::make_shared<common::GameLevelSettings>();
     if (const levels::GameData* data = context.data) {
         *creator->GameLevelSettings = data->levels;
         const auto& palette = data->settings.TopBaseColor;

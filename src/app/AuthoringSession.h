@@ -43,14 +43,14 @@ class AuthoringSession {
     AuthoringSession(levels::GameData data, std::uint64_t seed);
 
     levels::LevelCreator& creator() { return *creator_; }
-    levels::GameLevelSettings& catalogue() { return *creator_->GameLevelSettings; }
+    common::GameLevelSettings& catalogue() { return *creator_->GameLevelSettings; }
     engine::World& world() { return world_; }
 
     // Gives the generator its settings and makes a candidate: the scene's first frame runs the generator's
     // start-up pass, later calls regenerate; then frames run until no regeneration is pending. Answers
     // whether a candidate stands at the end.
     bool Generate(const GeneratorSettings& settings);
-    const levels::Level& candidate() const { return creator_->game_levels; }
+    const common::Level& candidate() const { return creator_->game_levels; }
 
   private:
     levels::GameData data_;  // outlives the World, whose scene reads it

@@ -7,8 +7,8 @@
 #include "common/Bonuses.h"
 #include "common/PrefKeys.h"
 #include "economy/HintGiver.h"
-#include "levels/LevleGeneartor.h"
-#include "levels/OutlookWatcher.h"
+#include "levels/play/LevleGeneartor.h"
+#include "levels/play/OutlookWatcher.h"
 #include "platform/store/PrefStore.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialLevelInstance.h"
@@ -69,7 +69,7 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
                            {"_FillAmount", b->FillAmount()}});
     }
     answer["bottles"] = std::move(bottles);
-    answer["coins"] = store::Prefs::GetInt(shell::keys::Coins, 0);
+    answer["coins"] = store::Prefs::GetInt(common::keys::Coins, 0);
     nlohmann::json counts = nlohmann::json::array();
     for (int code = 0; code < common::kButtonCount; ++code)
         counts.push_back(store::Prefs::GetInt(common::kBonuses[static_cast<std::size_t>(code)].countKey, 0));
@@ -80,6 +80,15 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
     answer["hint"] = nullptr;
     if (auto* hint = world.FindObjectOfType<economy::HintGiver>())
         if (auto move = hint->shown()) answer["hint"] = {{"from", move->from}, {"to", move->to}};
+}
+
+std::optional<BoardSummary> SummariseBoard(engine::World& world) {
+    std::optional<Board> found = FindBoard(world);
+    if (!found) return std::nullopt;
+    BoardSummary s{found->level, found->bottle_fulled, found->filledToWin, true};
+    for (const board::BottleController* b : found->bottles)
+        if (b->Active || b->Set) s.idle = false;
+    return s;
 }
 
 std::optional<core::Board> CoreBoard(engine::World& world) {
@@ -98,6 +107,14 @@ bool BottleCentre(engine::World& world, int index, engine::Vector3& centre) {
     if (!found || index < 0 || index >= static_cast<int>(found->bottles.size())) return false;
     centre = found->bottles[static_cast<size_t>(index)]->transform().position();
     return true;
+}
+
+std::vector<engine::Vector3> BottleCentres(engine::World& world) {
+    std::vector<engine::Vector3> centres;
+    if (std::optional<Board> found = FindBoard(world))
+        for (const board::BottleController* b : found->bottles)
+            centres.push_back(b->transform().position());
+    return centres;
 }
 
 }  // namespace decant::app

@@ -39,7 +39,7 @@ LevelRole RoleFor(int n) {
 
 LevelPlan PlanFor(int n) {
     LevelPlan plan;
-    const bool hidden = levels::IsHiddenLevelNumber(n);
+    const bool hidden = common::IsHiddenLevelNumber(n);
     LevelRole role = RoleFor(n);
     if (hidden && role != LevelRole::Breathing) role = LevelRole::Normal;
     plan.role = role;
@@ -86,10 +86,10 @@ LevelPlan PlanFor(int n) {
     return plan;
 }
 
-bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates,
+bool EveryFirstMoveKeepsItSolvable(const common::Level& level, std::int64_t maxStates,
                                    levels::SearchOrder order) {
     // Played hidden, a first pour moves the top layer alone.
-    const core::Board start = levels::BoardOf(level, true);
+    const core::Board start = common::BoardOf(level, true);
     levels::SolveOptions options;
     options.maxStates = maxStates;
     options.order = order;
@@ -108,7 +108,7 @@ bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxS
     return true;
 }
 
-void StoreSolution(levels::Level& level, int levelNumber, std::int64_t maxStates,
+void StoreSolution(common::Level& level, int levelNumber, std::int64_t maxStates,
                    const levels::SolveResult* open) {
     levels::SolveOptions options;
     options.maxStates = maxStates;
@@ -118,17 +118,17 @@ void StoreSolution(levels::Level& level, int levelNumber, std::int64_t maxStates
         mine = levels::Solve(levels::BoardFromLevel(level), options);
         open = &mine;
     }
-    const bool hidden = levels::IsHiddenLevelNumber(levelNumber);
+    const bool hidden = common::IsHiddenLevelNumber(levelNumber);
     const levels::SolveResult played =
         hidden ? levels::Solve(levels::BoardFromLevel(level, true), options) : *open;
     level.solution.reset();
     level.difficulty.reset();
     if (played.status == levels::SolveStatus::Solvable) level.solution = played.solution;
     if (open->status == levels::SolveStatus::Solvable)
-        level.difficulty = levels::Difficulty{static_cast<int>(open->solution.size()), open->statesExplored};
+        level.difficulty = common::Difficulty{static_cast<int>(open->solution.size()), open->statesExplored};
 }
 
-std::optional<levels::Level> PickCandidate(AuthoringSession& session, const GeneratorSettings& settings,
+std::optional<common::Level> PickCandidate(AuthoringSession& session, const GeneratorSettings& settings,
                                            int candidates, bool pickHardest, std::int64_t maxStates,
                                            int attempts) {
     levels::SolveOptions solve;
@@ -136,13 +136,13 @@ std::optional<levels::Level> PickCandidate(AuthoringSession& session, const Gene
     // The shipped levels, their solutions and difficulty figures come from this order: another would make
     // another catalogue.
     solve.order = levels::SearchOrder::Catalogue;
-    const bool hidden = levels::IsHiddenLevelNumber(settings.level);
-    std::optional<levels::Level> best;
+    const bool hidden = common::IsHiddenLevelNumber(settings.level);
+    std::optional<common::Level> best;
     std::int64_t bestStates = 0;
     int found = 0;
     for (int attempt = 0; attempt < attempts && found < candidates; ++attempt) {
         if (!session.Generate(settings)) continue;
-        levels::Level level = session.candidate();
+        common::Level level = session.candidate();
         const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level), solve);
         if (r.status != levels::SolveStatus::Solvable) continue;
         if (hidden && !EveryFirstMoveKeepsItSolvable(level, maxStates)) continue;
@@ -159,13 +159,13 @@ std::optional<levels::Level> PickCandidate(AuthoringSession& session, const Gene
     return best;
 }
 
-std::vector<levels::Level> BuildCatalogue(const levels::GameData& data, const CatalogueOptions& options,
-                                          const std::function<void(const levels::Level&, int)>& progress) {
+std::vector<common::Level> BuildCatalogue(const levels::GameData& data, const CatalogueOptions& options,
+                                          const std::function<void(const common::Level&, int)>& progress) {
     levels::GameData palette;
     palette.settings = data.settings;
     AuthoringSession session(palette, options.seed);
     session.catalogue().game_levels.clear();
-    auto store = [&](const levels::Level& level, int n) {
+    auto store = [&](const common::Level& level, int n) {
         session.creator().game_levels = level;
         session.creator().Levels = n;
         if (!session.creator().SaveLevel()) return false;
@@ -175,7 +175,7 @@ std::vector<levels::Level> BuildCatalogue(const levels::GameData& data, const Ca
     auto none = [](int n) {
         engine::Log::Error("levels: no solvable candidate for level " + std::to_string(n) + " in " +
                            std::to_string(kCandidateAttempts) + " attempts");
-        return std::vector<levels::Level>{};
+        return std::vector<common::Level>{};
     };
     for (int n = 1; n <= options.length; ++n) {
         const LevelPlan plan = PlanFor(n);

@@ -60,28 +60,28 @@ inline constexpr int kCandidateAttempts = 400;
 // Of the first `candidates` candidates the solver proves (in the catalogue order, within maxStates) out of
 // at most `attempts`, the one it worked hardest on (or the easiest), with its solution and difficulty
 // stored; a level at a hidden number must also keep every first move solvable. Nothing when none is proven.
-std::optional<levels::Level> PickCandidate(AuthoringSession& session, const GeneratorSettings& settings,
+std::optional<common::Level> PickCandidate(AuthoringSession& session, const GeneratorSettings& settings,
                                            int candidates, bool pickHardest, std::int64_t maxStates,
                                            int attempts = kCandidateAttempts);
 
 // Builds the catalogue through the authoring scene. data supplies the palette (its levels are not read).
 // progress, when set, is told each level as it is stored. Answers an empty list when a level could not be
 // made.
-std::vector<levels::Level> BuildCatalogue(
+std::vector<common::Level> BuildCatalogue(
     const levels::GameData& data, const CatalogueOptions& options = {},
-    const std::function<void(const levels::Level&, int)>& progress = {});
+    const std::function<void(const common::Level&, int)>& progress = {});
 
 // Whether every first move of a hidden level keeps it solvable. At the start every layer but the top one is
 // hidden, so every first pour moves exactly one layer into an empty bottle. The catalogue's order by
 // default: its answers within the cap chose the shipped levels.
-bool EveryFirstMoveKeepsItSolvable(const levels::Level& level, std::int64_t maxStates,
+bool EveryFirstMoveKeepsItSolvable(const common::Level& level, std::int64_t maxStates,
                                    levels::SearchOrder order = levels::SearchOrder::Catalogue);
 
 // What the catalogue stores with a level, both found in the catalogue's order: the solution as level number
 // levelNumber is played (hidden layers and all), and the difficulty figure of its board with every layer in
 // view, the figure candidates are chosen by. `open`, when given, is that board's search already made. Either
 // is left out when its search finds no solution within maxStates.
-void StoreSolution(levels::Level& level, int levelNumber, std::int64_t maxStates,
+void StoreSolution(common::Level& level, int levelNumber, std::int64_t maxStates,
                    const levels::SolveResult* open = nullptr);
 
 }  // namespace decant::app

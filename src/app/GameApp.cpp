@@ -6,7 +6,7 @@
 #include "app/BoardState.h"
 #include "app/RunSeed.h"
 #include "app/StorageNotice.h"
-#include "levels/PlayTracker.h"
+#include "levels/play/PlayTracker.h"
 #include "platform/device/Device.h"
 #include "platform/device/Environment.h"
 #include "platform/engine/Log.h"

@@ -9,10 +9,10 @@
 #include "economy/NoWinNotice.h"
 #include "economy/RewardedManager.h"
 #include "economy/WinningLogic.h"
-#include "levels/LevleGeneartor.h"
-#include "levels/OutlookWatcher.h"
-#include "levels/PlayTracker.h"
 #include "levels/SearchJobs.h"
+#include "levels/play/LevleGeneartor.h"
+#include "levels/play/OutlookWatcher.h"
+#include "levels/play/PlayTracker.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"
@@ -99,8 +99,8 @@ void BuildPlayTracker(GameSceneParts& parts) {
     tracker->levleGeneartor = parts.levle;
     tracker->panels = parts.panels;
     tracker->blocked = parts.blocked;
-    tracker->poursKey = shell::keys::Play_Pours;
-    tracker->timeKey = shell::keys::Play_Time;
+    tracker->poursKey = common::keys::Play_Pours;
+    tracker->timeKey = common::keys::Play_Time;
     parts.levle->hooks.boardWon = [tracker] { tracker->Won(); };
     if (!parts.context.dataDir.empty() && parts.context.keepsProgress)
         tracker->bests = std::make_shared<levels::PersonalBests>(parts.context.dataDir);
@@ -130,7 +130,7 @@ void BuildGameSceneAdvice(GameSceneParts& parts) {
     auto* watcher = world.CreateObject("OutlookWatcher")->AddComponent<levels::OutlookWatcher>();
     watcher->levleGeneartor = parts.levle;
     watcher->searchJobs = jobs;
-    watcher->warningsOn = [] { return store::Prefs::GetInt(shell::keys::Warnings_Set, 1) == 1; };
+    watcher->warningsOn = [] { return store::Prefs::GetInt(common::keys::Warnings_Set, 1) == 1; };
     BuildNoWinNotice(parts, watcher);
     BuildHint(parts, watcher);
     // Forwarded through weak handles: the scene's objects go in no stated order at its end.

@@ -5,10 +5,10 @@
 #include "common/PrefKeys.h"
 #include "economy/CoinsBehuvior.h"
 #include "economy/NoStep.h"
-#include "levels/LevleGeneartor.h"
-#include "levels/PlayTracker.h"
 #include "levels/SaveLoadData.h"
 #include "levels/SearchJobs.h"
+#include "levels/play/LevleGeneartor.h"
+#include "levels/play/PlayTracker.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"
 #include "shell/DailyBehuvior.h"
@@ -18,14 +18,14 @@
 namespace decant::app {
 
 namespace {
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 const engine::Color kDark{0.08f, 0.1f, 0.16f, 0.88f};
 const engine::Color kGreen{0.12f, 0.45f, 0.25f, 1};  // white text on it reads at about 5.9:1
 constexpr const char* kDailySaveFile = "DailyLine.json";
 
 // The generator's board for a date and attempt, by the daily recipe, in an authoring scene of its own.
-std::optional<levels::Level> MakeDailyCandidate(const levels::GameData& data, levels::CivilDate date,
+std::optional<common::Level> MakeDailyCandidate(const levels::GameData& data, levels::CivilDate date,
                                                 int attempt) {
     levels::GameData palette;
     palette.settings = data.settings;
@@ -34,7 +34,7 @@ std::optional<levels::Level> MakeDailyCandidate(const levels::GameData& data, le
     if (!session.Generate(
             {R::kLevelNumber, R::kColours, R::kBottles, R::kTwoRuns, R::kThreeRuns, R::kFourRuns}))
         return std::nullopt;
-    levels::Level level = session.candidate();
+    common::Level level = session.candidate();
     level.level_name = "Daily " + levels::DateText(date);
     return level;
 }
@@ -103,7 +103,7 @@ void BuildGameSceneDaily(GameSceneParts& parts) {
         return MakeDailyCandidate(*data, date, attempt);
     };
     engine::World* w = &world;
-    daily->play = [session, w](const levels::Level& level, levels::CivilDate date) {
+    daily->play = [session, w](const common::Level& level, levels::CivilDate date) {
         session->daily = level;
         session->dailyDate = date;
         LoadGameScene(*w);

@@ -8,7 +8,7 @@
 #include "economy/CoinsBehuvior.h"
 #include "economy/NoStep.h"
 #include "economy/RewardedManager.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"

@@ -4,8 +4,8 @@
 #include "app/GameSceneParts.h"
 #include "board/BottleController.h"
 #include "economy/BonusBehuvior.h"
-#include "levels/LevleGeneartor.h"
 #include "levels/SaveLoadData.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/Rendering.h"
@@ -153,7 +153,7 @@ void BuildGameSceneSave(GameSceneParts& parts) {
     };
     // Another level chosen than by winning: the board saved is the level being left's.
     parts.deleteMainSave = [dir = parts.context.dataDir] {
-        SaveLoadData::DelSave(dir, SaveLoadData::kFileName, shell::keys::DataIsSave);
+        SaveLoadData::DelSave(dir, SaveLoadData::kFileName, common::keys::DataIsSave);
     };
     if (parts.levelListPanel)
         if (auto* list = parts.levelListPanel->GetComponent<shell::MainLevelListManager>())

@@ -1,6 +1,6 @@
 #include "app/GameSceneParts.h"
 #include "common/Scenes.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "services/rating/RateUs.h"
 #include "services/settings/ProfilePan.h"
 #include "services/small/CameraConstantWidth.h"

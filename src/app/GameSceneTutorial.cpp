@@ -5,7 +5,7 @@
 #include "app/GameSceneParts.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/ShopList.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"
@@ -40,12 +40,12 @@ engine::Button* TextButton(engine::World& world, const std::string& name, engine
 // first empty bottle when `index` is -1. The origin when the level or its layout is missing.
 engine::Vector3 HandPoint(const levels::GameData& data, int number, int index) {
     if (number > static_cast<int>(data.levels.game_levels.size())) return {};
-    const levels::Level& level = data.levels.game_levels[static_cast<size_t>(number - 1)];
+    const common::Level& level = data.levels.game_levels[static_cast<size_t>(number - 1)];
     const int count = static_cast<int>(level.numberOfBottlesOnlevel.size());
     if (index < 0) {
         index = count > 1 ? 1 : 0;
         for (int i = 0; i < count; ++i) {
-            if (levels::LiquidLayers(level.numberOfBottlesOnlevel[static_cast<size_t>(i)]) == 0) {
+            if (common::LiquidLayers(level.numberOfBottlesOnlevel[static_cast<size_t>(i)]) == 0) {
                 index = i;
                 break;
             }

@@ -7,7 +7,7 @@
 #include "economy/SpinningWheel.h"
 #include "economy/SpinningWheelPanel.h"
 #include "economy/WinningLogic.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "services/settings/ProfilePan.h"
 
 namespace decant::app {
@@ -17,7 +17,7 @@ namespace decant::app {
 // economy's part, which runs first), and to the settings panel, which covers the wheel's icon while open.
 void BuildGameSceneWheelShop(GameSceneParts& parts) {
     engine::World& world = parts.world;
-    const levels::GeneralGameSettings* settings = &parts.context.data->settings;
+    const common::GeneralGameSettings* settings = &parts.context.data->settings;
 
     economy::SpinningWheel* wheel =
         economy::BuildSpinningWheel(world, parts.hud, parts.panels, settings).wheel;

@@ -10,7 +10,7 @@
 #include "economy/MultiplHolder.h"
 #include "economy/RewardedManager.h"
 #include "economy/WinningLogic.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"
@@ -204,7 +204,7 @@ void BuildCard(engine::World& world, engine::Transform* win, WinningLogic* logic
 // [SECTION] Gift boxes
 
 economy::GiftLogic* BuildGiftBoxes(engine::World& world, engine::Transform* win,
-                                   const levels::GeneralGameSettings& settings) {
+                                   const common::GeneralGameSettings& settings) {
     engine::GameObject* screen = BackgroundScreen(world, "GiftPanel", win);
     engine::Transform* at = &screen->transform();
     auto* gift = screen->AddComponent<economy::GiftLogic>();
@@ -383,7 +383,7 @@ void BuildHubControls(engine::World& world, engine::Transform* hud, shell::GameS
 // panel, and the wiring of the level controller, the wallet, the rewards and the prompts to them.
 void BuildGameSceneWinFlow(GameSceneParts& parts) {
     engine::World& world = parts.world;
-    const levels::GeneralGameSettings* settings = &parts.context.data->settings;
+    const common::GeneralGameSettings* settings = &parts.context.data->settings;
     economy::BonusBehuvior* bonus = parts.bonus;
     levels::LevleGeneartor* levle = parts.levle;
     auto* coins = world.FindObjectOfType<economy::CoinsBehuvior>();
@@ -421,7 +421,6 @@ void BuildGameSceneWinFlow(GameSceneParts& parts) {
     screen.gift->rewardedManager = rewarded;
     screen.gift->gameScManger = {hub->generalGameSettings, hub->Blocked};
 
-    levle->gameScManger = hub;
     levle->hooks.winLevel = [hub] { hub->win_level(); };
     levle->hooks.completeGame = [logic] { logic->CompleteGame(); };
     levle->hooks.loadAfterReward = [logic] { return logic->loadAfterReward; };

@@ -7,7 +7,7 @@
 
 namespace decant::app {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 void PrepareLevelVisit(GameApp& app, int level, bool panels) {
     store::PrefStore& prefs = app.prefs();

@@ -8,8 +8,8 @@
 
 namespace decant::app::cli {
 
-using levels::Level;
-using levels::Move;
+using common::Level;
+using common::Move;
 
 std::optional<std::array<int, 3>> ParseBudget(const std::string& text) {
     std::array<int, 3> out{};
@@ -230,7 +230,7 @@ std::optional<std::vector<Level>> ReadCatalogue(const std::filesystem::path& fil
         err << e->ToString() << '\n';
         return std::nullopt;
     }
-    return std::get<levels::GameLevelSettings>(std::move(parsed)).game_levels;
+    return std::get<common::GameLevelSettings>(std::move(parsed)).game_levels;
 }
 
 int WriteChecked(const std::vector<Level>& game_levels, levels::GameData data,

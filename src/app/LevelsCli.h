@@ -64,15 +64,15 @@ std::optional<levels::GameData> LoadData(const LevelsOptions& o, std::ostream& e
 // The data folder's files but the catalogue (build-catalogue is about to replace it).
 std::optional<levels::GameData> LoadDataWithoutCatalogue(const LevelsOptions& o, std::ostream& err);
 // A catalogue file alone, read with the loader's rules; a refusal is written to err.
-std::optional<std::vector<levels::Level>> ReadCatalogue(const std::filesystem::path& file, std::ostream& err);
+std::optional<std::vector<common::Level>> ReadCatalogue(const std::filesystem::path& file, std::ostream& err);
 
 // Writes a changed catalogue, only when the loader would still take it with the data folder's other files.
-int WriteChecked(const std::vector<levels::Level>& game_levels, levels::GameData data,
+int WriteChecked(const std::vector<common::Level>& game_levels, levels::GameData data,
                  const std::filesystem::path& file, std::ostream& out, std::ostream& err);
 
 // One level object as the catalogue writes it.
-std::string LevelJson(const levels::Level& level);
-std::string SolutionText(const std::vector<levels::Move>& moves);
+std::string LevelJson(const common::Level& level);
+std::string SolutionText(const std::vector<common::Move>& moves);
 
 // The subcommands kept in files of their own.
 int ShowLevel(const LevelsOptions& o, const LevelsTools& tools, std::ostream& out, std::ostream& err);

@@ -25,10 +25,10 @@ namespace decant::app {
 namespace {
 
 using namespace cli;
-using levels::Bottle;
-using levels::kBottleCapacity;
-using levels::Level;
-using levels::Move;
+using common::Bottle;
+using common::kBottleCapacity;
+using common::Level;
+using common::Move;
 
 std::string Hex(std::uint32_t key) {
     char buf[8];
@@ -107,7 +107,7 @@ int SolveOne(const Options& o, std::istream& in, std::ostream& out, std::ostream
             err << e->ToString() << '\n';
             return 2;
         }
-        const auto& list = std::get<levels::GameLevelSettings>(parsed).game_levels;
+        const auto& list = std::get<common::GameLevelSettings>(parsed).game_levels;
         if (*o.level > static_cast<int>(list.size())) {
             err << "decant levels: --level " << *o.level << " is beyond the " << list.size() << " levels of "
                 << file.string() << '\n';
@@ -128,7 +128,7 @@ int SolveOne(const Options& o, std::istream& in, std::ostream& out, std::ostream
     levels::SolveOptions options;
     options.maxStates = o.maxStates;
     const auto start = std::chrono::steady_clock::now();
-    const bool hidden = levelNumber > 0 && levels::IsHiddenLevelNumber(levelNumber);
+    const bool hidden = levelNumber > 0 && common::IsHiddenLevelNumber(levelNumber);
     const levels::SolveResult r = levels::Solve(levels::BoardFromLevel(level, hidden), options);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -241,8 +241,8 @@ int Recolor(const Options& o, std::ostream& out, std::ostream& err) {
         err << "decant levels: recolor expects FROM TO (colours as RRGGBBAA) and --catalogue FILE\n";
         return 2;
     }
-    std::optional<levels::Color> from = levels::Color::FromHex(o.words[0]);
-    std::optional<levels::Color> to = levels::Color::FromHex(o.words[1]);
+    std::optional<engine::Color> from = engine::Color::FromHex(o.words[0]);
+    std::optional<engine::Color> to = engine::Color::FromHex(o.words[1]);
     if (!from || !to) {
         err << "decant levels: recolor expects colours as RRGGBBAA (eight hex digits), got \"" << o.words[0]
             << "\" and \"" << o.words[1] << "\"\n";
@@ -363,7 +363,7 @@ int BuildCatalogueCommand(const Options& o, std::ostream& out, std::ostream& err
 }  // namespace
 
 std::optional<std::string> ReplaySolution(const Level& level, const std::vector<Move>& moves, bool hidden) {
-    core::Board board = levels::BoardOf(level, hidden);
+    core::Board board = common::BoardOf(level, hidden);
     levels::ColourCodes codes;
     levels::SolverBoard expected = levels::BoardFromCore(board, nullptr, &codes);
     for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -409,11 +409,11 @@ LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveO
     std::vector<std::pair<std::uint32_t, int>> counts;  // a few colours: a flat list beats a map here
     for (std::size_t b = 0; b < level.numberOfBottlesOnlevel.size(); ++b) {
         const Bottle& bottle = level.numberOfBottlesOnlevel[b];
-        const int n = levels::LiquidLayers(bottle);
+        const int n = common::LiquidLayers(bottle);
         bool same = n == kBottleCapacity;
         std::uint32_t below = 0;
         for (int i = 0; i < n; ++i) {
-            const std::uint32_t key = levels::LiquidKey(bottle.bottleColors[static_cast<std::size_t>(i)]);
+            const std::uint32_t key = common::LiquidKey(bottle.bottleColors[static_cast<std::size_t>(i)]);
             auto it =
                 std::find_if(counts.begin(), counts.end(), [key](const auto& e) { return e.first == key; });
             if (it == counts.end()) it = counts.insert(counts.end(), {key, 0});
@@ -437,7 +437,7 @@ LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveO
                              std::to_string(c.colours) + " colours");
     }
 
-    const bool hidden = hiddenRules && levels::IsHiddenLevelNumber(levelNumber);
+    const bool hidden = hiddenRules && common::IsHiddenLevelNumber(levelNumber);
     if (hidden && c.colours > kMaxHiddenColours) {
         c.failures.push_back("a hidden level has " + std::to_string(c.colours) + " colours, at most " +
                              std::to_string(kMaxHiddenColours) + " are allowed");
@@ -503,7 +503,7 @@ int Compact(const Options& o, std::ostream& out, std::ostream& err) {
         err << "decant levels: the compact form does not read back: " << e->ToString() << '\n';
         return 1;
     }
-    data.levels = std::get<levels::GameLevelSettings>(std::move(back));
+    data.levels = std::get<common::GameLevelSettings>(std::move(back));
     if (levels::WriteLevelCatalogue(data.levels.game_levels) != levels::WriteLevelCatalogue(plain)) {
         err << "decant levels: the compact form reads back as other levels\n";
         return 1;

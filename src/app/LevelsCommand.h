@@ -34,7 +34,7 @@ struct LevelCheck {
     int colours = 0;
     int bottles = 0;
     levels::SolveStatus status = levels::SolveStatus::GaveUp;
-    std::vector<levels::Move> solution;  // the solver's
+    std::vector<common::Move> solution;  // the solver's
     std::int64_t statesExplored = 0;
     double milliseconds = 0;
     std::vector<std::string> failures;  // empty when the level passed
@@ -47,13 +47,13 @@ struct LevelCheck {
 // its stored solution, if any, replayed. A hidden level number is played hidden and held to the hidden
 // levels' rules (at most 12 colours, every first move keeps it solvable) unless `hiddenRules` is false: then
 // every level is played with its layers in view (deal sets that are no catalogue).
-LevelCheck VerifyLevel(const levels::Level& level, int levelNumber, const levels::SolveOptions& options = {},
+LevelCheck VerifyLevel(const common::Level& level, int levelNumber, const levels::SolveOptions& options = {},
                        bool hiddenRules = true);
 
 // Plays moves through the game's pour rule and answers what went wrong, or nothing when they win the level.
 // On a hidden level the layers hidden at the start never join a top run, so a move whose run reaches into
 // them is played as several pours between the same two bottles.
-std::optional<std::string> ReplaySolution(const levels::Level& level, const std::vector<levels::Move>& moves,
+std::optional<std::string> ReplaySolution(const common::Level& level, const std::vector<common::Move>& moves,
                                           bool hidden);
 
 // A level drawn by the game's own renderer: the game scene on that level of the catalogue, as a player sees

@@ -8,23 +8,23 @@ namespace decant::app::cli {
 
 namespace {
 
-bool SameSetUp(const levels::Level& a, const levels::Level& b) {
+bool SameSetUp(const common::Level& a, const common::Level& b) {
     if (a.Numberofbottles_FilledToWin != b.Numberofbottles_FilledToWin ||
         a.numberOfBottlesOnlevel.size() != b.numberOfBottlesOnlevel.size())
         return false;
     for (std::size_t i = 0; i < a.numberOfBottlesOnlevel.size(); ++i) {
-        const levels::Bottle &x = a.numberOfBottlesOnlevel[i], &y = b.numberOfBottlesOnlevel[i];
-        const int n = levels::LiquidLayers(x);
-        if (n != levels::LiquidLayers(y)) return false;
+        const common::Bottle &x = a.numberOfBottlesOnlevel[i], &y = b.numberOfBottlesOnlevel[i];
+        const int n = common::LiquidLayers(x);
+        if (n != common::LiquidLayers(y)) return false;
         for (int k = 0; k < n; ++k)
-            if (levels::LiquidKey(x.bottleColors[static_cast<std::size_t>(k)]) !=
-                levels::LiquidKey(y.bottleColors[static_cast<std::size_t>(k)]))
+            if (common::LiquidKey(x.bottleColors[static_cast<std::size_t>(k)]) !=
+                common::LiquidKey(y.bottleColors[static_cast<std::size_t>(k)]))
                 return false;
     }
     return true;
 }
 
-std::string States(const std::optional<levels::Difficulty>& d) {
+std::string States(const std::optional<common::Difficulty>& d) {
     if (!d) return "none";
     return std::to_string(d->solutionLength) + " pours/" + std::to_string(d->statesExplored) + " states";
 }
@@ -50,7 +50,7 @@ int DiffCatalogues(const LevelsOptions& o, std::ostream& out, std::ostream& err)
     const std::size_t common = std::min(a->size(), b->size());
     int changed = 0;
     for (std::size_t i = 0; i < common; ++i) {
-        const levels::Level &x = (*a)[i], &y = (*b)[i];
+        const common::Level &x = (*a)[i], &y = (*b)[i];
         std::vector<std::string> what;
         if (!SameSetUp(x, y)) what.push_back("set-up");
         if (x.solution != y.solution) what.push_back("solution");

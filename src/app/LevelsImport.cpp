@@ -34,7 +34,7 @@ int SaveFromFile(const LevelsOptions& o, std::ostream& out, std::ostream& err) {
         err << e->ToString() << '\n';
         return 2;
     }
-    levels::Level level = std::get<levels::Level>(std::move(parsed));
+    common::Level level = std::get<common::Level>(std::move(parsed));
     const int length = static_cast<int>(data->levels.game_levels.size());
     const int n = o.level.value_or(length + 1);
     if (n > length + 1) {
@@ -68,7 +68,7 @@ int SaveFromFile(const LevelsOptions& o, std::ostream& out, std::ostream& err) {
     out << "level " << n << ": " << c.colours << " colours, " << c.bottles << " bottles; solution "
         << level.solution->size() << " pours; difficulty " << level.difficulty->solutionLength << " pours, "
         << level.difficulty->statesExplored << " states explored (catalogue order)\n";
-    std::vector<levels::Level> levels = data->levels.game_levels;
+    std::vector<common::Level> levels = data->levels.game_levels;
     if (n == length + 1) {
         levels.push_back(std::move(level));
     } else {

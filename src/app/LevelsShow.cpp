@@ -36,8 +36,8 @@ int ShowLevel(const LevelsOptions& o, const LevelsTools& tools, std::ostream& ou
         err << "decant levels: --png must name a .png file, got \"" << *o.png << "\"\n";
         return 2;
     }
-    const levels::Level& level = (*catalogue)[static_cast<std::size_t>(n - 1)];
-    const bool hidden = levels::IsHiddenLevelNumber(n);
+    const common::Level& level = (*catalogue)[static_cast<std::size_t>(n - 1)];
+    const bool hidden = common::IsHiddenLevelNumber(n);
     out << "level " << n << " of " << file.string() << ": \"" << level.level_name << "\", "
         << level.Numberofbottles_FilledToWin << " bottles to fill, " << level.numberOfBottlesOnlevel.size()
         << " bottles\n";
@@ -50,8 +50,8 @@ int ShowLevel(const LevelsOptions& o, const LevelsTools& tools, std::ostream& ou
     if (level.solution) out << "stored solution: " << SolutionText(*level.solution) << '\n';
     out << "bottle  layers, bottom first\n";
     for (std::size_t b = 0; b < level.numberOfBottlesOnlevel.size(); ++b) {
-        const levels::Bottle& bottle = level.numberOfBottlesOnlevel[b];
-        const int layers = levels::LiquidLayers(bottle);
+        const common::Bottle& bottle = level.numberOfBottlesOnlevel[b];
+        const int layers = common::LiquidLayers(bottle);
         char index[32];
         std::snprintf(index, sizeof index, "%6zu ", b);
         out << index;

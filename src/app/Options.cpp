@@ -6,6 +6,7 @@
 
 #include "app/RunSeed.h"
 #include "common/Scenes.h"
+#include "platform/engine/Log.h"
 #include "platform/port/FloatChars.h"
 
 namespace decant::app {
@@ -14,7 +15,8 @@ namespace {
 constexpr const char* kPlayUsage =
     "decant play  [--headless] [--bot] [--levels-count N] [--screenshot PNG --frames N]\n"
     "                    [--state-out FILE] [--data-dir DIR] [--levels FILE] [--data DIR] [--sim FILE]\n"
-    "                    [--seed N] [--scene N] [--step S] [--window WxH] [--date YYYY-MM-DD]\n";
+    "                    [--seed N] [--scene N] [--step S] [--window WxH] [--renderer gl|software]\n"
+    "                    [--date YYYY-MM-DD]\n";
 constexpr const char* kDriveUsage =
     "decant drive [the flags of play] [--record FILE | --replay FILE]\n"
     "                    one JSON command a line on standard input, one JSON answer a line (README's\n"
@@ -49,7 +51,7 @@ template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
     auto [ptr, ec] = [&] {
         if constexpr (std::is_floating_point_v<T>)
-            return common::FloatFromChars(text.data(), text.data() + text.size(), out);
+            return port::FloatFromChars(text.data(), text.data() + text.size(), out);
         else
             return std::from_chars(text.data(), text.data() + text.size(), out);
     }();
@@ -114,8 +116,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (a == "--screenshot") o.screenshot = v;
             if (a == "--state-out") o.stateOut = v;
         } else if (a == "--date") {
-            if (!value(v) || !(o.date = levels::ParseDate(v)))
-                return *error = "--date needs a date as YYYY-MM-DD", std::nullopt;
+            if (!value(v)) return *error = "--date needs a date as YYYY-MM-DD", std::nullopt;
+            std::string why;
+            if (!(o.date = levels::ParseDate(v, &why)))
+                return *error = "--date " + engine::Log::Printable(v) + " " + why, std::nullopt;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
                 return *error = "--seed needs a whole number", std::nullopt;
@@ -139,6 +143,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return *error = "--window needs WxH in pixels, each from 64 to 8192 (450x800)", std::nullopt;
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--renderer") {
+            if (!value(v) || (v != "gl" && v != "software"))
+                return *error = "--renderer needs gl or software", std::nullopt;
+            o.renderer = v;
         } else if (a == "--step") {
             double s = 0;
             if (!value(v) || !ParseNumber(v, s) || !(s > 0) || s > 1 || !std::isfinite(s))

@@ -19,7 +19,7 @@ using common::kTutorialScene;
 // What one run carries from a game scene to the next beyond the preference store.
 struct PlaySession {
     // Set while the game scenes play the daily puzzle: its board and its date.
-    std::optional<levels::Level> daily;
+    std::optional<common::Level> daily;
     levels::CivilDate dailyDate;
     // The device's local date (a run may fix it); unbound: no daily puzzle.
     std::function<levels::CivilDate()> today;

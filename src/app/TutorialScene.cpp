@@ -114,10 +114,10 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     level->generalGameSettings = &data->settings;
     level->levelSettings = &data->tutorial;
     // The tutorial plays in the first bottle style, whatever the player chose in the shop.
-    const levels::BottleStyle style =
+    const common::BottleStyle style =
         !data->settings.shopTubes.empty() && data->settings.shopTubes[0].objectPrefab
             ? *data->settings.shopTubes[0].objectPrefab
-            : levels::BottleStyle{};
+            : common::BottleStyle{};
     level->bottlePrefab = tutorial::MakeTutorialBottleTemplate(style, data->settings.TopBaseColor,
                                                                data->settings.TopElipseColor);
     GiveStage(*level, std::move(stage));

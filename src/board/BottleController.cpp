@@ -15,12 +15,10 @@ namespace decant::board {
 
 using core::kBlankSlot;
 
-void BottleController::Init(LevelLink* levle, GameController* game, BonusLink* bonus,
-                            shell::GameScManger* manager) {
+void BottleController::Init(LevelLink* levle, GameController* game, BonusLink* bonus) {
     levleGeneartor = levle;
     gameController = game;
     bonusBehuvior = bonus;
-    gameScManger = manager;
     if (bottleMaskSR) ShaderMat = &bottleMaskSR->EnsureMaterial("BottleLiquid");
     if (Cork) {
         if (auto* sr = Cork->GetComponent<engine::SpriteRenderer>(); sr && levleGeneartor)
@@ -185,7 +183,7 @@ void BottleController::ColorSwitcher() {
     if (bottle_Animator) bottle_Animator->SetTrigger("Switch");
     if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
         analytics->custom_int("mix_colours_press", "level",
-                              store::Prefs::GetInt(shell::keys::current_Level_Index, 0));
+                              store::Prefs::GetInt(common::keys::current_Level_Index, 0));
     services::audio::AudioManager::PlayEffect(services::audio::AudioManager::SoundType::switch_sound);
     if (levleGeneartor) levleGeneartor->Save();
 }

@@ -25,9 +25,6 @@
 namespace decant::engine {
 class Collider2D;
 }
-namespace decant::shell {
-class GameScManger;
-}
 
 namespace decant::board {
 
@@ -70,8 +67,7 @@ class BottleController : public engine::Component {
 
     LevelLink* levleGeneartor = nullptr;  // the level controller
     GameController* gameController = nullptr;
-    BonusLink* bonusBehuvior = nullptr;           // the bonus inventory
-    shell::GameScManger* gameScManger = nullptr;  // kept, not used
+    BonusLink* bonusBehuvior = nullptr;  // the bonus inventory
     // Called when is_ref_full completes the bottle, after the level controller's count: a board without
     // a level controller (the tutorial's) counts its completions through it.
     std::function<void()> onCompleted;
@@ -122,7 +118,7 @@ class BottleController : public engine::Component {
     engine::Collider2D* collider = nullptr;  // the tap area
 
     // [SECTION] Operations of the colour model
-    void Init(LevelLink* levle, GameController* game, BonusLink* bonus, shell::GameScManger* manager);
+    void Init(LevelLink* levle, GameController* game, BonusLink* bonus);
     // The layers and the layer count a level sets the bottle up with.
     void SetUp(const std::array<Color, kCapacity>& layers, int count);
     void UpdateTop();

@@ -45,7 +45,7 @@ Vector3 Lerp(Vector3 a, Vector3 b, float t) {
 }
 
 bool EffectsOn() {
-    return store::Prefs::GetInt(shell::keys::Volume_Effects_set, 0) == 1;
+    return store::Prefs::GetInt(common::keys::Volume_Effects_set, 0) == 1;
 }
 }  // namespace
 
@@ -244,7 +244,7 @@ engine::Sequence BottleController::MoveBottleBack(BottleController* target) {
 
 engine::Sequence BottleController::Confeti() {
     co_await engine::Wait(kEffectsDelay);
-    if (store::Prefs::GetInt(shell::keys::Vibr_Set, 0) == 1) device::Device::Get().Vibrate(300);
+    if (store::Prefs::GetInt(common::keys::Vibr_Set, 0) == 1) device::Device::Get().Vibrate(300);
     services::audio::AudioManager::PlayEffect(services::audio::AudioManager::SoundType::full_bottle);
     if (bottleFull_Effects) {
         bottleFull_Effects->SetActive(true);

@@ -152,7 +152,7 @@ void BottleController::RaiseFlag(const std::string& name) {
 
 void BottleController::UpdateSymbols() {
     if (!ShaderMat) return;
-    const bool on = store::Prefs::GetInt(shell::keys::Symbols_set, 0) == 1;
+    const bool on = store::Prefs::GetInt(common::keys::Symbols_set, 0) == 1;
     ShaderMat->SetInt("_symbols", on ? 1 : 0);
     static constexpr const char* kSymbolParams[4] = {"_S1", "_S2", "_S3", "_S4"};
     for (std::size_t i = 0; i < 4; ++i) {

@@ -41,7 +41,7 @@ engine::ParticleHolder* Effect(engine::World& w, const std::string& name, engine
 }
 }  // namespace
 
-engine::Template MakeBottleTemplate(const levels::BottleStyle& style,
+engine::Template MakeBottleTemplate(const common::BottleStyle& style,
                                     const std::vector<engine::Color>& topBaseColor,
                                     const std::vector<engine::Color>& topElipseColor) {
     engine::Template t;

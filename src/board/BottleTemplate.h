@@ -14,7 +14,7 @@ inline constexpr float kBottleHeight = 2.6f;
 // The bottle template of a style: the object tree (tilted part, liquid mask with its own material, cork,
 // lips, question marks, splash, completion effect, extra-slot badge, tap area) with a BottleController wired
 // to its parts and carrying the style's tables and curves and the palette's surface colours.
-engine::Template MakeBottleTemplate(const levels::BottleStyle& style,
+engine::Template MakeBottleTemplate(const common::BottleStyle& style,
                                     const std::vector<engine::Color>& topBaseColor,
                                     const std::vector<engine::Color>& topElipseColor);
 

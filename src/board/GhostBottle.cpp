@@ -37,7 +37,7 @@ bool GhostBottle::Spent() const {
 }
 
 void GhostBottle::UpdateData() {
-    const int n = store::Prefs::GetInt(shell::keys::Bonus_0, 0);
+    const int n = store::Prefs::GetInt(common::keys::Bonus_0, 0);
     if (n > 0) {
         if (Spent()) return;
         if (Text) Text->text = std::to_string(n);
@@ -52,7 +52,7 @@ void GhostBottle::UpdateData() {
 }
 
 void GhostBottle::Press() {
-    if (store::Prefs::GetInt(shell::keys::Bonus_0, 0) <= 0) {
+    if (store::Prefs::GetInt(common::keys::Bonus_0, 0) <= 0) {
         if (bonusBehuvior) bonusBehuvior->OfferExtraBottle();
         return;
     }

@@ -48,13 +48,13 @@ struct BonusRow {
 // The blank in "add_ tube_buy" is the event's real name.
 // clang-format off
 inline constexpr std::array<BonusRow, 8> kBonuses = {{
-    {kExtraBottle, "EmptyBottle", shell::keys::Bonus_0, "icon:extra", 1, 1,
+    {kExtraBottle, "EmptyBottle", common::keys::Bonus_0, "icon:extra", 1, 1,
      {"More Tube", "+1 Tube", 1, "+1 Tube", 1, "200", 200, "Add_tube_ad", "add_ tube_buy"}},
-    {kMix, "MixColor", shell::keys::Bonus_1, "icon:mix", 0, 0,
+    {kMix, "MixColor", common::keys::Bonus_1, "icon:mix", 0, 0,
      {"More Mix", "+1 Mix", 1, "+2 Mix", 2, "150", 150, "mix_color_ad", "mix_color_buy"}},
-    {kRestart, "Restart", shell::keys::Bonus_2, "icon:restart", 0, 0,
+    {kRestart, "Restart", common::keys::Bonus_2, "icon:restart", 0, 0,
      {"More Reload", "+1 Reload", 1, "+2 Reload", 2, "100", 100, "restart_bons_ad", "restart_bons_buy"}},
-    {kBackStep, "Return", shell::keys::Bonus_3, "icon:back", 2, 2,
+    {kBackStep, "Return", common::keys::Bonus_3, "icon:back", 2, 2,
      {"More Backstep", "+2 Backstep", 2, "+5 Backstep", 5, "150", 150, "Backstep_Coin_ad", "Backstep_Coin_buy"}},
     {kNewTube, "NewBottle", nullptr, "gift", 0, 0, {}},
     {kNewBackground, "NewBackground", nullptr, "gift", 0, 0, {}},

@@ -6,7 +6,7 @@
 #include "common/Bonuses.h"
 #include "platform/engine/Log.h"
 
-namespace decant::levels {
+namespace decant::common {
 
 namespace {
 // The catalogue's award types are the bonus table's rows that have a catalogue name, in the table's order.
@@ -104,4 +104,4 @@ std::uint32_t LiquidKey(const Color& color) {
     return (ToByte(color.r) << 16) | (ToByte(color.g) << 8) | ToByte(color.b);
 }
 
-}  // namespace decant::levels
+}  // namespace decant::common

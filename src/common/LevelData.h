@@ -16,7 +16,7 @@
 #include "platform/engine/Color.h"
 #include "platform/engine/Math.h"
 
-namespace decant::levels {
+namespace decant::common {
 
 using engine::AnimationCurve;
 using engine::Color;
@@ -173,4 +173,4 @@ int LiquidLayers(const Bottle& bottle);
 // Colour identity of a liquid layer: its red, green and blue as 8-bit values (alpha is forced on at play).
 std::uint32_t LiquidKey(const Color& color);
 
-}  // namespace decant::levels
+}  // namespace decant::common

@@ -6,7 +6,7 @@
 // Every preference key of the game, spelled exactly as stored (the constant's name is the key itself, so
 // a search for the key finds its readers). The comment above each gives the type and the default its readers
 // pass; "set once" keys are flags whose presence alone is tested. Keys are case-sensitive.
-namespace decant::shell::keys {
+namespace decant::common::keys {
 
 // ---- Progress and level
 // int; 0 in most readers, 1 in the level controller's current-level query and the start-up scene choice
@@ -155,4 +155,4 @@ inline constexpr std::array<const char*, 55> AllKeys = {
     GDRP, FirstLaunch, first_launch_interstitial, GetKey, token, Market};
 // clang-format on
 
-}  // namespace decant::shell::keys
+}  // namespace decant::common::keys

@@ -6,7 +6,7 @@
 #include "board/GhostBottle.h"
 #include "common/PrefKeys.h"
 #include "economy/BonusOfferHolder.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -17,7 +17,7 @@ namespace decant::economy {
 using services::analytics::AnalyticsManager;
 using services::audio::AudioManager;
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 namespace {
 constexpr int kLastLevelWithoutExtraBottle = 6;

@@ -14,9 +14,6 @@
 namespace decant::levels {
 class LevleGeneartor;
 }
-namespace decant::shell {
-class SceanLoader;
-}
 
 // The bonus inventory of the game scene: the four consumable bonuses (counts in the preference store), their
 // buttons, carrying one out, the mix mode, the one grant operation of every reward, and the reward pop-up.
@@ -124,7 +121,7 @@ class BonusBehuvior : public engine::Component, public board::BonusLink {
     // Sets all four counts; no caller in the game.
     void AddBonusCheat(int count);
 
-    static std::string CountKey(int type) { return shell::keys::BonusKey(type); }
+    static std::string CountKey(int type) { return common::keys::BonusKey(type); }
     static int Count(int type);
 
   private:

@@ -11,7 +11,7 @@
 namespace decant::economy {
 
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 void CoinsBehuvior::AddCoins(int value) {
     Coin = Prefs::GetInt(keys::Coins, 0);

@@ -10,7 +10,7 @@
 
 namespace decant::economy {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 namespace {
@@ -33,7 +33,7 @@ void StoreStretch(const std::vector<int>& levels, int level, const char* fromKey
 
 std::vector<int> FilledBarContol::BonusLevels() const {
     std::vector<int> levels;
-    const levels::GeneralGameSettings* settings = gameScManger.generalGameSettings;
+    const common::GeneralGameSettings* settings = gameScManger.generalGameSettings;
     if (!settings) return levels;
     for (const auto& record : settings->Number_count)
         levels.push_back(record.N_LevelToOpen);
@@ -41,7 +41,7 @@ std::vector<int> FilledBarContol::BonusLevels() const {
 }
 
 std::vector<int> FilledBarContol::GiftLevels() const {
-    const levels::GeneralGameSettings* settings = gameScManger.generalGameSettings;
+    const common::GeneralGameSettings* settings = gameScManger.generalGameSettings;
     return settings ? settings->N_LevelToGetCoins : std::vector<int>{};
 }
 

@@ -7,8 +7,8 @@
 #include "economy/CoinsBehuvior.h"
 #include "economy/RewardedManager.h"
 #include "economy/WinningLogic.h"
-#include "levels/LevleGeneartor.h"
 #include "levels/Shaffle.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/settings/ExternalLinks.h"
@@ -29,7 +29,7 @@ float GiftLogic::DrawWait() {
 }
 
 void GiftLogic::OnEnable() {
-    const levels::GeneralGameSettings* settings = gameScManger.generalGameSettings;
+    const common::GeneralGameSettings* settings = gameScManger.generalGameSettings;
     if (Bg && settings) {
         Bg->sprite = levels::LevleGeneartor::Picture(
             "background", services::settings::SelectedBackgroundSprite(&settings->shopBackgrounds));

@@ -6,8 +6,8 @@
 #include "economy/BonusOfferHolder.h"
 #include "economy/BonusPanel.h"
 #include "economy/NoWinNotice.h"
-#include "levels/LevleGeneartor.h"
-#include "levels/OutlookWatcher.h"
+#include "levels/play/LevleGeneartor.h"
+#include "levels/play/OutlookWatcher.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -15,7 +15,7 @@
 namespace decant::economy {
 
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 namespace {
 // From a bottle's centre to where the hand's fingertip rests, world units (the tutorial's hand does the
@@ -33,6 +33,7 @@ void HintGiver::OnAnswer() {
 
 void HintGiver::OnChanged() {
     waiting_ = false;
+    paidFor_.reset();
     HideHint();
 }
 
@@ -60,7 +61,12 @@ void HintGiver::Resolve() {
         if (noWinNotice) noWinNotice->Show(*answer);
         return;
     }
-    const levels::Move next = answer->plan.front();
+    const common::Move next = answer->plan.front();
+    if (paidFor_ && paidFor_->from == next.from && paidFor_->to == next.to) {
+        // Already paid for on this board: shown again as it was, not used (nor reported) again.
+        Show(next, nullptr);
+        return;
+    }
     const int free = Prefs::GetInt(keys::Hints_Free, kFreeHints);
     if (free > 0) {
         Prefs::SetInt(keys::Hints_Free, free - 1);
@@ -73,12 +79,12 @@ void HintGiver::Resolve() {
 
 void HintGiver::Paid(const char* paid) {
     if (!offered_) return;
-    const levels::Move move = *offered_;
+    const common::Move move = *offered_;
     offered_.reset();
     Show(move, paid);
 }
 
-void HintGiver::Show(levels::Move move, const char* paid) {
+void HintGiver::Show(common::Move move, const char* paid) {
     if (!levleGeneartor) return;
     const int n = static_cast<int>(levleGeneartor->bottles.size());
     if (move.from < 0 || move.to < 0 || move.from >= n || move.to >= n) return;
@@ -100,6 +106,8 @@ void HintGiver::Show(levels::Move move, const char* paid) {
         hand_.Stop();
         hand_ = StartSequence(MoveHand());
     }
+    if (!paid) return;
+    paidFor_ = move;
     if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
         analytics->SendEvent(
             "hint_used", {{"level", std::to_string(levleGeneartor->getCurrentLevelIndex())}, {"paid", paid}});

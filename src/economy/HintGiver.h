@@ -5,7 +5,8 @@
 // elsewhere. With no win left it says so and points at the way back; when the search is undecided it says it
 // has no hint now. Neither costs anything. The first three hints of an installation are free; then a hint
 // costs 25 coins or a rewarded ad, offered through the bonus offer panel. Each hint shown is reported as
-// "hint_used" with "level" and "paid" ("free", "coins", "ad").
+// "hint_used" with "level" and "paid" ("free", "coins", "ad"). A hint paid for is shown again at no cost
+// until the board changes.
 
 #include <cstdint>
 #include <optional>
@@ -55,7 +56,7 @@ class HintGiver : public engine::Component {
     // The hint bought with coins or watched for.
     void Paid(const char* paid);
     // The pour shown, on the scene's bottle indices.
-    std::optional<levels::Move> shown() const { return shown_; }
+    std::optional<common::Move> shown() const { return shown_; }
     void HideHint();
     // The watcher's news (forwarded by the scene builder): the answer has come; the board changed, so a hint
     // asked for is dropped.
@@ -67,14 +68,15 @@ class HintGiver : public engine::Component {
 
   private:
     void Resolve();
-    void Show(levels::Move move, const char* paid);
+    void Show(common::Move move, const char* paid);
     void Say(const std::string& text);
     engine::Sequence MoveHand();
     engine::Sequence HideMessage();
 
     bool waiting_ = false;                 // the button was pressed; the answer has not come
-    std::optional<levels::Move> offered_;  // the pour being paid for through the offer panel
-    std::optional<levels::Move> shown_;
+    std::optional<common::Move> offered_;  // the pour being paid for through the offer panel
+    std::optional<common::Move> paidFor_;  // the pour a hint was paid for (or free) on the board as it is
+    std::optional<common::Move> shown_;
     std::uint64_t shownFrame_ = ~std::uint64_t{0};
     engine::SequenceHandle hand_, message_;
 };

@@ -8,7 +8,7 @@ namespace decant::economy {
 // What the win flow reads of the game scene's hub (shell::GameScManger), which sits above it: wired by the
 // scene builder.
 struct HubLink {
-    const levels::GeneralGameSettings* generalGameSettings = nullptr;
+    const common::GeneralGameSettings* generalGameSettings = nullptr;
     engine::GameObject* Blocked = nullptr;  // the input-blocking overlay
 };
 

@@ -2,15 +2,15 @@
 
 #include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
-#include "levels/LevleGeneartor.h"
-#include "levels/OutlookWatcher.h"
+#include "levels/play/LevleGeneartor.h"
+#include "levels/play/OutlookWatcher.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
 
 namespace decant::economy {
 
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 void NoWinNotice::OnChanged() {
     Hide();

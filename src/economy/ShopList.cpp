@@ -5,7 +5,7 @@
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
 #include "economy/SpinningWheel.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -14,11 +14,11 @@ namespace decant::economy {
 
 using services::analytics::AnalyticsManager;
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 namespace {
-const std::vector<levels::TubeBack> kNoItems;
+const std::vector<common::TubeBack> kNoItems;
 
 // The first image at or under child `index` of a button, or null.
 engine::Image* ChildImage(engine::GameObject* button, int index) {
@@ -50,7 +50,7 @@ const char* TabEvent(ShopList::Tab tab) {
 // [SECTION] Lists
 
 ShopList::ListOf ShopList::List(Tab tab) const {
-    const levels::GeneralGameSettings* s = generalGameSettings;
+    const common::GeneralGameSettings* s = generalGameSettings;
     switch (tab) {
         case Tab::back:
             return {s ? &s->shopBackgrounds : &kNoItems,
@@ -145,7 +145,7 @@ void ShopList::BuildList(Tab tab) {
     const int opened = Prefs::GetInt(list.counterKey, keys::kOpenedByDefault);
     const int selected = Prefs::GetInt(list.selectionKey, 0);
     for (int i = 0; i < count; ++i) {
-        const levels::TubeBack& item = (*list.items)[static_cast<std::size_t>(i)];
+        const common::TubeBack& item = (*list.items)[static_cast<std::size_t>(i)];
         engine::GameObject* button = made[static_cast<std::size_t>(i)];
         if (auto* picture = ChildImage(button, 0)) picture->sprite = ItemSprite(item);
         const bool unlocked = item.N_LevelToOpen < opened;
@@ -245,7 +245,7 @@ void ShopList::ShowParticles() {
 // [SECTION] Choosing
 
 std::string ShopList::BackgroundSprite(int index) const {
-    const std::vector<levels::TubeBack>& backs = *List(Tab::back).items;
+    const std::vector<common::TubeBack>& backs = *List(Tab::back).items;
     if (backs.empty()) return {};
     if (index < 0 || index >= static_cast<int>(backs.size())) index = 0;
     return levels::LevleGeneartor::Picture("background", backs[static_cast<std::size_t>(index)].prefabSprite);

@@ -36,7 +36,7 @@ class ShopList : public engine::Component {
     SpinningWheel* spinningWheel = nullptr;
     WinningLogicLink winningLogic;
     levels::LevleGeneartor* levleGeneartor = nullptr;
-    const levels::GeneralGameSettings* generalGameSettings = nullptr;
+    const common::GeneralGameSettings* generalGameSettings = nullptr;
     // Item buttons: child 0 holds the picture, child 1 the lock, child 2 the "chosen" marker (each the first
     // image at or under that child); the button itself is on the root.
     engine::Template tubeButtonPrefab;
@@ -88,11 +88,11 @@ class ShopList : public engine::Component {
     const std::vector<engine::GameObject*>& buttons(Tab tab) const;
 
     // The sprite name of a shop picture.
-    static std::string ItemSprite(const levels::TubeBack& item) { return item.prefabSprite; }
+    static std::string ItemSprite(const common::TubeBack& item) { return item.prefabSprite; }
 
   private:
     struct ListOf {
-        const std::vector<levels::TubeBack>* items;
+        const std::vector<common::TubeBack>* items;
         const char* counterKey;
         const char* selectionKey;
         const engine::Template* prefab;

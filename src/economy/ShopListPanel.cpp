@@ -77,7 +77,7 @@ engine::Template ShopItemButtonTemplate() {
 }
 
 ShopListPanel BuildShopList(engine::World& world, engine::Transform* hud, engine::Transform* panels,
-                            const levels::GeneralGameSettings* settings) {
+                            const common::GeneralGameSettings* settings) {
     ShopListPanel out;
     ShopList* shop = out.shop = world.CreateObject("ShopList")->AddComponent<ShopList>();
     shop->generalGameSettings = settings;

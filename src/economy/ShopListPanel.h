@@ -23,6 +23,6 @@ engine::Template ShopItemButtonTemplate();
 // named after their operation and position ("selectItem_tube_1", "selectBack_tube_2", "selectCork_tube_3").
 // Call inside the scene build.
 ShopListPanel BuildShopList(engine::World& world, engine::Transform* hud, engine::Transform* panels,
-                            const levels::GeneralGameSettings* settings);
+                            const common::GeneralGameSettings* settings);
 
 }  // namespace decant::economy

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "common/PrefKeys.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/World.h"
@@ -17,7 +17,7 @@
 
 namespace decant::economy {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 namespace {

@@ -36,7 +36,7 @@ engine::Button* PanelButton(engine::World& world, const std::string& name, engin
 }  // namespace
 
 SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* hud, engine::Transform* panels,
-                                      const levels::GeneralGameSettings* settings) {
+                                      const common::GeneralGameSettings* settings) {
     SpinningWheelPanel out;
     auto* wheel = out.wheel = world.CreateObject("SpinningWheel")->AddComponent<SpinningWheel>();
     if (settings) {

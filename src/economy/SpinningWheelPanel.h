@@ -21,6 +21,6 @@ struct SpinningWheelPanel {
 // captioned with its prize and placed so that it faces the pointer when the wheel stands at
 // AngleGift x k - startAngle, where a spin drawing k ends. Call inside the scene build.
 SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* hud, engine::Transform* panels,
-                                      const levels::GeneralGameSettings* settings);
+                                      const common::GeneralGameSettings* settings);
 
 }  // namespace decant::economy

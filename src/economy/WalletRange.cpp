@@ -11,7 +11,7 @@
 namespace decant::economy {
 
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 std::int32_t AddWithin(std::int32_t stored, std::int64_t delta, std::int32_t max) {
     const std::int64_t sum = static_cast<std::int64_t>(stored) + delta;

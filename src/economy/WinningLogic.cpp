@@ -10,7 +10,7 @@
 #include "economy/FilledBarContol.h"
 #include "economy/MultiplHolder.h"
 #include "economy/RewardedManager.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -20,7 +20,7 @@
 
 namespace decant::economy {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using services::analytics::AnalyticsManager;
 using services::audio::AudioManager;
 using store::Prefs;
@@ -39,14 +39,14 @@ engine::Text* FirstChildText(engine::GameObject* object) {
 }  // namespace
 
 int WinningLogic::BonusCodeOf(int bonusType) {
-    if (bonusType < 0 || bonusType > static_cast<int>(levels::NumberBonus::BonusType::NewCork)) return 0;
-    return levels::BonusKindFor(static_cast<levels::NumberBonus::BonusType>(bonusType));
+    if (bonusType < 0 || bonusType > static_cast<int>(common::NumberBonus::BonusType::NewCork)) return 0;
+    return common::BonusKindFor(static_cast<common::NumberBonus::BonusType>(bonusType));
 }
 
 void WinningLogic::ShowBackground(engine::GameObject* panel) {
     if (!panel || panel->transform().childCount() == 0) return;
     auto* image = panel->transform().GetChild(0)->gameObject().GetComponent<engine::Image>();
-    const levels::GeneralGameSettings* settings = gameScManger.generalGameSettings;
+    const common::GeneralGameSettings* settings = gameScManger.generalGameSettings;
     if (image && settings) {
         image->sprite = levels::LevleGeneartor::Picture(
             "background", services::settings::SelectedBackgroundSprite(&settings->shopBackgrounds));
@@ -117,9 +117,9 @@ void WinningLogic::InitWin() {
 
 void WinningLogic::AddActiveBonus(int level) {
     if (filledBar) filledBar->CheckCounter();
-    const levels::GeneralGameSettings* settings = gameScManger.generalGameSettings;
+    const common::GeneralGameSettings* settings = gameScManger.generalGameSettings;
     if (settings) {
-        for (const levels::NumberBonus& record : settings->Number_count) {
+        for (const common::NumberBonus& record : settings->Number_count) {
             if (record.N_LevelToOpen != level) continue;
             TypeBonus = BonusCodeOf(static_cast<int>(record.SelectedGift));
             CountBonusInt = record.BonusCount;

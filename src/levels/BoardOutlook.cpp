@@ -2,6 +2,8 @@
 
 namespace decant::levels {
 
+using common::Move;
+
 OutlookSearch::OutlookSearch(OutlookQuestion question) : question_(std::move(question)) {
     SolveOptions options;
     options.maxStates = question_.cap;

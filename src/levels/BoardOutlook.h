@@ -42,8 +42,8 @@ struct OutlookQuestion {
 
 struct OutlookAnswer {
     Outlook outlook = Outlook::Undecided;
-    std::vector<Move> plan;  // Winnable: a solution, on scene bottle indices
-    bool shortest = false;   // the plan is a shortest one
+    std::vector<common::Move> plan;  // Winnable: a solution, on scene bottle indices
+    bool shortest = false;           // the plan is a shortest one
     WayOut wayOut = WayOut::None;
     int mixBottle = -1;               // WayOut::Mix: the scene bottle to mix
     std::int64_t statesExplored = 0;  // over every search of the job
@@ -60,7 +60,7 @@ class OutlookSearch : public SearchWork {
     enum class Phase { Decide, Shortest, WayOuts, Done };
     void NextWayOut();
     bool AdvanceShortest(std::int64_t states);
-    std::vector<Move> ToScene(const std::vector<Move>& moves) const;
+    std::vector<common::Move> ToScene(const std::vector<common::Move>& moves) const;
 
     OutlookQuestion question_;
     OutlookAnswer answer_;

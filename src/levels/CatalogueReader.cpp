@@ -4,6 +4,13 @@
 
 namespace decant::levels {
 
+using common::Bottle;
+using common::Difficulty;
+using common::kBottleCapacity;
+using common::Level;
+using common::Move;
+using engine::Color;
+
 namespace {
 
 // Each call answers false at the first thing it does not accept; the whole read then gives up.

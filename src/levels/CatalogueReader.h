@@ -14,6 +14,6 @@
 
 namespace decant::levels {
 
-std::optional<std::vector<Level>> ReadLevelCatalogueQuickly(std::string_view text);
+std::optional<std::vector<common::Level>> ReadLevelCatalogueQuickly(std::string_view text);
 
 }  // namespace decant::levels

@@ -9,6 +9,11 @@ namespace decant::levels {
 
 namespace {
 
+using common::Bottle;
+using common::Color;
+using common::kBottleCapacity;
+using common::Level;
+
 constexpr std::string_view kDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kColoursLabel = "colours";
 

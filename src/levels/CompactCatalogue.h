@@ -30,10 +30,10 @@ bool IsCompactCatalogue(std::string_view text);
 
 // The compact form of `levels`, or no value (and *why) when a level cannot be written in it: a palette of
 // more than 36 colours, or a bottle name or a level name that a line cannot hold.
-std::optional<std::string> WriteCompactCatalogue(const std::vector<Level>& levels, std::string* why);
+std::optional<std::string> WriteCompactCatalogue(const std::vector<common::Level>& levels, std::string* why);
 
 // The levels of a compact text; a fault is one error naming the line ("/line/3") and what was expected.
-std::variant<std::vector<Level>, LoadError> ReadCompactCatalogue(std::string_view text,
-                                                                 std::string_view fileName);
+std::variant<std::vector<common::Level>, LoadError> ReadCompactCatalogue(std::string_view text,
+                                                                         std::string_view fileName);
 
 }  // namespace decant::levels

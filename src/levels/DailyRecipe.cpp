@@ -38,20 +38,27 @@ std::string DateText(const CivilDate& date) {
     return text;
 }
 
-std::optional<CivilDate> ParseDate(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+std::optional<CivilDate> ParseDate(std::string_view text, std::string* why) {
+    auto fail = [&](const char* reason) -> std::optional<CivilDate> {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    constexpr const char* kShape = "is not written as YYYY-MM-DD";
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return fail(kShape);
     int parts[3] = {0, 0, 0};
     const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
     for (int i = 0; i < 3; ++i) {
         for (std::size_t k = 0; k < lengths[i]; ++k) {
             const char c = text[starts[i] + k];
-            if (c < '0' || c > '9') return std::nullopt;
+            if (c < '0' || c > '9') return fail(kShape);
             parts[i] = parts[i] * 10 + (c - '0');
         }
     }
     const CivilDate date{parts[0], parts[1], parts[2]};
-    if (date.year < 1970 || date.month < 1 || date.month > 12 || date.day < 1) return std::nullopt;
-    if (!(DateOfDay(DayNumber(date)) == date)) return std::nullopt;  // 2026-02-30 and the like
+    if (date.year < 1970) return fail("is before 1970");
+    // 2027-02-29, 2026-13-01 and the like
+    if (date.month < 1 || date.month > 12 || date.day < 1 || !(DateOfDay(DayNumber(date)) == date))
+        return fail("is not a real date");
     return date;
 }
 

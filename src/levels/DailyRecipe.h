@@ -40,7 +40,7 @@ int DayNumber(const CivilDate& date);
 CivilDate DateOfDay(int dayNumber);
 // "2026-12-30".
 std::string DateText(const CivilDate& date);
-// A real date written as above, else nothing.
-std::optional<CivilDate> ParseDate(std::string_view text);
+// A real date written as above, else nothing, with `why` saying what is wrong ("is not a real date", ...).
+std::optional<CivilDate> ParseDate(std::string_view text, std::string* why = nullptr);
 
 }  // namespace decant::levels

@@ -20,6 +20,25 @@
 
 namespace decant::levels {
 
+using common::BoardOf;
+using common::BonusTypeFromName;
+using common::Bottle;
+using common::BottleStyle;
+using common::Difficulty;
+using common::GameLevelSettings;
+using common::GeneralGameSettings;
+using common::kBottleCapacity;
+using common::LayoutSet;
+using common::Level;
+using common::LiquidKey;
+using common::LiquidLayers;
+using common::Move;
+using common::NumberBonus;
+using common::TubeBack;
+using common::TutorialsLevel;
+using engine::AnimationCurve;
+using engine::Color;
+
 namespace {
 
 using nlohmann::json;

@@ -26,10 +26,10 @@ struct LoadError {
 };
 
 struct GameData {
-    GameLevelSettings levels;
-    TutorialsLevel tutorial;
-    GeneralGameSettings settings;
-    LayoutSet layouts;
+    common::GameLevelSettings levels;
+    common::TutorialsLevel tutorial;
+    common::GeneralGameSettings settings;
+    common::LayoutSet layouts;
 };
 
 inline constexpr std::string_view kLevelsFile = "levels.json";
@@ -50,17 +50,16 @@ std::variant<GameData, LoadError> LoadGameData(
 // is read as such. quick off reads the catalogue with
 // the full reader alone (the quick one of CatalogueReader.h gives the same levels, or leaves it to the full
 // one).
-std::variant<GameLevelSettings, LoadError> ParseLevelCatalogue(std::string_view text,
-                                                               std::string_view fileName = kLevelsFile,
-                                                               bool quick = true);
-std::variant<TutorialsLevel, LoadError> ParseTutorialLevels(std::string_view text,
-                                                            std::string_view fileName = kTutorialFile);
-std::variant<GeneralGameSettings, LoadError> ParseGameSettings(std::string_view text,
-                                                               std::string_view fileName = kSettingsFile);
-std::variant<LayoutSet, LoadError> ParseLayouts(std::string_view text,
-                                                std::string_view fileName = kLayoutsFile);
+std::variant<common::GameLevelSettings, LoadError> ParseLevelCatalogue(
+    std::string_view text, std::string_view fileName = kLevelsFile, bool quick = true);
+std::variant<common::TutorialsLevel, LoadError> ParseTutorialLevels(
+    std::string_view text, std::string_view fileName = kTutorialFile);
+std::variant<common::GeneralGameSettings, LoadError> ParseGameSettings(
+    std::string_view text, std::string_view fileName = kSettingsFile);
+std::variant<common::LayoutSet, LoadError> ParseLayouts(std::string_view text,
+                                                        std::string_view fileName = kLayoutsFile);
 // One level object, as found in game_levels.
-std::variant<Level, LoadError> ParseLevel(std::string_view text, std::string_view fileName);
+std::variant<common::Level, LoadError> ParseLevel(std::string_view text, std::string_view fileName);
 
 // The rules between files: a layout for every level's bottle count (and one more for the extra slot from
 // level 7 on), and every liquid colour in the palette TopBaseColor at an entry above 0. Schedule levels
@@ -73,10 +72,10 @@ std::optional<LoadError> CheckConsistency(const GameData& data, std::string_view
                                           bool contentRules = true);
 
 // The content rules of one level, as above: nothing, or what is wrong and the JSON path below the level.
-std::optional<std::pair<std::string, std::string>> CheckLevelContent(const Level& level);
+std::optional<std::pair<std::string, std::string>> CheckLevelContent(const common::Level& level);
 
 // A level catalogue in the levels.json format, one bottle a line, the same bytes for the same levels.
-std::string WriteLevelCatalogue(const std::vector<Level>& game_levels);
+std::string WriteLevelCatalogue(const std::vector<common::Level>& game_levels);
 
 // The first level number that gets the extra bottle slot.
 inline constexpr int kFirstLevelWithExtraSlot = 7;

@@ -11,6 +11,13 @@
 
 namespace decant::levels {
 
+using common::BoardOf;
+using common::Level;
+using common::LiquidKey;
+using common::Move;
+using common::kBottleCapacity;
+using engine::Color;
+
 namespace {
 
 // The search packs a bottle into one word of kBits a layer, bottom layer in the low bits: 4 bits (16-bit

@@ -17,8 +17,9 @@
 
 namespace decant::levels {
 
-using ColorCode = std::uint8_t;                               // 0 = no liquid; liquid colours are 1..255
-using SolverBottle = std::array<ColorCode, kBottleCapacity>;  // bottom first, 0 at and above the layer count
+using ColorCode = std::uint8_t;  // 0 = no liquid; liquid colours are 1..255
+using SolverBottle =
+    std::array<ColorCode, common::kBottleCapacity>;  // bottom first, 0 at and above the layer count
 
 // What a bottle of a board played hidden keeps beside its liquid.
 struct SolverHidden {
@@ -47,7 +48,7 @@ using ColourCodes = std::map<std::uint32_t, ColorCode>;
 SolverBoard BoardFromCore(const core::Board& board, std::vector<int>* boardIndex = nullptr,
                           ColourCodes* codes = nullptr);
 // The same for a level as play starts it, played hidden or not.
-SolverBoard BoardFromLevel(const Level& level, bool hidden = false);
+SolverBoard BoardFromLevel(const common::Level& level, bool hidden = false);
 
 int LayerCount(const SolverBottle& bottle);
 // Four layers of one colour. A complete bottle is corked: it is never poured from again.
@@ -83,9 +84,9 @@ struct SolveOptions {
 
 struct SolveResult {
     SolveStatus status = SolveStatus::GaveUp;
-    std::vector<Move> solution;       // on the board's own bottle indices
-    std::int64_t statesExplored = 0;  // distinct states reached
-    std::int64_t memoryBytes = 0;     // what the search held at the end: its state set and its move stack
+    std::vector<common::Move> solution;  // on the board's own bottle indices
+    std::int64_t statesExplored = 0;     // distinct states reached
+    std::int64_t memoryBytes = 0;        // what the search held at the end: its state set and its move stack
 };
 
 // Depth-first search over canonical states (the bottles as a sorted multiset) with a transposition table,
@@ -133,7 +134,7 @@ class ShortestSearch {
     bool done() const;
     // Once done(): a shortest solution, or nothing when the cap was reached first or there is none. A board
     // that is already solved has the empty solution.
-    const std::optional<std::vector<Move>>& solution() const;
+    const std::optional<std::vector<common::Move>>& solution() const;
     // The units of work done so far.
     std::int64_t workDone() const;
 

@@ -9,6 +9,13 @@
 
 namespace decant::levels {
 
+using common::Bottle;
+using common::GameLevelSettings;
+using common::kBottleCapacity;
+using common::kEmptySlotColor;
+using common::Level;
+using engine::Color;
+
 namespace {
 
 // A draw outside the pool (an empty pool, for instance): it ends the pass, which is logged.

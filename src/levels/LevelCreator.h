@@ -30,27 +30,27 @@ class LevelCreator : public engine::Component {
 
     // [SECTION] Settings, set by the authoring scene
     // The catalogue written by SaveLevel, SetUpColor and SetUp; shared with whoever makes it permanent.
-    std::shared_ptr<levels::GameLevelSettings> GameLevelSettings;
-    std::vector<Color> ColorsBase;  // the palette, distinct entries
-    int Levels = 1;                 // the level number the candidate is made for, 1-based
-    int BottleCount = 0;            // coloured and empty bottles
-    int CountColor = 0;             // colours = coloured bottles = Numberofbottles_FilledToWin
-    int twoSegments = 0;            // the budget: coloured bottles with two, three and four runs
+    std::shared_ptr<common::GameLevelSettings> GameLevelSettings;
+    std::vector<engine::Color> ColorsBase;  // the palette, distinct entries
+    int Levels = 1;                         // the level number the candidate is made for, 1-based
+    int BottleCount = 0;                    // coloured and empty bottles
+    int CountColor = 0;                     // colours = coloured bottles = Numberofbottles_FilledToWin
+    int twoSegments = 0;                    // the budget: coloured bottles with two, three and four runs
     int ThreeSegments = 0;
     int FourSegments = 0;
-    Color ColorChange{};    // SetUpColor repaints this colour ...
-    Color ColorToChange{};  // ... as this one
+    engine::Color ColorChange{};    // SetUpColor repaints this colour ...
+    engine::Color ColorToChange{};  // ... as this one
 
     // [SECTION] Working state
     int twoSegmentsTemp = 0;
     int ThreeSegmentsTemp = 0;
     int FourSegmentsTemp = 0;
-    std::vector<Color> Seconds;          // palette entries not chosen yet
-    std::vector<Color> ColorSelections;  // the chosen colours, in the order chosen
-    std::vector<Color> ColorsList;       // the pool: four copies of each chosen colour
-    std::vector<Bottle> botlesTemp;      // the coloured bottles
-    std::vector<Bottle> BottleSecond;    // every bottle of the candidate
-    Level game_levels;                   // the candidate
+    std::vector<engine::Color> Seconds;          // palette entries not chosen yet
+    std::vector<engine::Color> ColorSelections;  // the chosen colours, in the order chosen
+    std::vector<engine::Color> ColorsList;       // the pool: four copies of each chosen colour
+    std::vector<common::Bottle> botlesTemp;      // the coloured bottles
+    std::vector<common::Bottle> BottleSecond;    // every bottle of the candidate
+    common::Level game_levels;                   // the candidate
 
     // The random source, random in [min, max): the World's uniform integers unless a test scripts the draws.
     std::function<int(int, int)> RandomRange;
@@ -85,12 +85,12 @@ class LevelCreator : public engine::Component {
     enum class Kind { None, Two, Three, Four };
 
     int Draw(int min, int max);
-    const Color& PoolAt(int a) const;
+    const engine::Color& PoolAt(int a) const;
     void AddBottles(const std::string& name, int index);
-    void SetUpColors(Bottle& bottle, int index);
-    void DifferentFromBelow(int& a, const Color& previous, int& failures);
-    void DealPair(Bottle& bottle, int layer, int& a, Color& previous);
-    void DealSingle(Bottle& bottle, int layer, int& a, Color& previous);
+    void SetUpColors(common::Bottle& bottle, int index);
+    void DifferentFromBelow(int& a, const engine::Color& previous, int& failures);
+    void DealPair(common::Bottle& bottle, int layer, int& a, engine::Color& previous);
+    void DealSingle(common::Bottle& bottle, int layer, int& a, engine::Color& previous);
     engine::Sequence Regeneration();
 
     int pendingRegenerations_ = 0;

@@ -19,8 +19,11 @@
 
 namespace decant::levels {
 
-namespace fs = std::filesystem;
+using common::Bottle;
+using common::kBottleCapacity;
 using engine::Color;
+
+namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
@@ -56,9 +59,9 @@ void SaverMembers(S& s, F&& f) {
 double FloatForJson(float value) {
     if (!std::isfinite(value)) return 0.0;
     char buffer[32];
-    auto end = common::FloatToChars(buffer, buffer + sizeof buffer, value).ptr;
+    auto end = port::FloatToChars(buffer, buffer + sizeof buffer, value).ptr;
     double back = 0;
-    common::FloatFromChars(buffer, end, back);
+    port::FloatFromChars(buffer, end, back);
     return back;
 }
 
@@ -305,7 +308,7 @@ fs::path SaveLoadData::GetFilePath() {
 
 bool SaveLoadData::Save(std::span<const BottleState> bottles, int bottle_fulled, bool Add_bottle_used) {
     // Levels 7 and 9 introduce a bonus with a guided prompt; they always start from their set-up.
-    const int level = store::Prefs::GetInt(shell::keys::current_Level_Index, 0);
+    const int level = store::Prefs::GetInt(common::keys::current_Level_Index, 0);
     if (level == 7 || level == 9) return false;
     for (const BottleState& bottle : bottles)
         if (bottle.midPour()) return false;

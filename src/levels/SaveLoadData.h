@@ -64,7 +64,7 @@ class SaveLoadData : public engine::Component {
     std::filesystem::path persistentDataPath;
     std::string file{kFileName};
     // The key raised while the file holds a board ("DataIsSave"; the daily puzzle's slot has its own).
-    const char* flagKey = shell::keys::DataIsSave;
+    const char* flagKey = common::keys::DataIsSave;
     std::filesystem::path path;  // the last full path used
 
     // Clears what a write killed before its rename left behind.

@@ -6,6 +6,9 @@
 
 namespace decant::levels {
 
+using common::kBottleCapacity;
+using common::LiquidKey;
+
 namespace {
 
 using State = SaveLoadData::BottleState;
@@ -42,8 +45,7 @@ std::optional<std::string> CheckSavedBoard(std::span<const State> setUp, std::sp
     for (std::size_t i = 0; i < restored.size(); ++i) {
         const State& b = restored[i];
         if (b.bottle.count < 0 || b.bottle.count > kBottleCapacity)
-            return "bottle " + std::to_string(i) + " holds " + std::to_string(b.bottle.count) +
-                   " layers";
+            return "bottle " + std::to_string(i) + " holds " + std::to_string(b.bottle.count) + " layers";
         if (b.bottle.full && !SortedBottle(b))
             return "bottle " + std::to_string(i) +
                    " is marked full but does not hold four layers of one colour";

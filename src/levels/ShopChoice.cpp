@@ -7,6 +7,8 @@
 
 namespace decant::levels {
 
+using common::TubeBack;
+
 const TubeBack* ShopChoice::Item(const std::vector<TubeBack>& list, const char* key, const char* what) {
     if (list.empty()) return nullptr;
     const int index = store::Prefs::GetInt(key, 0);

@@ -16,7 +16,8 @@ class ShopChoice {
 
     // The item of `list` that preference `key` names (0 when not stored); nothing for an empty list. An
     // index outside the list gives the first item and a warning, once per bad value, not for every bottle.
-    const TubeBack* Item(const std::vector<TubeBack>& list, const char* key, const char* what);
+    const common::TubeBack* Item(const std::vector<common::TubeBack>& list, const char* key,
+                                 const char* what);
 
   private:
     std::string prefix_;

@@ -9,6 +9,8 @@
 
 namespace decant::levels {
 
+using common::kBottleCapacity;
+
 namespace {
 
 bool IsComplete(const IndexColor& row) {

@@ -11,16 +11,16 @@
 #include <utility>
 #include <vector>
 
-#include "core/Board.h"
 #include "common/LevelData.h"
+#include "core/Board.h"
 #include "platform/engine/Color.h"
 
 namespace decant::levels {
 
 // One row of the coded board, bottom first: 0 is empty, a code j >= 1 is entry j of the palette.
 struct IndexColor {
-    std::array<std::int32_t, kBottleCapacity> idColor{};
-    void SetInt(const std::array<std::int32_t, kBottleCapacity>& n) { idColor = n; }
+    std::array<std::int32_t, common::kBottleCapacity> idColor{};
+    void SetInt(const std::array<std::int32_t, common::kBottleCapacity>& n) { idColor = n; }
     friend bool operator==(const IndexColor&, const IndexColor&) = default;
 };
 

@@ -5,13 +5,15 @@
 #include "common/PrefKeys.h"
 #include "economy/CoinsBehuvior.h"
 #include "levels/ExactSolver.h"
-#include "levels/LevleGeneartor.h"
 #include "levels/SearchJobs.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
 
 namespace decant::shell {
+
+namespace keys = common::keys;
 
 using store::Prefs;
 
@@ -19,12 +21,12 @@ namespace {
 // The exact solver's proof of a candidate, as a job.
 class Proof : public levels::SearchWork {
   public:
-    explicit Proof(const levels::Level& level) : search_(BoardOf(level), Options()) {}
+    explicit Proof(const common::Level& level) : search_(BoardOf(level), Options()) {}
     bool Advance(std::int64_t states) override { return search_.Advance(states); }
     levels::SolveStatus status() const { return search_.result().status; }
 
   private:
-    static levels::SolverBoard BoardOf(const levels::Level& level) { return levels::BoardFromLevel(level); }
+    static levels::SolverBoard BoardOf(const common::Level& level) { return levels::BoardFromLevel(level); }
     static levels::SolveOptions Options() {
         levels::SolveOptions options;
         options.maxStates = levels::DailyRecipe::kProofStates;

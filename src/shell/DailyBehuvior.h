@@ -41,9 +41,9 @@ class DailyBehuvior : public engine::Component {
     economy::CoinsBehuvior* coinsBehuvior = nullptr;
     std::function<levels::CivilDate()> today;  // the device's local date
     // The generator's candidate for (date, attempt); nothing when it could not make one.
-    std::function<std::optional<levels::Level>(levels::CivilDate, int)> makeCandidate;
+    std::function<std::optional<common::Level>(levels::CivilDate, int)> makeCandidate;
     // Opens the proven board as the daily game (through the transitions); leave goes back to the main game.
-    std::function<void(const levels::Level&, levels::CivilDate)> play;
+    std::function<void(const common::Level&, levels::CivilDate)> play;
     std::function<void()> leave;
 
     // [SECTION] The scene's objects
@@ -79,7 +79,7 @@ class DailyBehuvior : public engine::Component {
     bool preparing_ = false;
     int attempt_ = 0;
     levels::CivilDate making_;
-    std::optional<levels::Level> candidate_;
+    std::optional<common::Level> candidate_;
 };
 
 }  // namespace decant::shell

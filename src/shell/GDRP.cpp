@@ -14,6 +14,8 @@
 
 namespace decant::shell {
 
+namespace keys = common::keys;
+
 namespace {
 
 // Above the loading screen, below the tester console and the adverts.

@@ -17,6 +17,8 @@
 
 namespace decant::shell {
 
+namespace keys = common::keys;
+
 using services::analytics::AnalyticsManager;
 using store::Prefs;
 

@@ -41,7 +41,7 @@ class GameScManger : public engine::Component {
     economy::CoinsBehuvior* coinsBehuvior = nullptr;
     economy::BonusBehuvior* bonusBehuvior = nullptr;
     SceanLoader* sceanLoader = nullptr;
-    const levels::GeneralGameSettings* generalGameSettings = nullptr;
+    const common::GeneralGameSettings* generalGameSettings = nullptr;
 
     // [SECTION] Scene objects and state
     int Coin = 0;

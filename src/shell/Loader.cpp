@@ -15,6 +15,8 @@
 
 namespace decant::shell {
 
+namespace keys = common::keys;
+
 using services::ads::AdsManager;
 using services::analytics::AnalyticsManager;
 using store::Prefs;

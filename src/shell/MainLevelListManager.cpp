@@ -11,6 +11,8 @@
 
 namespace decant::shell {
 
+namespace keys = common::keys;
+
 namespace {
 constexpr float kScreenWidth = 720;
 // The panel's scrolling area, in design pixels.
@@ -198,7 +200,7 @@ engine::Template LevelButtonTemplate() {
 }
 
 LevelListPanel BuildLevelListPanel(engine::World& world, engine::Transform* canvas,
-                                   const levels::GameLevelSettings* catalogue) {
+                                   const common::GameLevelSettings* catalogue) {
     LevelListPanel out;
     out.panel = world.CreateObject("levelListPanel", canvas);
     out.panel->transform().setLocalPosition({360, 640, 0});

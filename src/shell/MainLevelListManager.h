@@ -17,7 +17,7 @@ namespace decant::shell {
 // the list opens scrolled to the current level.
 class MainLevelListManager : public engine::Component {
   public:
-    const levels::GameLevelSettings* m_levelSettings = nullptr;  // its length is the number of buttons
+    const common::GameLevelSettings* m_levelSettings = nullptr;  // its length is the number of buttons
     engine::Transform* buttonsParrent = nullptr;
     // One button: a text label, a first child holding a second text label, a second child holding a
     // picture that the list hides.
@@ -74,6 +74,6 @@ struct LevelListPanel {
 // Builds the hidden level list panel under `canvas` (a root canvas of the game scene). Call inside the
 // scene build.
 LevelListPanel BuildLevelListPanel(engine::World& world, engine::Transform* canvas,
-                                   const levels::GameLevelSettings* catalogue);
+                                   const common::GameLevelSettings* catalogue);
 
 }  // namespace decant::shell

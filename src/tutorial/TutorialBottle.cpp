@@ -16,7 +16,7 @@ void TutorialBottle::Init(TutorialLevelInstance* level, TutorialGameController* 
     if (!bottle) return;
     bottle->HidenMode = false;  // so unlockedColor stays 4 and no layer is ever hidden
     // No level controller, bonus inventory or hub: the pour's saves, records and bonus calls are skipped.
-    bottle->Init(nullptr, controller, nullptr, nullptr);
+    bottle->Init(nullptr, controller, nullptr);
     if (bottle->Cork && level) {
         if (auto* sr = bottle->Cork->GetComponent<engine::SpriteRenderer>())
             sr->sprite = level->CorkPicture();

@@ -28,7 +28,7 @@ engine::GameObject* Mark(engine::GameObject& root, const std::string& name, cons
 }
 }  // namespace
 
-engine::Template MakeTutorialBottleTemplate(const levels::BottleStyle& style,
+engine::Template MakeTutorialBottleTemplate(const common::BottleStyle& style,
                                             const std::vector<engine::Color>& topBaseColor,
                                             const std::vector<engine::Color>& topElipseColor) {
     engine::Template game = board::MakeBottleTemplate(style, topBaseColor, topElipseColor);

@@ -12,7 +12,7 @@
 namespace decant::tutorial {
 
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 namespace {}  // namespace
 

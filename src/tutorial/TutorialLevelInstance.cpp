@@ -6,7 +6,7 @@
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
 #include "common/Scenes.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/audio/AudioManager.h"
@@ -17,7 +17,7 @@
 namespace decant::tutorial {
 
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 namespace {}
 
@@ -47,11 +47,11 @@ void TutorialLevelInstance::Awake() {
     if (TutorialText) TutorialText->text = Caption(t - 1);
     setupBottlle_back();
 
-    m_currentLevel = levels::WorkingCopy(levelSettings->game_levels[static_cast<size_t>(t - 1)]);
+    m_currentLevel = common::WorkingCopy(levelSettings->game_levels[static_cast<size_t>(t - 1)]);
     const int count = static_cast<int>(m_currentLevel.numberOfBottlesOnlevel.size());
     SetUpPositions(count);
     for (int i = 0; i < count; ++i) {
-        const levels::Bottle& record = m_currentLevel.numberOfBottlesOnlevel[static_cast<size_t>(i)];
+        const common::Bottle& record = m_currentLevel.numberOfBottlesOnlevel[static_cast<size_t>(i)];
         engine::GameObject* object = world().Instantiate(
             bottlePrefab, bottlesPositions[static_cast<size_t>(i)]->position(), 0, nullptr);
         object->setName("Bottle_" + std::to_string(i));
@@ -64,7 +64,7 @@ void TutorialLevelInstance::Awake() {
         bottle->Init(this, tutorialGameController, tutorialGameManager);
         object->transform().SetParent(parrentRefrence);
         board::BottleController* b = bottle->bottle;
-        b->SetUp(record.bottleColors, levels::LiquidLayers(record));
+        b->SetUp(record.bottleColors, common::LiquidLayers(record));
         b->Pos = i;
         b->lineRenderer = pouringEfectLine;
         bottles.push_back(bottle);
@@ -96,14 +96,14 @@ void TutorialLevelInstance::SetUpPositions(int count) {
 
 void TutorialLevelInstance::setupBottlle_back() {
     if (!generalGameSettings || !BackgroundImage) return;
-    if (const levels::TubeBack* back =
+    if (const common::TubeBack* back =
             shopChoice_.Item(generalGameSettings->shopBackgrounds, keys::Selected_Back, "background"))
         BackgroundImage->sprite = levels::LevleGeneartor::Picture("background", back->prefabSprite);
 }
 
 std::string TutorialLevelInstance::CorkPicture() {
     if (!generalGameSettings) return {};
-    const levels::TubeBack* cork =
+    const common::TubeBack* cork =
         shopChoice_.Item(generalGameSettings->shopCork, keys::Selected_Cork, "cork");
     return cork ? levels::LevleGeneartor::Picture("cork", cork->prefabSprite) : std::string();
 }

@@ -35,8 +35,8 @@ class TutorialLevelInstance : public engine::Component {
     TutorialGameManager* tutorialGameManager = nullptr;
     shell::SceanLoader* sceanLoader = nullptr;
     TutorialGameController* tutorialGameController = nullptr;
-    const levels::GeneralGameSettings* generalGameSettings = nullptr;
-    const levels::TutorialsLevel* levelSettings = nullptr;
+    const common::GeneralGameSettings* generalGameSettings = nullptr;
+    const common::TutorialsLevel* levelSettings = nullptr;
     engine::Template bottlePrefab;  // the tutorial bottle style
     engine::SpriteRenderer* BackgroundImage = nullptr;
     std::vector<engine::Transform*> bottlesPositionsHolder;  // holder k: slots for k + 2 bottles
@@ -49,7 +49,7 @@ class TutorialLevelInstance : public engine::Component {
     engine::Text* TutorialText = nullptr;              // the step caption
 
     // [SECTION] Step state
-    levels::Level m_currentLevel;
+    common::Level m_currentLevel;
     int bottle_fulled = 0;
 
     // The step's set-up. It runs as the scene is built, after the builder has wired the peers, so the

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "board/BottleController.h"
-#include "levels/LevleGeneartor.h"
+#include "common/PrefKeys.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::tutorial {
 
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 void TutorialShop::ShowBackground(int index) {
     if (!BG || !levleGeneartor || !levleGeneartor->generalGameSettings) return;

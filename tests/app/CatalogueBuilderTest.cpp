@@ -13,13 +13,13 @@
 namespace decant::app {
 namespace {
 
-levels::Bottle Make(const std::string& layers) {
+common::Bottle Make(const std::string& layers) {
     static const std::map<char, const char*> hex{{'R', "E53935FF"}, {'G', "43A047FF"}, {'B', "1E88E5FF"}};
-    levels::Bottle b;
-    b.bottleColors.fill(levels::kEmptySlotColor);
+    common::Bottle b;
+    b.bottleColors.fill(common::kEmptySlotColor);
     b.numberOfColorsInBottle = static_cast<int>(layers.size());
     for (std::size_t i = 0; i < layers.size(); ++i)
-        b.bottleColors[i] = *levels::Color::FromHex(hex.at(layers[i]));
+        b.bottleColors[i] = *engine::Color::FromHex(hex.at(layers[i]));
     return b;
 }
 
@@ -31,10 +31,10 @@ TEST(CatalogueBuilder, AFatalFirstMoveMakesAHiddenLevelUnfair) {
     // Bottles bottom first. With one empty bottle, pouring bottle 1's top (blue) first cannot be undone into
     // a win; pouring bottle 0's or bottle 2's can. With two empty bottles every first pour is safe.
     for (const Case c : {Case{1, false}, Case{2, true}}) {
-        std::vector<levels::Bottle> bottles{Make("BBGR"), Make("RRGB"), Make("BGRG")};
+        std::vector<common::Bottle> bottles{Make("BBGR"), Make("RRGB"), Make("BGRG")};
         for (int i = 0; i < c.empties; ++i)
             bottles.push_back(Make(""));
-        const levels::Level level("fairness", 3, bottles);
+        const common::Level level("fairness", 3, bottles);
         ASSERT_EQ(levels::Solve(levels::BoardFromLevel(level)).status, levels::SolveStatus::Solvable);
         EXPECT_EQ(EveryFirstMoveKeepsItSolvable(level, 100'000), c.fair) << c.empties << " empty bottles";
     }

@@ -186,14 +186,14 @@ struct Script {
     std::vector<json> commands;
 };
 
-const std::vector<levels::Move>& StoredSolution(int levelNumber) {
-    static const levels::GameLevelSettings catalogue = [] {
+const std::vector<common::Move>& StoredSolution(int levelNumber) {
+    static const common::GameLevelSettings catalogue = [] {
         std::ifstream in(kSourceDir / "data/levels.json");
         json j = json::parse(in);
-        levels::GameLevelSettings s;
+        common::GameLevelSettings s;
         for (const json& level : j["game_levels"]) {
-            levels::Level l;
-            std::vector<levels::Move> moves;
+            common::Level l;
+            std::vector<common::Move> moves;
             for (const json& m : level["solution"])
                 moves.push_back({m[0].get<int>(), m[1].get<int>()});
             l.solution = moves;
@@ -337,7 +337,7 @@ std::vector<Script> Scripts() {
             OpenLevel(c, level,
                       level == 9 ? std::vector<std::pair<std::string, int>>{{"BonusTutorial_9", 1}}
                                  : std::vector<std::pair<std::string, int>>{});
-            for (const levels::Move& m : StoredSolution(level))
+            for (const common::Move& m : StoredSolution(level))
                 c.push_back({{"op", "pour_move"}, {"from", m.from}, {"to", m.to}});
             c.insert(c.end(), {Advance(1), Op("state"), Op("save_file")});
         }

@@ -44,8 +44,8 @@ std::vector<std::string> BotRun(unsigned long long seed) {
     EXPECT_TRUE(game) << error;
     std::vector<std::string> lines;
     if (!game) return lines;
-    game->prefs().SetInt(shell::keys::Tutorial_Complete, 1);
-    game->prefs().SetInt(shell::keys::current_Level_Index, 1);
+    game->prefs().SetInt(common::keys::Tutorial_Complete, 1);
+    game->prefs().SetInt(common::keys::current_Level_Index, 1);
     game->Start();
     Bot bot(*game);
     bot.report = [&](const std::string& line) { lines.push_back(line); };
@@ -54,7 +54,7 @@ std::vector<std::string> BotRun(unsigned long long seed) {
         bot.Tick();
     }
     EXPECT_EQ(bot.levelsWon(), kLevels);
-    for (const char* key : shell::keys::AllKeys)
+    for (const char* key : common::keys::AllKeys)
         if (game->prefs().HasKey(key))
             lines.push_back(std::string(key) + "=" + std::to_string(game->prefs().GetInt(key)));
     game->Quit();

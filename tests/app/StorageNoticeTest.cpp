@@ -123,7 +123,11 @@ TEST(StorageNotice, ShowsWhileTheSaveFileCannotBeWrittenAndGoesOnceItIs) {
     };
     for (int i = 0; i < 10 * StorageNotice::kFailingFramesBeforeNotice && !NoticeOf(*app); ++i)
         frame();
-    EXPECT_GE(refused.load(), StorageNotice::kFailingFramesBeforeNotice) << "the save keeps being tried";
+    // Once a frame, however the frames before ran against the writer thread.
+    const int before = refused.load();
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_EQ(refused.load() - before, 10) << "the save is tried again every frame";
     StorageNotice* notice = NoticeOf(*app);
     ASSERT_TRUE(notice) << log.All();
     EXPECT_EQ(notice->Message(), StorageNotice::kCannotSave);

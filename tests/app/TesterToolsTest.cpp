@@ -13,6 +13,7 @@
 
 #include "../store/StoreTestSupport.h"
 #include "../support/CommandRuns.h"
+#include "../support/ScratchDir.h"
 #include "app/BoardState.h"
 #include "app/Bot.h"
 #include "app/Driver.h"
@@ -25,7 +26,7 @@ namespace decant::app {
 namespace {
 
 using nlohmann::json;
-using store::testing::TempDir;
+using TempDir = testsupport::ScratchDir;
 
 struct GotoLevel : ::testing::Test {
     TempDir dir;
@@ -84,10 +85,10 @@ TEST_F(GotoLevel, LoadsTheLevelFreshWithoutTheSavedBoard) {
     Do(json{{"op", "tap_bottle"}, {"index", solution[0].to}}.dump());
     Do(R"({"op":"advance","seconds":2})");
     ASSERT_NE(Do(R"({"op":"state"})")["bottles"], fresh);
-    ASSERT_EQ(app->prefs().GetInt(shell::keys::DataIsSave), 1);  // the board in progress is saved
+    ASSERT_EQ(app->prefs().GetInt(common::keys::DataIsSave), 1);  // the board in progress is saved
     Go(5);
     EXPECT_EQ(Do(R"({"op":"state"})")["bottles"], fresh);
-    EXPECT_EQ(app->prefs().GetInt(shell::keys::Play_Pours), 0);
+    EXPECT_EQ(app->prefs().GetInt(common::keys::Play_Pours), 0);
 }
 
 TEST_F(GotoLevel, BadArgumentsAnswerAnError) {
@@ -237,7 +238,7 @@ std::string Readme() {
 
 TEST(TesterTools, TheReadmeListsEveryPreferenceKeyAndDriverOp) {
     const std::string readme = Readme();
-    for (const char* key : shell::keys::AllKeys)
+    for (const char* key : common::keys::AllKeys)
         EXPECT_NE(readme.find(std::string("`") + key + "`"), std::string::npos) << key;
     for (const char* op : {"advance", "frames", "tap", "drag", "wheel", "tap_bottle", "click", "state",
                            "find", "prefs", "set_pref", "delete_pref", "events", "screenshot", "load_scene",

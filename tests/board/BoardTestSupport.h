@@ -19,7 +19,7 @@
 #include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "levels/DataLoader.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
@@ -62,9 +62,9 @@ inline engine::Color Paint(char letter) {
 
 // "RBB" is three layers, bottom first; letters after a '.' fill the slots above the layers ("BB.BB": two
 // layers, four blue slots). Unfilled slots are blank (black).
-inline levels::Bottle MakeBottle(std::string_view layout) {
-    levels::Bottle b;
-    b.bottleColors.fill(levels::kEmptySlotColor);
+inline common::Bottle MakeBottle(std::string_view layout) {
+    common::Bottle b;
+    b.bottleColors.fill(common::kEmptySlotColor);
     int slot = 0;
     int layers = -1;
     for (char c : layout) {
@@ -78,24 +78,24 @@ inline levels::Bottle MakeBottle(std::string_view layout) {
     return b;
 }
 
-inline levels::Level MakeLevel(const std::vector<std::string>& bottles, int toWin) {
-    std::vector<levels::Bottle> list;
+inline common::Level MakeLevel(const std::vector<std::string>& bottles, int toWin) {
+    std::vector<common::Bottle> list;
     for (const auto& s : bottles)
         list.push_back(MakeBottle(s));
-    return levels::Level("test", toWin, std::move(list));
+    return common::Level("test", toWin, std::move(list));
 }
 
 // The shipped settings and layouts, with the given catalogue.
-inline levels::GameData DataWith(std::vector<levels::Level> catalogue) {
+inline levels::GameData DataWith(std::vector<common::Level> catalogue) {
     levels::GameData data = ShippedData();
     data.levels.game_levels = std::move(catalogue);
     return data;
 }
 
 // A catalogue of `length` levels whose level number `number` is `level` (the others are a small filler).
-inline std::vector<levels::Level> CatalogueWith(const levels::Level& level, int number, int length = 0) {
+inline std::vector<common::Level> CatalogueWith(const common::Level& level, int number, int length = 0) {
     if (length < number) length = number;
-    std::vector<levels::Level> catalogue(static_cast<size_t>(length), MakeLevel({"RB", "BR", ""}, 2));
+    std::vector<common::Level> catalogue(static_cast<size_t>(length), MakeLevel({"RB", "BR", ""}, 2));
     catalogue[static_cast<size_t>(number - 1)] = level;
     return catalogue;
 }
@@ -103,8 +103,9 @@ inline std::vector<levels::Level> CatalogueWith(const levels::Level& level, int 
 // The style grants of levels 3, 10 and 15 as already given and the bonus prompts of levels 7 and 9 as
 // already shown, so none of their prompts covers the board.
 inline void MarkLevelPromptsSeen() {
-    for (const char* key : {shell::keys::StyleGrant_3, shell::keys::StyleGrant_10, shell::keys::StyleGrant_15,
-                            shell::keys::BonusTutorial_7, shell::keys::BonusTutorial_9})
+    for (const char* key :
+         {common::keys::StyleGrant_3, common::keys::StyleGrant_10, common::keys::StyleGrant_15,
+          common::keys::BonusTutorial_7, common::keys::BonusTutorial_9})
         store::Prefs::SetInt(key, 1);
 }
 
@@ -118,10 +119,10 @@ class Board : public testsupport::SceneRunner {
         previousSink_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
             if (level != engine::LogLevel::Info) warnings.emplace_back(line);
         });
-        if (number != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, number);  // 0: not stored
+        if (number != 0) store::Prefs::SetInt(common::keys::current_Level_Index, number);  // 0: not stored
         // The prize wheel opens by itself once per launch from level 11 and would cover the board; so do the
         // level-numbered prompts of levels 3, 7, 9, 10 and 15 (their tests delete these keys).
-        store::Prefs::SetInt(shell::keys::StartSpin, 1);
+        store::Prefs::SetInt(common::keys::StartSpin, 1);
         MarkLevelPromptsSeen();
         if (before) before();
         context.data = &data;
@@ -133,7 +134,7 @@ class Board : public testsupport::SceneRunner {
         Frames(2);  // the level controller sets up, then the bottles start
     }
     // Plays `level` as level number `number` of a catalogue of at least that length.
-    explicit Board(const levels::Level& level, int number = 1, const std::function<void()>& before = {})
+    explicit Board(const common::Level& level, int number = 1, const std::function<void()>& before = {})
         : Board(DataWith(CatalogueWith(level, number)), number, before) {}
     ~Board() { engine::Log::SetSink(previousSink_); }
     Board(const Board&) = delete;
@@ -163,7 +164,7 @@ class Board : public testsupport::SceneRunner {
     }
     static char LetterOf(const engine::Color& c) {
         for (char l : std::string("ROYGBP")) {
-            if (levels::LiquidKey(Paint(l)) == levels::LiquidKey(c)) return l;
+            if (common::LiquidKey(Paint(l)) == common::LiquidKey(c)) return l;
         }
         return '?';
     }

@@ -15,10 +15,10 @@ TEST(BonusTable, EachCountedBonusKeepsItsCountUnderItsCodesKey) {
     for (const BonusRow& row : kBonuses) {
         if (!row.countKey) continue;
         ++counted;
-        EXPECT_EQ(shell::keys::BonusKey(row.code), row.countKey);
-        EXPECT_NE(std::find_if(shell::keys::AllKeys.begin(), shell::keys::AllKeys.end(),
+        EXPECT_EQ(common::keys::BonusKey(row.code), row.countKey);
+        EXPECT_NE(std::find_if(common::keys::AllKeys.begin(), common::keys::AllKeys.end(),
                                [&](const char* key) { return std::string(key) == row.countKey; }),
-                  shell::keys::AllKeys.end())
+                  common::keys::AllKeys.end())
             << row.countKey;
         EXPECT_GT(row.offer.Price, 0) << "a bonus with a button is offered for coins";
     }

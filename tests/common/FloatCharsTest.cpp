@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace decant::common {
+namespace decant::port {
 namespace {
 
 // The portable forms stand in for the standard library where it lacks them (the web build): the text written
@@ -116,4 +116,4 @@ TEST(FloatChars, TooSmallABufferIsRefused) {
 }
 
 }  // namespace
-}  // namespace decant::common
+}  // namespace decant::port

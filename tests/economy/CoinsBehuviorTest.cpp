@@ -19,7 +19,7 @@ namespace decant::economy {
 namespace {
 
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using testsupport::kStep;
 
 class CoinsBehuviorTest : public ::testing::Test {

@@ -44,7 +44,7 @@ using testsupport::kStep;
 struct SceneOptions {
     int level = 1;
     int length = 0;  // of the catalogue; at least the level number
-    levels::Level board = MakeLevel({"RB", "BR", "", "RB"}, 2);
+    common::Level board = MakeLevel({"RB", "BR", "", "RB"}, 2);
     std::string rewarded = R"({"countdown": 1})";
     std::function<void()> before;
 };
@@ -70,7 +70,7 @@ class EconomyScene : public testsupport::SceneRunner {
         ads->Request(AdsManager::AdType::Rewarded);
         for (int i = 0; i < 30 && !ads->IsReady(AdsManager::AdType::Rewarded); ++i)
             Frame();
-        if (o.level != 0) store::Prefs::SetInt(shell::keys::current_Level_Index, o.level);
+        if (o.level != 0) store::Prefs::SetInt(common::keys::current_Level_Index, o.level);
         board::testing::MarkLevelPromptsSeen();
         if (o.before) o.before();
         context.data = &data;

@@ -80,10 +80,15 @@ TEST(World, WaitFollowsTimeScaleAndEndsOnTheExpectedFrame) {
         float scale;
         double wait;
         int framesUntilDone;
+        int framesBefore =
+            0;  // frames at the scale before the wait starts: the game clock behind the real one
     };
-    for (Case c : {Case{1.0f, 0.5, 30}, Case{0.5f, 0.5, 60}, Case{2.0f, 0.5, 15}, Case{1.0f, 0.15, 9}}) {
+    for (Case c : {Case{1.0f, 0.5, 30}, Case{0.5f, 0.5, 60}, Case{2.0f, 0.5, 15}, Case{1.0f, 0.15, 9},
+                   Case{0.5f, 0.5, 60, 30}, Case{2.0f, 0.5, 15, 30}}) {
         World world;
         world.time().timeScale = c.scale;
+        for (int i = 0; i < c.framesBefore; ++i)
+            world.Frame(kStep);
         auto* s = world.CreateObject("s")->AddComponent<Stepper>();
         s->StartSequence(s->Waits(c.wait));
         int frames = 0;

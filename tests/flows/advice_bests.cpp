@@ -6,11 +6,13 @@
 #include <fstream>
 
 #include "levels/PersonalBests.h"
-#include "levels/PlayTracker.h"
+#include "levels/play/PlayTracker.h"
 #include "platform/store/AtomicFile.h"
 #include "save_support.h"
 
 namespace decant::levels::testing {
+
+using common::Level;
 namespace {
 
 // Level 3, won by two pours: R onto R, B onto B.

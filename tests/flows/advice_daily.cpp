@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "advice_support.h"
+#include "app/Options.h"
 #include "levels/DailyRecipe.h"
 #include "save_support.h"
 #include "shell/DailyBehuvior.h"
@@ -18,8 +19,22 @@ TEST(DailyRecipe, DatesAndSeeds) {
     for (int d : {0, 59, 10956, 20817, 21000})
         EXPECT_EQ(DayNumber(DateOfDay(d)), d);
     EXPECT_EQ(ParseDate("2026-12-30"), (CivilDate{2026, 12, 30}));
-    for (const char* bad : {"2026-02-30", "2026-13-01", "26-12-30", "2026-12-3x", "", "1969-12-31"})
-        EXPECT_FALSE(ParseDate(bad)) << bad;
+    const std::pair<const char*, const char*> bad[] = {{"2026-02-30", "is not a real date"},
+                                                       {"2027-02-29", "is not a real date"},
+                                                       {"2026-13-01", "is not a real date"},
+                                                       {"2026-12-00", "is not a real date"},
+                                                       {"26-12-30", "YYYY-MM-DD"},
+                                                       {"2026-12-3x", "YYYY-MM-DD"},
+                                                       {"", "YYYY-MM-DD"},
+                                                       {"1969-12-31", "before 1970"}};
+    for (const auto& [text, why] : bad) {
+        std::string said;
+        EXPECT_FALSE(ParseDate(text, &said)) << text;
+        EXPECT_NE(said.find(why), std::string::npos) << text << ": " << said;
+    }
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions({"play", "--date", "2027-02-29"}, &error));
+    EXPECT_EQ(error, "--date 2027-02-29 is not a real date");
     EXPECT_EQ(DateText({2026, 1, 5}), "2026-01-05");
     EXPECT_EQ(DailySeed({2026, 12, 30}, 2), 20261230002u);
 }
@@ -85,9 +100,9 @@ TEST(DailyPuzzle, OneDateGivesOneWinnableBoardPlayedInItsOwnSlotAndWonOnItsOwnPa
     // Won by the exact solver's moves, pour by pour.
     const SolveResult r = Solve(first);
     ASSERT_EQ(r.status, SolveStatus::Solvable);
-    const int coins = store::Prefs::GetInt(shell::keys::Coins, 0);
+    const int coins = store::Prefs::GetInt(common::keys::Coins, 0);
     a.s.Pour(r.solution.front().from, r.solution.front().to);
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Daily_IsSave, 0), 1)
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Daily_IsSave, 0), 1)
         << "the daily board is saved in its slot";
     EXPECT_EQ(a.s.Contents(), a.mainSave) << "the main level's save is untouched";
     for (std::size_t k = 1; k < r.solution.size(); ++k)
@@ -95,9 +110,9 @@ TEST(DailyPuzzle, OneDateGivesOneWinnableBoardPlayedInItsOwnSlotAndWonOnItsOwnPa
     a.board().Seconds(3);
     ASSERT_TRUE(a.board().world.Find("DailyPanel")->activeSelf());
     EXPECT_FALSE(a.board().world.Find("winPanel")->activeSelf()) << "none of the main win flow";
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Coins, 0), coins + 50);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Coins, 0), coins + 50);
     EXPECT_EQ(a.board().world.Find("DailyStreak")->GetComponent<engine::Text>()->text, "Streak: 1 day");
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::current_Level_Index, 0), 12);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::current_Level_Index, 0), 12);
     const auto finished = a.s.analytics.Named("daily_finish");
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].parameters.at("date"), "2026-12-30");
@@ -117,7 +132,7 @@ TEST(DailyPuzzle, OneDateGivesOneWinnableBoardPlayedInItsOwnSlotAndWonOnItsOwnPa
     a.Refresh();
     a.board().Frames(2);
     EXPECT_EQ(a.board().Colors(0), "RRRR");
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::DataIsSave, 0), 1);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::DataIsSave, 0), 1);
 }
 
 TEST(DailyPuzzle, TheStreakCountsConsecutiveDaysAndADayPaysOnce) {
@@ -145,13 +160,13 @@ TEST(DailyPuzzle, TheStreakCountsConsecutiveDaysAndADayPaysOnce) {
         daily->DailyWon();
         latest = std::max(latest, DayNumber(step.date));
         EXPECT_EQ(daily->CoinsText->text, step.pays ? "+50" : "Already solved today") << DateText(step.date);
-        EXPECT_EQ(store::Prefs::GetInt(shell::keys::Daily_Streak, 0), step.streak) << DateText(step.date);
+        EXPECT_EQ(store::Prefs::GetInt(common::keys::Daily_Streak, 0), step.streak) << DateText(step.date);
         EXPECT_EQ(daily->StripDays.back()->text, std::to_string(DateOfDay(latest).day))
             << DateText(step.date);
     }
     // The strip of 2027-01-01's seven days: 12-26 .. 01-01, won on 28, 29, 30, 31 and 1.
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Daily_Last_Won, 0), DayNumber({2027, 1, 1}));
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Daily_Won_Mask, 0) & 0x7F, 0b11111);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Daily_Last_Won, 0), DayNumber({2027, 1, 1}));
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Daily_Won_Mask, 0) & 0x7F, 0b11111);
 }
 
 }  // namespace

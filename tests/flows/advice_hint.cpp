@@ -10,6 +10,9 @@
 #include "winflow_support.h"
 
 namespace decant::levels::testing {
+
+using common::Level;
+using common::Move;
 namespace {
 
 void Click(Board& b, const char* name) {
@@ -21,7 +24,7 @@ TEST(HintGiver, FollowedPourByPourWinsASampleOfTheCatalogue) {
     for (int number : {3, 7, 12, 25, 49, 74, 100, 101, 199, 339, 340, 500, 650, 770}) {
         const Level& level = ShippedData().levels.game_levels[static_cast<std::size_t>(number - 1)];
         GameData data = ShippedData();
-        Board b(std::move(data), number, [] { store::Prefs::SetInt(shell::keys::Hints_Free, 100000); });
+        Board b(std::move(data), number, [] { store::Prefs::SetInt(common::keys::Hints_Free, 100000); });
         auto* hint = b.world.FindObjectOfType<economy::HintGiver>();
         int pours = 0;
         while (b.levle->bottle_fulled < level.Numberofbottles_FilledToWin && pours < 150) {
@@ -62,7 +65,7 @@ TEST(HiddenLevel, StoredSolutionsWinThroughTaps) {
 // those three.
 TEST(HintGiver, OnAHiddenLevelTheHintIsTheShortestWay) {
     const Level& level = ShippedData().levels.game_levels[11];
-    Board b(ShippedData(), 12, [] { store::Prefs::SetInt(shell::keys::Hints_Free, 100); });
+    Board b(ShippedData(), 12, [] { store::Prefs::SetInt(common::keys::Hints_Free, 100); });
     auto* hint = b.world.FindObjectOfType<economy::HintGiver>();
     for (std::size_t i = 0; i < 6; ++i) {
         ClearPanels(b);
@@ -91,7 +94,7 @@ TEST(HintGiver, ShowsUntilATapElsewhereAndNeverChargesForNoWin) {
     ClearPanels(b);
     Click(b, "Hint");
     ASSERT_TRUE(b.RunUntil([hint] { return hint->shown().has_value(); }));
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Hints_Free, 3), 2);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 2);
     EXPECT_TRUE(b.world.Find("HintHand")->activeSelf());
     EXPECT_TRUE(b.world.Find("HintGlow_From")->activeSelf());
     const Move m = *hint->shown();
@@ -108,23 +111,45 @@ TEST(HintGiver, ShowsUntilATapElsewhereAndNeverChargesForNoWin) {
     dead.Seconds(0.5);
     EXPECT_FALSE(noHint->shown());
     EXPECT_TRUE(dead.world.Find("NoWinNotice")->activeSelf());
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Hints_Free, 3), 3);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 3);
 }
 
+// A hint is paid for once per board: shown again before a pour it costs nothing and is not reported again.
 TEST(HintGiver, ThreeAreFreeThenCoinsOrAnAdThroughTheOfferPanel) {
-    economy::testing::WinFlow s(5, [] { store::Prefs::SetInt(shell::keys::Coins, 30); });
+    economy::testing::WinFlow s(5, [] { store::Prefs::SetInt(common::keys::Coins, 30); });
     Board& b = s.board();
     auto* hint = b.world.FindObjectOfType<economy::HintGiver>();
+    // The button, then frames until the hint or the offer shows (the board is searched after each pour).
     const auto take = [&] {
         Click(b, "Hint");
-        b.Frames(3);
+        b.RunUntil([&] { return hint->shown() || b.world.Find("BonusPanel")->activeSelf(); });
+    };
+    // The level is won by one pour, 1 into 0: moving the lone layer between bottles 1 and 2 changes the board
+    // without winning it, so the next hint is for another board.
+    int lone = 1;
+    const auto pour = [&] {
+        // A test's click presses and releases in one frame, so the press also reaches the bottle under a
+        // panel that closes on it: put down what it lifted.
+        const auto* lifted = b.world.FindObjectOfType<board::GameController>()->FirstBottle;
+        for (int i = 0; i < 3; ++i)
+            if (lifted && b.bottle(i) == lifted) b.Tap(i);
+        b.Tap(lone);
+        b.Tap(3 - lone);
+        lone = 3 - lone;
+        b.Seconds(2);
+        ASSERT_FALSE(hint->shown());
+        ASSERT_EQ(b.Colors(lone), "R");
     };
     for (int i = 0; i < 3; ++i) {
         take();
         ASSERT_TRUE(hint->shown()) << i;
         hint->HideHint();
+        take();  // the same board: shown again, free
+        ASSERT_TRUE(hint->shown()) << i;
+        EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 2 - i);
+        pour();
     }
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Hints_Free, 3), 0);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Hints_Free, 3), 0);
     take();  // the fourth: the offer panel
     EXPECT_FALSE(hint->shown());
     ASSERT_TRUE(b.world.Find("BonusPanel")->activeSelf());
@@ -132,9 +157,14 @@ TEST(HintGiver, ThreeAreFreeThenCoinsOrAnAdThroughTheOfferPanel) {
     EXPECT_EQ(b.world.Find("Price")->GetComponent<engine::Text>()->text, "25");
     Click(b, "CoinSpendCall");
     EXPECT_TRUE(hint->shown());
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Coins, 0), 5);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Coins, 0), 5);
     EXPECT_FALSE(b.world.Find("BonusPanel")->activeSelf());
     hint->HideHint();
+    take();  // paid for on this board: no panel, no coins
+    EXPECT_TRUE(hint->shown());
+    EXPECT_FALSE(b.world.Find("BonusPanel")->activeSelf());
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Coins, 0), 5);
+    pour();
 
     take();  // 5 coins: the ad
     ASSERT_TRUE(b.world.Find("BonusPanel")->activeSelf());

@@ -7,6 +7,9 @@
 #include "save_support.h"
 
 namespace decant::levels::testing {
+
+using common::Level;
+using common::Move;
 namespace {
 
 // A pour from the board that leaves moves but no win, by the exact solver; nothing when every pour keeps it
@@ -58,7 +61,7 @@ TEST(NoWinNotice, AgreesWithTheExactSolverOverTheFirstHundredLevels) {
     for (int number = 1; number <= 100; ++number) {
         const Level& level = ShippedData().levels.game_levels[static_cast<std::size_t>(number - 1)];
         GameData data = ShippedData();
-        Board b(std::move(data), number, [] { store::Prefs::SetInt(shell::keys::Bonus_3, 3); });
+        Board b(std::move(data), number, [] { store::Prefs::SetInt(common::keys::Bonus_3, 3); });
         auto* watcher = b.world.FindObjectOfType<OutlookWatcher>();
         auto* notice = b.world.FindObjectOfType<economy::NoWinNotice>();
         BotPlan bot;
@@ -123,8 +126,8 @@ TEST(NoWinNotice, PointsAtTheWayBackAndFollowsTheWarningsSwitch) {
          {Case{2, 1, true, true, economy::kBackStep}, Case{0, 1, true, true, economy::kRestart},
           Case{2, 1, false, true, economy::kRestart}, Case{2, 0, true, false, -1}}) {
         Board b(level, 3, [&] {
-            store::Prefs::SetInt(shell::keys::Bonus_3, c.backSteps);
-            store::Prefs::SetInt(shell::keys::Warnings_Set, c.warnings);
+            store::Prefs::SetInt(common::keys::Bonus_3, c.backSteps);
+            store::Prefs::SetInt(common::keys::Warnings_Set, c.warnings);
         });
         ClearPanels(b);
         auto* notice = b.world.FindObjectOfType<economy::NoWinNotice>();

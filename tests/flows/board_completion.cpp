@@ -49,7 +49,7 @@ struct SweepCase {
 TEST(BottleCompletion, ATapAtAnyMomentAroundACompletionNeverCountsAColourTwice) {
     constexpr double kStep = 0.005;
     constexpr double kWindow = 1.6;  // seconds after the completing tap; the completion step runs at ~1.2 s
-    const levels::Level& level1 = testing::ShippedData().levels.game_levels.at(0);
+    const common::Level& level1 = testing::ShippedData().levels.game_levels.at(0);
     const std::vector<SweepCase> cases = {
         {"the last bottle", {{0, 3}, {1, 3}}, 3, 2},
         {"the first bottle", {{0, 2}, {1, 3}, {1, 0}}, 0, 1},

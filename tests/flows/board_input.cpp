@@ -9,7 +9,7 @@ namespace {
 
 using testing::Board;
 using testing::MakeLevel;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 bool AtRest(const BottleController* b) {
     return b->transform().localPosition().x == b->originalPosition.x &&

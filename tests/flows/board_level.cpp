@@ -7,6 +7,12 @@
 #include "../reliability/BoardInvariants.h"
 
 namespace decant::levels {
+
+using common::Bottle;
+using common::BottleStyle;
+using common::kEmptySlotColor;
+using common::Level;
+using common::LiquidKey;
 namespace {
 
 using board::BottleController;
@@ -14,7 +20,7 @@ using board::testing::Board;
 using board::testing::CatalogueWith;
 using board::testing::DataWith;
 using board::testing::MakeLevel;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 const Level kTwoColours = MakeLevel({"RB", "BR", "", "RB"}, 2);
 

@@ -187,6 +187,26 @@ TEST(BottleController, MomentsOfOnePour) {
     EXPECT_NEAR(s->FillAmount(), s->fillamounts[1], 1e-4f);
 }
 
+// One layer into an empty bottle rises to the one-layer mark and no higher, frame by frame, from a source
+// of any height.
+TEST(BottleController, OneLayerIntoAnEmptyBottleNeverPassesItsMark) {
+    for (const char* source : {"B", "RB", "RRB", "RRRB"}) {
+        SCOPED_TRACE(source);
+        Board board(MakeLevel({source, "", "BBB", "RRR"}, 2));
+        BottleController* t = board.bottle(1);
+        board.Tap(0);
+        board.Tap(1);
+        float highest = -1;
+        for (int frame = 0; frame < 180; ++frame) {
+            board.Frame();
+            highest = std::max(highest, t->FillAmount());
+        }
+        EXPECT_EQ(t->numberOfColorsInBottle, 1);
+        EXPECT_LE(highest, t->fillamounts[1] + 1e-6f);
+        EXPECT_NEAR(t->FillAmount(), t->fillamounts[1], 1e-6f);
+    }
+}
+
 TEST(BottleController, RotationSpeedByLayerCountOfTheSource) {
     const std::vector<std::pair<std::string, float>> cases = {
         {"B", 5.0f}, {"RB", 4.2f}, {"RRB", 3.8f}, {"RRRB", 2.3f}};

@@ -87,7 +87,7 @@ TEST(BottleController, HiddenBottleRevealsItsNewTopWithAFade) {
 // fade has ended; with them off nothing is asked for.
 TEST(BottleController, ColourSymbolsFollowTheShownLayers) {
     Board board(MakeLevel({"RGYB", ""}, 1), 12);
-    store::Prefs::SetInt(shell::keys::Symbols_set, 1);
+    store::Prefs::SetInt(common::keys::Symbols_set, 1);
     board.Frames(1);
     BottleController* b = board.bottle(0);
     const engine::Material& m = *b->ShaderMat;
@@ -107,7 +107,7 @@ TEST(BottleController, ColourSymbolsFollowTheShownLayers) {
     EXPECT_EQ(board.bottle(1)->ShaderMat->GetInt("_S1"), entry('B')) << "the poured layer carries its symbol";
     board.Seconds(0.6);
     EXPECT_EQ(m.GetInt("_S3"), entry('Y'));
-    store::Prefs::SetInt(shell::keys::Symbols_set, 0);
+    store::Prefs::SetInt(common::keys::Symbols_set, 0);
     board.Frames(1);
     EXPECT_EQ(m.GetInt("_symbols"), 0);
     EXPECT_EQ(m.GetInt("_S3"), 0);

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "../store/StoreTestSupport.h"
 #include "../support/CommandRuns.h"
+#include "../support/ScratchDir.h"
 #include "levels/DataLoader.h"
 
 namespace decant {
@@ -22,7 +22,7 @@ using testsupport::Shell;
 const auto& Read = testsupport::ReadText;
 
 TEST(DesignerRoundTrip, RecipePackVerifyShowPlayDiffAndPlot) {
-    store::testing::TempDir dir;
+    testsupport::ScratchDir dir;
     const std::string decant = DECANT_BINARY, source = DECANT_SOURCE_DIR;
     const std::string recipe = (dir / "pack.recipe.json").string(), pack = (dir / "pack.json").string();
     std::ofstream(recipe) << R"({"levels": [
@@ -53,13 +53,13 @@ TEST(DesignerRoundTrip, RecipePackVerifyShowPlayDiffAndPlot) {
 
     // Level 771 played to its win by its stored solution, a pour every two seconds (each settles first).
     const auto levels =
-        std::get<levels::GameLevelSettings>(levels::ParseLevelCatalogue(Read(pack))).game_levels;
+        std::get<common::GameLevelSettings>(levels::ParseLevelCatalogue(Read(pack))).game_levels;
     ASSERT_EQ(levels.size(), 773u);
-    const levels::Level& level = levels[770];
+    const common::Level& level = levels[770];
     ASSERT_TRUE(level.solution.has_value());
     std::ostringstream script;
     script << R"({"op":"goto_level","level":771})" << '\n';
-    for (const levels::Move& m : *level.solution)
+    for (const common::Move& m : *level.solution)
         script << json{{"op", "tap_bottle"}, {"index", m.from}} << '\n'
                << json{{"op", "tap_bottle"}, {"index", m.to}} << '\n'
                << R"({"op":"advance","seconds":2})" << '\n';

@@ -9,7 +9,7 @@ namespace {
 
 using testing::EconomyScene;
 using testing::MakeLevel;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 EconomyScene::Options AtLevel(int level, std::function<void()> before = {}) {

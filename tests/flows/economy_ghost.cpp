@@ -8,7 +8,7 @@ namespace decant::board {
 namespace {
 
 using economy::testing::EconomyScene;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 EconomyScene::Options Level8(int owned) {

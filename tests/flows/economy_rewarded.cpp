@@ -8,7 +8,7 @@ namespace {
 
 using testing::AdsManager;
 using testing::EconomyScene;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 EconomyScene::Options Options(int level, std::function<void()> before,

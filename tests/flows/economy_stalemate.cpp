@@ -7,7 +7,7 @@ namespace {
 
 using testing::EconomyScene;
 using testing::MakeLevel;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 // Level 3 with one pour made (so a save exists), the stalemate panel raised and the level controller's win

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "levels/PlayTracker.h"
+#include "levels/play/PlayTracker.h"
 #include "save_support.h"
 
 namespace decant::levels::testing {

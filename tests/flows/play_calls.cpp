@@ -15,7 +15,7 @@ namespace {
 using services::audio::AudioManager;
 using testing::EconomyScene;
 using testing::MakeLevel;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 // The effects heard from sound number `since` on, as "kind@channel" ("pouring@bottle" for a pour).

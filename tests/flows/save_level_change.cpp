@@ -5,11 +5,13 @@
 #include "services/BuildEnvironment.h"
 
 namespace decant::levels {
+
+using common::Level;
 namespace {
 
 using testing::MakeLevel;
 using testing::SavedBoard;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 // Every level of the catalogue is this one, so a board saved on one level fits every other: nothing but the

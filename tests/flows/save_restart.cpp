@@ -7,6 +7,8 @@
 #include "save_support.h"
 
 namespace decant::levels {
+
+using common::Level;
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,7 +145,7 @@ TEST(GameSceneSave, RecordsApplyToTheBottlesThereAre) {
         SCOPED_TRACE(c.name);
         SavedBoard saved(MakeLevel({"RB", "GB", ""}, 3), 3, [&](SavedBoard& s) {
             s.WriteFile(File(c.records));
-            store::Prefs::SetInt(shell::keys::DataIsSave, 1);
+            store::Prefs::SetInt(common::keys::DataIsSave, 1);
         });
         EXPECT_EQ(saved.Layers(), c.after);
         EXPECT_TRUE(saved.board().warnings.empty()) << saved.board().warnings.front();
@@ -173,7 +175,7 @@ TEST(GameSceneSave, ImpossibleBoardIsNotAppliedAtAll) {
         SCOPED_TRACE(c.name);
         SavedBoard saved(MakeLevel({"RB", "GB", ""}, 3), 3, [&](SavedBoard& s) {
             s.WriteFile(File(c.records, 3));
-            store::Prefs::SetInt(shell::keys::DataIsSave, 1);
+            store::Prefs::SetInt(common::keys::DataIsSave, 1);
         });
         EXPECT_EQ(saved.Layers(), c.after);
         EXPECT_EQ(saved.levle().bottle_fulled, 0);
@@ -190,7 +192,7 @@ TEST(GameSceneSave, ImpossibleBoardIsNotAppliedAtAll) {
 TEST(GameSceneSave, SortedBottleSavedBeforeItsCompletionComesBackCorked) {
     SavedBoard saved(MakeLevel({"RBB", "BRR", "", "RB"}, 2), 3, [](SavedBoard& s) {
         s.WriteFile(File({Record(""), Record("B"), Record("BBB"), Record("RRRR")}, 0));
-        store::Prefs::SetInt(shell::keys::DataIsSave, 1);
+        store::Prefs::SetInt(common::keys::DataIsSave, 1);
     });
     ASSERT_EQ(saved.Layers(), "|B|BBB|RRRR");
     board::BottleController* sorted = saved.board().bottle(3);
@@ -213,7 +215,7 @@ TEST(GameSceneSave, SortedBottleSavedBeforeItsCompletionComesBackCorked) {
 TEST(GameSceneSave, WonBoardSavedBeforeItsCompletionIsWon) {
     SavedBoard saved(MakeLevel({"RRBB", "BBRR", ""}, 2), 3, [](SavedBoard& s) {
         s.WriteFile(File({Record("RRRR"), Record(""), Record("BBBB", true)}, 1));
-        store::Prefs::SetInt(shell::keys::DataIsSave, 1);
+        store::Prefs::SetInt(common::keys::DataIsSave, 1);
     });
     EXPECT_EQ(saved.levle().bottle_fulled, 2);
     EXPECT_TRUE(saved.board().bottle(0)->Full);
@@ -245,7 +247,7 @@ TEST(GameSceneSave, TornFileLeavesThePlayableLevel) {
     SavedBoard saved(MakeLevel({"RB", "GB", ""}, 3), 3, [](SavedBoard& s) {
         const std::string whole = File({Record("R"), Record("GBB")});
         s.WriteFile(whole.substr(0, whole.size() / 2));
-        store::Prefs::SetInt(shell::keys::DataIsSave, 1);
+        store::Prefs::SetInt(common::keys::DataIsSave, 1);
     });
     EXPECT_EQ(saved.Layers(), "RB|GB|");
     EXPECT_EQ(saved.board().warnings.size(), 1u);

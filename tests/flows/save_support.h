@@ -30,7 +30,7 @@ class SavedBoard {
   public:
     // Plays `level` as level number `number`; `before` runs on the fresh preference store (with the data
     // folder already made) before the scene that has the save file loads.
-    SavedBoard(const Level& level, int number, const std::function<void(SavedBoard&)>& before = {})
+    SavedBoard(const common::Level& level, int number, const std::function<void(SavedBoard&)>& before = {})
         : board_(std::make_unique<Board>(level, number)) {
         services::ResetAllSingletons();
         board().context.dataDir = dir.path();
@@ -76,7 +76,7 @@ class SavedBoard {
     std::filesystem::path File() const { return dir / "SaveLine.json"; }
     std::string Contents() const { return store::ReadFile(File()).value_or("<missing>"); }
     void WriteFile(const std::string& text) const { std::ofstream(File(), std::ios::binary) << text; }
-    int DataIsSave() const { return store::Prefs::GetInt(shell::keys::DataIsSave, -1); }
+    int DataIsSave() const { return store::Prefs::GetInt(common::keys::DataIsSave, -1); }
     // Every bottle's layers, bottom first, "|" between bottles.
     std::string Layers() {
         std::string all;

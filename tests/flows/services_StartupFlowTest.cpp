@@ -53,7 +53,7 @@ TEST_F(ServicesStartupFlow, AFirstRunBringsEveryServiceUpAndARewardedAdPaysOut) 
     EXPECT_TRUE(ads->IsReady(AdType::Interstitial));
     EXPECT_TRUE(ads->IsReady(AdType::Rewarded));
     EXPECT_FALSE(ads->interstitial_Launch_failed);
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::token), 1);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::token), 1);
     std::vector<std::string> primary = Names("primary");
     ASSERT_GE(primary.size(), 2u);
     EXPECT_EQ(primary[0], "install_app");
@@ -119,7 +119,7 @@ TEST_F(ServicesStartupFlow, APushMessageDroppedInTheInboxBecomesItsEvent) {
     std::uint64_t since = sim::ReadRecordedEvents(folder.path(), 0).next;
     Run(1);
     EXPECT_EQ(Names("primary", since), (std::vector<std::string>{"push_market_start_app"}));
-    EXPECT_EQ(store::Prefs::GetInt(shell::keys::Market), 1);
+    EXPECT_EQ(store::Prefs::GetInt(common::keys::Market), 1);
 }
 
 TEST_F(ServicesStartupFlow, WithoutNetworkTheStartStillEndsAndTheAdWalksGiveUp) {
@@ -134,7 +134,7 @@ TEST_F(ServicesStartupFlow, WithoutNetworkTheStartStillEndsAndTheAdWalksGiveUp) 
     EXPECT_TRUE(ads->IsAdInit);
     EXPECT_TRUE(ads->interstitial_Launch_failed);
     EXPECT_FALSE(ads->IsReady(AdType::Rewarded));
-    EXPECT_FALSE(store::Prefs::HasKey(shell::keys::token));
+    EXPECT_FALSE(store::Prefs::HasKey(common::keys::token));
     // A rewarded ad asked for now shows the pop-up and raises nothing.
     int notified = 0;
     ads->OnRewarded.Add([&] { ++notified; });

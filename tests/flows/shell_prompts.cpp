@@ -12,6 +12,8 @@
 #include "shell/GameScManger.h"
 
 namespace decant::shell {
+
+namespace keys = common::keys;
 namespace {
 
 using economy::testing::EconomyScene;

@@ -17,7 +17,7 @@ using testing::CatalogueWith;
 using testing::DataWith;
 using testing::MakeLevel;
 using testing::WheelScene;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 using Tab = ShopList::Tab;
 
@@ -131,7 +131,7 @@ TEST(ShopList, ChoicesApplyToTheBoardAtOnce) {
         Prefs::SetInt(keys::openCork, 4);
         Prefs::SetInt(keys::Coins, 42);
     });
-    const levels::GeneralGameSettings& settings = s.data.settings;
+    const common::GeneralGameSettings& settings = s.data.settings;
     s.Click("clickOnShopbtn");
     EXPECT_EQ(s.shop->CoinText->text, "42");
 
@@ -180,7 +180,7 @@ TEST(ShopList, ChoicesApplyToTheBoardAtOnce) {
 
 TEST(ShopList, TutorialChoicesStoreWithoutTouchingTheMarkers) {
     WheelScene s(5);
-    const levels::GeneralGameSettings& settings = s.data.settings;
+    const common::GeneralGameSettings& settings = s.data.settings;
     const std::string styleBefore = s.bottle(0)->SortingSprite[1]->sprite;
     s.shop->SelectedTutorialTube(3);
     EXPECT_EQ(Prefs::GetInt(keys::Selected_tube, 0), 2);

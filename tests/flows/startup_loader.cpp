@@ -6,6 +6,8 @@
 #include "services/settings/ExternalLinks.h"
 
 namespace decant::shell {
+
+namespace keys = common::keys;
 namespace {
 
 using testing::SimJson;

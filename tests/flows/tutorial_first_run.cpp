@@ -13,7 +13,7 @@
 #include "board/BottleController.h"
 #include "board/GameController.h"
 #include "common/PrefKeys.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/UI.h"
 #include "platform/sim/EventRecorder.h"
@@ -25,7 +25,7 @@
 namespace decant::tutorial {
 namespace {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 class FirstRun : public testsupport::SceneRunner {
   public:
@@ -109,7 +109,7 @@ TEST(TutorialFirstRun, ConsentLoadingTheThreeStepsThenLevelOneOfTheGame) {
     run.Pour(0, 1);  // after the 1.3 s pause
     run.NextStep(3);
     ASSERT_EQ(run.level()->getCurrentLevelIndex(), 3);
-    for (const levels::Move& m : *run.app->data().tutorial.game_levels[2].solution)
+    for (const common::Move& m : *run.app->data().tutorial.game_levels[2].solution)
         run.Pour(m.from, m.to);
     ASSERT_TRUE(run.RunUntil([&] { return run.Shown("WinPanel"); }, 4));
     EXPECT_EQ(run.tutorialLoads, 3);

@@ -7,7 +7,7 @@ namespace decant::tutorial {
 namespace {
 
 using testing::TutorialRun;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 void ExpectNear(engine::Vector3 a, engine::Vector3 b) {
     EXPECT_NEAR(a.x, b.x, 1e-4);
@@ -163,7 +163,7 @@ TEST(TutorialStep, ThreeLiftDuringARunningPourIsPutStraightBack) {
 void SolveStepThree(TutorialRun& run) {
     const auto& solution = testing::ShippedData().tutorial.game_levels[2].solution;
     ASSERT_TRUE(solution.has_value());
-    for (const levels::Move& m : *solution) {
+    for (const common::Move& m : *solution) {
         run.Tap(m.from);
         run.Tap(m.to);
         run.Settle();

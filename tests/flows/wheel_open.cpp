@@ -8,7 +8,7 @@ namespace decant::economy {
 namespace {
 
 using testing::WheelScene;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 TEST(SpinningWheel, OpensByItselfOnLevel11EachTimeAndFrom12OncePerLaunch) {

@@ -12,7 +12,7 @@ namespace {
 
 using testing::WheelData;
 using testing::WheelScene;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 // The caption of the sector nearest the pointer.

@@ -19,7 +19,7 @@ using board::testing::DataWith;
 using board::testing::MakeLevel;
 
 // A level that stays in play: no pour completes a bottle by accident.
-inline const levels::Level kOpenLevel = MakeLevel({"RB", "BR", "", "RB"}, 2);
+inline const common::Level kOpenLevel = MakeLevel({"RB", "BR", "", "RB"}, 2);
 
 // Game data whose catalogue has `length` levels (at least 20) of kOpenLevel.
 inline levels::GameData WheelData(int length = 20) {
@@ -31,7 +31,7 @@ class WheelScene : public board::testing::Board {
     // fresh launch, where the wheel may open by itself.
     static std::function<void()> FreshLaunch(const std::function<void()>& before) {
         return [before] {
-            store::Prefs::DeleteKey(shell::keys::StartSpin);
+            store::Prefs::DeleteKey(common::keys::StartSpin);
             if (before) before();
         };
     }

@@ -6,7 +6,7 @@
 namespace decant::economy {
 namespace {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 using testing::Schedule;
 using testing::WinFlow;

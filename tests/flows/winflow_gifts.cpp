@@ -11,7 +11,7 @@
 namespace decant::economy {
 namespace {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 using testing::WinFlow;
 

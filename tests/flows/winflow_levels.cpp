@@ -7,7 +7,7 @@
 namespace decant::economy {
 namespace {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 using testing::Schedule;
 using testing::WinFlow;
@@ -275,9 +275,9 @@ TEST(WinFlow, CardFromLevel17WantsAnAdOrIsGivenUp) {
 }
 
 TEST(WinFlow, CorkRecordGrantsCode7AndOnlyTheFirstRecordOfALevelCounts) {
-    WinFlow flow(5, {}, [](levels::GeneralGameSettings& s) {
-        s.Number_count = {{5, 1, levels::NumberBonus::BonusType::NewCork},
-                          {5, 3, levels::NumberBonus::BonusType::Return}};
+    WinFlow flow(5, {}, [](common::GeneralGameSettings& s) {
+        s.Number_count = {{5, 1, common::NumberBonus::BonusType::NewCork},
+                          {5, 3, common::NumberBonus::BonusType::Return}};
         s.N_LevelToGetCoins.clear();
     });
     const int backSteps = Prefs::GetInt(keys::Bonus_3, 0);

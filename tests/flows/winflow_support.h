@@ -32,11 +32,11 @@ namespace decant::economy::testing {
 using board::testing::Board;
 using board::testing::MakeLevel;
 using testsupport::RecordingAnalytics;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 // A level won by one pour: bottle 1 into bottle 0 fills it.
-inline levels::Level OnePourLevel() {
+inline common::Level OnePourLevel() {
     return MakeLevel({"RRR", "R", ""}, 1);
 }
 
@@ -46,11 +46,11 @@ class WinFlow : public testsupport::SceneRunner {
     // unset); `before` runs on the fresh store, inside the new World, before the scene loads. Avoid level 11:
     // the prize wheel opens over everything there.
     explicit WinFlow(int number, const std::function<void()>& before = {},
-                     const std::function<void(levels::GeneralGameSettings&)>& settings = {}, int length = 200)
+                     const std::function<void(common::GeneralGameSettings&)>& settings = {}, int length = 200)
         : SceneRunner([this]() -> engine::World& { return board_->world; }) {
         services::ResetAllSingletons();
         levels::GameData data = board::testing::DataWith(
-            std::vector<levels::Level>(static_cast<std::size_t>(std::max(length, number)), OnePourLevel()));
+            std::vector<common::Level>(static_cast<std::size_t>(std::max(length, number)), OnePourLevel()));
         if (settings) settings(data.settings);
         board_ = std::make_unique<Board>(std::move(data), number, [&] {
             // The prize wheel has had its launch opening already, so it stays shut on levels above 11.
@@ -131,12 +131,12 @@ class WinFlow : public testsupport::SceneRunner {
 };
 
 // Settings whose bonus and gift levels are exactly these.
-inline std::function<void(levels::GeneralGameSettings&)> Schedule(std::vector<int> bonusLevels,
+inline std::function<void(common::GeneralGameSettings&)> Schedule(std::vector<int> bonusLevels,
                                                                   std::vector<int> giftLevels) {
-    return [bonusLevels, giftLevels](levels::GeneralGameSettings& s) {
+    return [bonusLevels, giftLevels](common::GeneralGameSettings& s) {
         s.Number_count.clear();
         for (int level : bonusLevels)
-            s.Number_count.push_back({level, 1, levels::NumberBonus::BonusType::MixColor});
+            s.Number_count.push_back({level, 1, common::NumberBonus::BonusType::MixColor});
         s.N_LevelToGetCoins = giftLevels;
     };
 }

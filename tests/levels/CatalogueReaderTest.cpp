@@ -10,6 +10,9 @@
 #include "levels/DataLoader.h"
 
 namespace decant::levels {
+
+using common::Bottle;
+using common::GameLevelSettings;
 namespace {
 
 std::string ShippedCatalogue() {

@@ -14,6 +14,11 @@ namespace decant::levels {
 namespace {
 
 namespace fs = std::filesystem;
+using common::Bottle;
+using common::Color;
+using common::GameLevelSettings;
+using common::kEmptySlotColor;
+using common::Level;
 const fs::path kData = fs::path(DECANT_SOURCE_DIR) / "data";
 
 std::string Catalogue(const GameData& data) {

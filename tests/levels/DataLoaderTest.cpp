@@ -16,6 +16,14 @@
 #include "platform/engine/Log.h"
 
 namespace decant::levels {
+
+using common::GameLevelSettings;
+using common::GeneralGameSettings;
+using common::LayoutSet;
+using common::Level;
+using common::Move;
+using common::TutorialsLevel;
+using engine::Color;
 namespace {
 
 using nlohmann::json;

@@ -11,6 +11,13 @@
 #include "core/Board.h"
 
 namespace decant::levels {
+
+using common::BoardOf;
+using common::Bottle;
+using common::Level;
+using common::Move;
+using common::kEmptySlotColor;
+using engine::Color;
 namespace {
 
 // Boards written as one string per bottle, bottom first: "ABB" is A at the bottom under two B.

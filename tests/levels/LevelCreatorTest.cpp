@@ -18,6 +18,14 @@
 #include "platform/engine/World.h"
 
 namespace decant::levels {
+
+using common::Bottle;
+using common::GameLevelSettings;
+using common::kBottleCapacity;
+using common::kEmptySlotColor;
+using common::Level;
+using common::LiquidKey;
+using engine::Color;
 namespace {
 
 using testsupport::kStep;

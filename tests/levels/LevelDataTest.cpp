@@ -6,6 +6,20 @@
 #include "platform/engine/Log.h"
 
 namespace decant::levels {
+
+using common::BonusKindFor;
+using common::BonusTypeFromName;
+using common::BonusTypeName;
+using common::Bottle;
+using common::Difficulty;
+using common::IsHiddenLevelNumber;
+using common::LayoutSet;
+using common::Level;
+using common::LevelByNumber;
+using common::Move;
+using common::NumberBonus;
+using common::WorkingCopy;
+using engine::Color;
 namespace {
 
 const Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1};

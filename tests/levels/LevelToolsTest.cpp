@@ -10,13 +10,14 @@
 
 #include "../store/StoreTestSupport.h"
 #include "../support/CommandRuns.h"
+#include "../support/ScratchDir.h"
 #include "app/LevelsCommand.h"
 #include "levels/DataLoader.h"
 
 namespace decant::app {
 namespace {
 
-using store::testing::TempDir;
+using TempDir = testsupport::ScratchDir;
 
 using testsupport::CommandRun;
 using testsupport::Has;
@@ -34,21 +35,21 @@ void Write(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-std::vector<levels::Level> Shipped(std::size_t count = 770) {
-    auto all = std::get<levels::GameLevelSettings>(
+std::vector<common::Level> Shipped(std::size_t count = 770) {
+    auto all = std::get<common::GameLevelSettings>(
                    levels::ParseLevelCatalogue(Read(std::string(DECANT_SOURCE_DIR) + "/data/levels.json")))
                    .game_levels;
     all.resize(count);
     return all;
 }
 
-std::vector<levels::Level> Catalogue(const std::filesystem::path& file) {
+std::vector<common::Level> Catalogue(const std::filesystem::path& file) {
     auto parsed = levels::ParseLevelCatalogue(Read(file));
     if (auto* e = std::get_if<levels::LoadError>(&parsed)) {
         ADD_FAILURE() << e->ToString();
         return {};
     }
-    return std::get<levels::GameLevelSettings>(parsed).game_levels;
+    return std::get<common::GameLevelSettings>(parsed).game_levels;
 }
 
 // Two colours in two mixed bottles and two empty ones: solvable, and safe after any first pour.
@@ -71,7 +72,7 @@ TEST(LevelTools, SaveFromAFileStoresTheLevelProvenWithItsSolutionAndDifficulty) 
         ASSERT_EQ(r.code, 0) << r.err;
         const auto levels = Catalogue(pack);
         ASSERT_EQ(levels.size(), count);
-        const levels::Level& saved = levels[static_cast<std::size_t>(std::stoi(at) - 1)];
+        const common::Level& saved = levels[static_cast<std::size_t>(std::stoi(at) - 1)];
         EXPECT_EQ(saved.level_name, "hand made");
         ASSERT_TRUE(saved.solution && saved.difficulty);
         EXPECT_EQ(saved.difficulty->solutionLength, static_cast<int>(saved.solution->size()));
@@ -212,7 +213,7 @@ TEST(LevelTools, ShowPrintsBottomFirstAndMarksHiddenLayers) {
         const bool hidden = n == 12;
         EXPECT_EQ(Has(r.out, "hidden level"), hidden) << r.out;
         std::istringstream lines(r.out.substr(r.out.find("bottom first\n") + 13));
-        const levels::Level& level = shipped[static_cast<std::size_t>(n - 1)];
+        const common::Level& level = shipped[static_cast<std::size_t>(n - 1)];
         for (std::size_t b = 0; b < level.numberOfBottlesOnlevel.size(); ++b) {
             std::string line;
             ASSERT_TRUE(std::getline(lines, line)) << r.out;
@@ -221,7 +222,7 @@ TEST(LevelTools, ShowPrintsBottomFirstAndMarksHiddenLayers) {
             words >> index;
             EXPECT_EQ(index, b);
             const auto& bottle = level.numberOfBottlesOnlevel[b];
-            const int layers = levels::LiquidLayers(bottle);
+            const int layers = common::LiquidLayers(bottle);
             for (int i = 0; i < layers; ++i) {
                 std::string word;
                 words >> word;

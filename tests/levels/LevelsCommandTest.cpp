@@ -91,7 +91,7 @@ TEST(LevelsCommand, SolveALevelOfTheCatalogueAsJson) {
     const auto answer = nlohmann::json::parse(r.out);
     EXPECT_EQ(answer["level"], 5);
     EXPECT_EQ(answer["solvable"], "yes");
-    std::vector<levels::Move> moves;
+    std::vector<common::Move> moves;
     for (const auto& m : answer["solution"])
         moves.push_back({m[0].get<int>(), m[1].get<int>()});
     EXPECT_EQ(answer["solutionLength"], moves.size());
@@ -99,7 +99,7 @@ TEST(LevelsCommand, SolveALevelOfTheCatalogueAsJson) {
     std::ifstream f(kSource + "/data/levels.json");
     std::stringstream text;
     text << f.rdbuf();
-    const auto catalogue = std::get<levels::GameLevelSettings>(levels::ParseLevelCatalogue(text.str()));
+    const auto catalogue = std::get<common::GameLevelSettings>(levels::ParseLevelCatalogue(text.str()));
     EXPECT_EQ(ReplaySolution(catalogue.game_levels[4], moves, false), std::nullopt);
 }
 
@@ -152,15 +152,15 @@ TEST(LevelsCommand, BadArgumentsAndRefusedFilesExitWithTwo) {
 // A move is one pour of the game: on a hidden level a layer hidden at the start never joins a top run, so
 // moving bottle 0's two reds takes two moves there.
 TEST(LevelsCommand, ReplayPlaysEachMoveAsOnePourOfTheGame) {
-    const levels::Color red = *levels::Color::FromHex("E53935FF"),
-                        green = *levels::Color::FromHex("43A047FF");
-    const levels::Color none = levels::kEmptySlotColor;
-    const levels::Level level(
+    const engine::Color red = *engine::Color::FromHex("E53935FF"),
+                        green = *engine::Color::FromHex("43A047FF");
+    const engine::Color none = common::kEmptySlotColor;
+    const common::Level level(
         "hidden", 2,
-        {levels::Bottle{"b0", {green, red, red, none}, 3}, levels::Bottle{"b1", {red, red, none, none}, 2},
-         levels::Bottle{"b2", {green, green, green, none}, 3}});
+        {common::Bottle{"b0", {green, red, red, none}, 3}, common::Bottle{"b1", {red, red, none, none}, 2},
+         common::Bottle{"b2", {green, green, green, none}, 3}});
     struct Case {
-        std::vector<levels::Move> moves;
+        std::vector<common::Move> moves;
         bool hidden;
         const char* problem;  // nullptr: it wins
     };
@@ -213,24 +213,24 @@ struct TempCatalogue {
         all.resize(levels);
         std::ofstream(path) << levels::WriteLevelCatalogue(all);
     }
-    std::vector<levels::Level> Read() const {
+    std::vector<common::Level> Read() const {
         std::ifstream f(path);
         std::stringstream text;
         text << f.rdbuf();
         auto r = levels::ParseLevelCatalogue(text.str());
-        if (auto* c = std::get_if<levels::GameLevelSettings>(&r)) return c->game_levels;
+        if (auto* c = std::get_if<common::GameLevelSettings>(&r)) return c->game_levels;
         ADD_FAILURE() << std::get<levels::LoadError>(r).ToString();
         return {};
     }
-    static std::vector<levels::Level> Shipped() {
+    static std::vector<common::Level> Shipped() {
         std::ifstream f(kSource + "/data/levels.json");
         std::stringstream text;
         text << f.rdbuf();
-        return std::get<levels::GameLevelSettings>(levels::ParseLevelCatalogue(text.str())).game_levels;
+        return std::get<common::GameLevelSettings>(levels::ParseLevelCatalogue(text.str())).game_levels;
     }
 };
 
-std::string Text(const levels::Level& level) {
+std::string Text(const common::Level& level) {
     return levels::WriteLevelCatalogue({level});
 }
 
@@ -245,8 +245,8 @@ TEST(LevelsCommand, GenerateIsRepeatableForASeed) {
     ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
     auto level = levels::ParseLevel(a.out, "out");
-    ASSERT_TRUE(std::holds_alternative<levels::Level>(level)) << a.out;
-    const auto& l = std::get<levels::Level>(level);
+    ASSERT_TRUE(std::holds_alternative<common::Level>(level)) << a.out;
+    const auto& l = std::get<common::Level>(level);
     EXPECT_EQ(l.level_name, "new Level_v3_9");
     EXPECT_EQ(l.numberOfBottlesOnlevel.size(), 6u);
     ASSERT_TRUE(l.solution.has_value());

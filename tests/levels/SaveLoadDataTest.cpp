@@ -15,13 +15,15 @@
 #include "platform/store/PrefStore.h"
 
 namespace decant::levels {
+
+using common::Bottle;
+using engine::Color;
 namespace {
 
 using testsupport::kStep;
 
 namespace fs = std::filesystem;
-namespace keys = shell::keys;
-using engine::Color;
+namespace keys = common::keys;
 using State = SaveLoadData::BottleState;
 using store::testing::LogCapture;
 using store::testing::TempDir;

@@ -11,6 +11,12 @@
 #include "levels/ExactSolver.h"
 
 namespace decant::levels {
+
+using common::GeneralGameSettings;
+using common::IsHiddenLevelNumber;
+using common::Level;
+using common::NumberBonus;
+using common::TubeBack;
 namespace {
 
 using testsupport::ShippedData;

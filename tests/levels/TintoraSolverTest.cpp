@@ -9,9 +9,10 @@
 #include "../store/StoreTestSupport.h"
 
 namespace decant::levels {
-namespace {
 
 using engine::Color;
+namespace {
+
 using store::testing::LogCapture;
 
 IndexColor Row(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {

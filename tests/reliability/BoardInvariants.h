@@ -16,30 +16,30 @@
 #include <string>
 
 #include "board/BottleController.h"
-#include "economy/GiftLogic.h"
 #include "common/LevelData.h"
-#include "levels/LevleGeneartor.h"
+#include "common/PrefKeys.h"
+#include "economy/GiftLogic.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::reliability {
 
 using LayerCount = std::map<std::uint32_t, int>;  // liquid colour -> layers
 
-inline LayerCount LayersOfLevel(const levels::Level& level) {
+inline LayerCount LayersOfLevel(const common::Level& level) {
     LayerCount count;
-    for (const levels::Bottle& b : level.numberOfBottlesOnlevel)
-        for (int k = 0; k < b.numberOfColorsInBottle && k < levels::kBottleCapacity; ++k)
-            ++count[levels::LiquidKey(b.bottleColors[static_cast<std::size_t>(k)])];
+    for (const common::Bottle& b : level.numberOfBottlesOnlevel)
+        for (int k = 0; k < b.numberOfColorsInBottle && k < common::kBottleCapacity; ++k)
+            ++count[common::LiquidKey(b.bottleColors[static_cast<std::size_t>(k)])];
     return count;
 }
 
 inline LayerCount LayersOnBoard(const levels::LevleGeneartor& levle) {
     LayerCount count;
     for (const board::BottleController* b : levle.bottles)
-        for (int k = 0; k < b->numberOfColorsInBottle && k < levels::kBottleCapacity; ++k)
-            ++count[levels::LiquidKey(b->bottleColors[static_cast<std::size_t>(k)])];
+        for (int k = 0; k < b->numberOfColorsInBottle && k < common::kBottleCapacity; ++k)
+            ++count[common::LiquidKey(b->bottleColors[static_cast<std::size_t>(k)])];
     return count;
 }
 
@@ -59,15 +59,15 @@ inline std::string Describe(const LayerCount& count) {
 }
 
 // The board of the scene's level controller against `level` as authored. Passes on a scene without one.
-inline ::testing::AssertionResult BoardInvariantsHold(engine::World& world, const levels::Level& level) {
+inline ::testing::AssertionResult BoardInvariantsHold(engine::World& world, const common::Level& level) {
     auto* levle = world.FindObjectOfType<levels::LevleGeneartor>();
     if (!levle) return ::testing::AssertionSuccess();
     for (std::size_t i = 0; i < levle->bottles.size(); ++i) {
         const board::BottleController* b = levle->bottles[i];
-        if (b->numberOfColorsInBottle < 0 || b->numberOfColorsInBottle > levels::kBottleCapacity)
+        if (b->numberOfColorsInBottle < 0 || b->numberOfColorsInBottle > common::kBottleCapacity)
             return ::testing::AssertionFailure()
                    << "bottle " << i << " holds " << b->numberOfColorsInBottle << " layers";
-        if (b->numberOfTopColorLayers < 0 || b->numberOfTopColorLayers > levels::kBottleCapacity)
+        if (b->numberOfTopColorLayers < 0 || b->numberOfTopColorLayers > common::kBottleCapacity)
             return ::testing::AssertionFailure()
                    << "bottle " << i << " has a top run of " << b->numberOfTopColorLayers;
     }
@@ -81,7 +81,7 @@ inline ::testing::AssertionResult BoardInvariantsHold(engine::World& world, cons
     return ::testing::AssertionSuccess();
 }
 
-inline void ExpectBoardInvariants(engine::World& world, const levels::Level& level) {
+inline void ExpectBoardInvariants(engine::World& world, const common::Level& level) {
     EXPECT_TRUE(BoardInvariantsHold(world, level));
 }
 
@@ -92,12 +92,12 @@ inline void ExpectBoardInvariants(engine::World& world, const levels::Level& lev
 class CoinLedger {
   public:
     explicit CoinLedger(std::set<int> extraGains = {}) : extra_(std::move(extraGains)) {
-        last_ = store::Prefs::GetInt(shell::keys::Coins, 0);
+        last_ = store::Prefs::GetInt(common::keys::Coins, 0);
     }
 
     // Call after every action; a change since the last call must be one of the amounts.
     ::testing::AssertionResult Check(engine::World& world) {
-        int now = store::Prefs::GetInt(shell::keys::Coins, 0);
+        int now = store::Prefs::GetInt(common::keys::Coins, 0);
         int delta = now - last_;
         int before = last_;
         last_ = now;

@@ -12,7 +12,7 @@ using levels::testing::SavedBoard;
 
 TEST(BoardInvariants, HoldAfterPoursBackStepsMixesTheExtraBottleSavesAndLoads) {
     // Level 8: saved, with the extra slot.
-    const levels::Level level = MakeLevel({"RBBG", "GRRB", "BG", "GR", ""}, 3);  // four of each colour
+    const common::Level level = MakeLevel({"RBBG", "GRRB", "BG", "GR", ""}, 3);  // four of each colour
     SavedBoard saved(level, 8);
     auto& world = saved.board().world;
     CoinLedger coins;
@@ -59,7 +59,7 @@ TEST(BoardInvariants, HoldAfterPoursBackStepsMixesTheExtraBottleSavesAndLoads) {
 
 // A board whose layers were lost or doubled is what the check exists to catch.
 TEST(BoardInvariants, ReportALayerLostOrACountOutOfRange) {
-    const levels::Level level = MakeLevel({"RB", "BR", ""}, 2);
+    const common::Level level = MakeLevel({"RB", "BR", ""}, 2);
     board::testing::Board board(level);
     EXPECT_TRUE(BoardInvariantsHold(board.world, level));
     board.bottle(0)->numberOfColorsInBottle = 1;
@@ -77,11 +77,11 @@ TEST(CoinLedger, AcceptsThePaymentsAndPricesAndNothingElse) {
     engine::World world;
     CoinLedger coins;
     for (int delta : {10, 35, 160, 27, -150}) {
-        store::Prefs::SetInt(shell::keys::Coins, store::Prefs::GetInt(shell::keys::Coins) + delta);
+        store::Prefs::SetInt(common::keys::Coins, store::Prefs::GetInt(common::keys::Coins) + delta);
         EXPECT_TRUE(coins.Check(world)) << delta;
     }
     for (int delta : {1, 11, -10, 500}) {
-        store::Prefs::SetInt(shell::keys::Coins, store::Prefs::GetInt(shell::keys::Coins) + delta);
+        store::Prefs::SetInt(common::keys::Coins, store::Prefs::GetInt(common::keys::Coins) + delta);
         EXPECT_FALSE(coins.Check(world)) << delta;
     }
 }

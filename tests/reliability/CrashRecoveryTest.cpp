@@ -117,9 +117,9 @@ std::map<std::string, int> LayersOnBoard(const json& bottles) {
     return count;
 }
 
-std::map<std::string, int> LayersOfLevel(const levels::Level& level) {
+std::map<std::string, int> LayersOfLevel(const common::Level& level) {
     std::map<std::string, int> count;
-    for (const levels::Bottle& b : level.numberOfBottlesOnlevel)
+    for (const common::Bottle& b : level.numberOfBottlesOnlevel)
         for (int k = 0; k < b.numberOfColorsInBottle; ++k)
             ++count[b.bottleColors[static_cast<size_t>(k)].ToHex()];
     return count;

@@ -70,8 +70,8 @@ Part PartToPlay(int part, std::size_t catalogueSize) {
     return {first, std::max(0, last - first + 1)};
 }
 
-const std::vector<levels::Level>& Catalogue() {
-    static const std::vector<levels::Level> catalogue = [] {
+const std::vector<common::Level>& Catalogue() {
+    static const std::vector<common::Level> catalogue = [] {
         auto loaded = levels::LoadGameData(fs::path(DECANT_SOURCE_DIR) / "data");
         if (auto* e = std::get_if<levels::LoadError>(&loaded)) ADD_FAILURE() << e->ToString();
         return std::get<levels::GameData>(loaded).levels.game_levels;
@@ -135,8 +135,8 @@ TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrow
     ASSERT_TRUE(game) << error;
     const auto& catalogue = game->data().levels.game_levels;
     const int levels = part.levels;
-    game->prefs().SetInt(shell::keys::Tutorial_Complete, 1);
-    game->prefs().SetInt(shell::keys::current_Level_Index, part.first);
+    game->prefs().SetInt(common::keys::Tutorial_Complete, 1);
+    game->prefs().SetInt(common::keys::current_Level_Index, part.first);
     game->Start();
     app::Bot bot(*game);
     reliability::CoinLedger coins;
@@ -161,7 +161,7 @@ TEST_P(Soak, TheBotPlaysThroughFailingAdsWithTheBoardAndCoinsSoundAndNothingGrow
         if (levle) {
             int number = levle->currentlevelNumberTemp;
             ASSERT_GE(number, 1);
-            const levels::Level& level = number <= static_cast<int>(catalogue.size())
+            const common::Level& level = number <= static_cast<int>(catalogue.size())
                                              ? catalogue[static_cast<std::size_t>(number - 1)]
                                              : levle->m_currentLevel;
             ASSERT_TRUE(reliability::BoardInvariantsHold(game->world(), level))
@@ -220,8 +220,8 @@ TEST_P(Soak, TheBinaryExitsCleanlyAfterWinningTheLevels) {
     fs::create_directories(dir.path() / "data");
     std::ofstream(dir.path() / "data" / "prefs.json") << json{
         {"ints",
-         {{shell::keys::Tutorial_Complete, 1},
-          {shell::keys::current_Level_Index, part.first}}}}.dump();
+         {{common::keys::Tutorial_Complete, 1},
+          {common::keys::current_Level_Index, part.first}}}}.dump();
     std::vector<std::string> args = {
         DECANT_BINARY,    "play",
         "--bot",          "--headless",

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "../support/ScratchDir.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/World.h"
@@ -118,14 +119,10 @@ inline std::unique_ptr<SdlFrontEnd> HeadlessFrontEnd(engine::World& world, int w
     return SdlFrontEnd::Create(world, o, error);
 }
 
-// The front end's last frame, through a PNG in the temporary folder that is removed again.
+// The front end's last frame, through a PNG in a scratch folder that is removed again.
 inline bool Shoot(SdlFrontEnd& fe, const std::string& tag, Frame* out) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("decant-" + tag + "-" + std::to_string(::getpid()) + ".png");
-    const bool captured = Capture(fe, path, out);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return captured;
+    const testsupport::ScratchDir scratch("shot");
+    return Capture(fe, scratch / (tag + ".png"), out);
 }
 
 inline int Distance(std::array<int, 3> a, engine::Color c) {

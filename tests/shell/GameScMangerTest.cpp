@@ -5,6 +5,8 @@
 #include "services/BuildEnvironment.h"
 
 namespace decant::shell {
+
+namespace keys = common::keys;
 namespace {
 
 using economy::testing::WinFlow;

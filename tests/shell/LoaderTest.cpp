@@ -4,6 +4,8 @@
 #include "../flows/startup_support.h"
 
 namespace decant::shell {
+
+namespace keys = common::keys;
 namespace {
 
 using testing::StartupRun;

@@ -10,12 +10,14 @@
 #include "shell/SceanLoader.h"
 
 namespace decant::shell {
+
+namespace keys = common::keys;
 namespace {
 
-levels::GameLevelSettings Catalogue(int levels) {
-    levels::GameLevelSettings catalogue;
+common::GameLevelSettings Catalogue(int levels) {
+    common::GameLevelSettings catalogue;
     for (int i = 1; i <= levels; ++i)
-        catalogue.game_levels.emplace_back("Level " + std::to_string(i), 1, std::vector<levels::Bottle>{});
+        catalogue.game_levels.emplace_back("Level " + std::to_string(i), 1, std::vector<common::Bottle>{});
     return catalogue;
 }
 
@@ -37,7 +39,7 @@ class MainLevelListManagerTest : public testing::ServiceWorldTest {
         Frames(1);
     }
 
-    levels::GameLevelSettings catalogue;
+    common::GameLevelSettings catalogue;
     LevelListPanel list;
 };
 

@@ -183,35 +183,39 @@ TEST(BackgroundWriter, KilledWhileWritingNeverLeavesATornFile) {
     const int rounds = std::getenv("DECANT_LONG") ? 200 : 12;
     TempDir dir;
     const fs::path file = dir / "prefs.json";
+    int loaded = 0;
     for (int round = 0; round < rounds; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            BackgroundWriter writer;
-            PrefStore store(file);
-            store.WriteThrough(&writer);
-            for (std::int32_t i = store.GetInt("counter");; ++i) {
-                store.SetInt("counter", i);
-                for (int k = 0; k < 40; ++k)
-                    store.SetInt("key" + std::to_string(k), i);
-                store.Flush();
-                ::usleep(100);
-            }
-        }
-        ::usleep(static_cast<useconds_t>(2000 + (round * 7919) % 20000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        // Each kill comes after the first write landed, so every round has a file to read.
+        const bool ready = testing::KillWhileWorking(
+            [&](const std::function<void()>& onDisk) {
+                BackgroundWriter writer;
+                PrefStore store(file);
+                store.WriteThrough(&writer);
+                bool told = false;
+                for (std::int32_t i = store.GetInt("counter");; ++i) {
+                    store.SetInt("counter", i);
+                    for (int k = 0; k < 40; ++k)
+                        store.SetInt("key" + std::to_string(k), i);
+                    store.Flush();
+                    if (!told) {
+                        writer.Drain();
+                        told = true;
+                        onDisk();
+                    }
+                    ::usleep(100);
+                }
+            },
+            static_cast<useconds_t>(2000 + (round * 7919) % 20000));
+        ASSERT_TRUE(ready) << "round " << round << ": the writer died before its first write";
 
         LogCapture log;
         PrefStore back(file);
-        ASSERT_NE(back.lastLoad(), LoadOutcome::SetAside) << "round " << round << ": " << log.All();
-        ASSERT_NE(back.lastLoad(), LoadOutcome::DroppedEntries) << "round " << round << ": " << log.All();
-        if (back.lastLoad() == LoadOutcome::Loaded) {
-            for (int k = 0; k < 40; ++k)
-                ASSERT_EQ(back.GetInt("key" + std::to_string(k)), back.GetInt("counter"));
-        }
+        ASSERT_EQ(back.lastLoad(), LoadOutcome::Loaded) << "round " << round << ": " << log.All();
+        for (int k = 0; k < 40; ++k)
+            ASSERT_EQ(back.GetInt("key" + std::to_string(k)), back.GetInt("counter"));
+        ++loaded;
     }
+    EXPECT_EQ(loaded, rounds);
 }
 
 }  // namespace

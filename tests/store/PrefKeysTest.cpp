@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-namespace decant::shell::keys {
+namespace decant::common::keys {
 namespace {
 
 TEST(PrefKeys, BonusKeyFormsBonusAndTheKind) {
@@ -46,4 +46,4 @@ TEST(PrefKeys, SpellingsOfTheProgramAreKept) {
 }
 
 }  // namespace
-}  // namespace decant::shell::keys
+}  // namespace decant::common::keys

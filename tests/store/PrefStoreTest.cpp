@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "StoreTestSupport.h"
 #include "common/PrefKeys.h"
@@ -25,7 +26,7 @@ namespace decant::store {
 namespace {
 
 namespace fs = std::filesystem;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using testing::DeadPid;
 using testing::LogCapture;
 using testing::TempDir;
@@ -304,40 +305,40 @@ TEST(PrefStore, NextRunReadsWhatTheLastFlushWrote) {
 }
 
 // The process killed outright, at random moments, while it writes and flushes as fast as it can: the file
-// read afterwards is always a whole one (the last flushed before the kill, or the one before that).
+// read afterwards is always a whole one (the last flushed before the kill, or the one before that). Each kill
+// comes after the first flush landed, so every round has a file to read.
 TEST(PrefStore, KilledWhileFlushingNeverLeavesATornFile) {
     const int rounds = std::getenv("DECANT_LONG") ? 200 : 12;
     TempDir dir;
     const fs::path file = dir / "prefs.json";
+    int loaded = 0;
     for (int round = 0; round < rounds; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            PrefStore store(file);
-            for (std::int32_t i = store.GetInt("counter");; ++i) {
-                store.SetInt("counter", i);
-                for (int k = 0; k < 40; ++k)
-                    store.SetInt("key" + std::to_string(k), i);
-                store.SetFloat("fraction", static_cast<float>(i) / 7.f);
-                store.Flush();
-            }
-        }
-        ::usleep(static_cast<useconds_t>(2000 + (round * 7919) % 20000));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const bool ready = testing::KillWhileWorking(
+            [&](const std::function<void()>& onDisk) {
+                PrefStore store(file);
+                bool told = false;
+                for (std::int32_t i = store.GetInt("counter");; ++i) {
+                    store.SetInt("counter", i);
+                    for (int k = 0; k < 40; ++k)
+                        store.SetInt("key" + std::to_string(k), i);
+                    store.SetFloat("fraction", static_cast<float>(i) / 7.f);
+                    store.Flush();
+                    if (!std::exchange(told, true)) onDisk();
+                }
+            },
+            static_cast<useconds_t>(2000 + (round * 7919) % 20000));
+        ASSERT_TRUE(ready) << "round " << round << ": the writer died before its first flush";
 
         LogCapture log;
         PrefStore back(file);
-        ASSERT_NE(back.lastLoad(), LoadOutcome::SetAside) << "round " << round << ": " << log.All();
-        ASSERT_NE(back.lastLoad(), LoadOutcome::DroppedEntries) << "round " << round << ": " << log.All();
-        if (back.lastLoad() == LoadOutcome::Loaded) {
-            const std::int32_t counter = back.GetInt("counter");
-            for (int k = 0; k < 40; ++k)
-                ASSERT_EQ(back.GetInt("key" + std::to_string(k)), counter);
-            ASSERT_EQ(back.GetFloat("fraction"), static_cast<float>(counter) / 7.f);
-        }
+        ASSERT_EQ(back.lastLoad(), LoadOutcome::Loaded) << "round " << round << ": " << log.All();
+        const std::int32_t counter = back.GetInt("counter");
+        for (int k = 0; k < 40; ++k)
+            ASSERT_EQ(back.GetInt("key" + std::to_string(k)), counter);
+        ASSERT_EQ(back.GetFloat("fraction"), static_cast<float>(counter) / 7.f);
+        ++loaded;
     }
+    EXPECT_EQ(loaded, rounds);
 }
 
 // ---- Damaged files

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,33 @@ inline pid_t DeadPid() {
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
     return child;
+}
+
+// Runs `work` in a child process that calls its `ready` once its first write is on disk; waits for that, lets
+// it run `microseconds` longer and kills it outright. Answers false when the child never got ready (it died
+// first): the round then has nothing to check, and the caller counts it.
+inline bool KillWhileWorking(const std::function<void(const std::function<void()>& ready)>& work,
+                             useconds_t microseconds) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        ::close(fds[0]);
+        work([fd = fds[1]] {
+            const char byte = 1;
+            [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+        });
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    char byte = 0;
+    const bool ready = ::read(fds[0], &byte, 1) == 1;
+    ::close(fds[0]);
+    if (ready) ::usleep(microseconds);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return ready;
 }
 
 // Collects what is logged while it lives.

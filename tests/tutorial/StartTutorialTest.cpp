@@ -9,7 +9,7 @@ namespace decant::tutorial {
 namespace {
 
 using board::testing::Board;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 using board::testing::ShippedData;
 

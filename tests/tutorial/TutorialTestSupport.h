@@ -42,7 +42,7 @@ class TutorialRun : public testsupport::SceneRunner {
     explicit TutorialRun(int step, const std::function<void()>& before = {})
         : SceneRunner([this]() -> engine::World& { return world; }, kStep, 6) {
         testsupport::FreshServices();
-        if (step != 0) store::Prefs::SetInt(shell::keys::current_tutorial_Index, step);
+        if (step != 0) store::Prefs::SetInt(common::keys::current_tutorial_Index, step);
         if (before) before();
         context.data = &ShippedData();
         app::RegisterScenes(world, context);
@@ -70,7 +70,7 @@ class TutorialRun : public testsupport::SceneRunner {
     TutorialGameManager* manager() const { return world.FindObjectOfType<TutorialGameManager>(); }
     TutorialBottle* bottle(int i) const { return level()->bottles.at(static_cast<size_t>(i)); }
     board::BottleController* b(int i) const { return bottle(i)->bottle; }
-    int step() const { return store::Prefs::GetInt(shell::keys::current_tutorial_Index, 1); }
+    int step() const { return store::Prefs::GetInt(common::keys::current_tutorial_Index, 1); }
 
     engine::Vector2 ScreenPointOf(int i) const {
         return engine::Camera::main()->WorldToScreenPoint(b(i)->transform().position());

@@ -184,6 +184,19 @@ GameObject* UI::Raycast(World& world, Vector2 point) {
     return nullptr;
 }
 
+bool UI::RaycastAny(World& world, const std::vector<Vector2>& points) {
+    if (points.empty()) return false;
+    std::vector<GameObject*> ordered;
+    CollectInDrawOrder(world, ordered);
+    for (GameObject* o : ordered) {
+        if (!IsRaycastTarget(*o)) continue;
+        const UIRect* rect = o->GetComponent<UIRect>();
+        for (Vector2 p : points)
+            if (rect->Contains(p)) return true;
+    }
+    return false;
+}
+
 bool UI::IsPointerOverUIObject(World& world) {
     return Raycast(world, world.input().position) != nullptr;
 }

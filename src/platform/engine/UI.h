@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
@@ -130,6 +131,8 @@ class ScrollView : public Component {
 struct UI {
     // The topmost active raycast target under the point, or nullptr.
     static GameObject* Raycast(World& world, Vector2 screenPoint);
+    // Whether an active raycast target lies under any of the points (Raycast of each, in one walk).
+    static bool RaycastAny(World& world, const std::vector<Vector2>& screenPoints);
     static bool IsPointerOverUIObject(World& world);
     static void DispatchPointer(World& world);
     // Draw order key of a UI object: canvas order, then position in a depth-first walk.

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -92,7 +93,7 @@ class World {
         for (auto& object : objects_) {
             if (object->destroyed() || !object->activeInHierarchy()) continue;
             for (auto& c : object->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get())) found.push_back(t);
         }
         return found;
     }
@@ -195,7 +196,16 @@ class World {
     void DestroySceneObjects();
     void SampleInput();
 
+    void Rename(GameObject& object, std::string name);
+    void Unname(GameObject& object);
+
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // The objects of each name in creation order (Find's index; destroyed ones stay until torn down).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     std::vector<Component*> components_;  // every live component, in creation order
     std::vector<Component*> pendingWake_;
     // Components that may start at the next RunStarts (woken, enabled and active when last woken), by

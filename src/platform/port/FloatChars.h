@@ -20,7 +20,7 @@
 #define DECANT_PORTABLE_FLOAT_CHARS 1
 #endif
 
-namespace decant::common {
+namespace decant::port {
 
 namespace portable {
 
@@ -176,4 +176,4 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, T& va
 #endif
 }
 
-}  // namespace decant::common
+}  // namespace decant::port

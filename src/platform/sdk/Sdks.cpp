@@ -89,7 +89,7 @@ bool ConfigValue::AsBool() const {
 double ConfigValue::AsDouble() const {
     std::string t = Trimmed(text);
     double value = 0;
-    auto [end, ec] = common::FloatFromChars(t.data(), t.data() + t.size(), value);
+    auto [end, ec] = port::FloatFromChars(t.data(), t.data() + t.size(), value);
     if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) return 0;
     return value;
 }

@@ -12,7 +12,7 @@ namespace decant::engine {
 class World;
 }
 
-namespace decant::app {
+namespace decant::sdl {
 
 class FrontEnd {
   public:
@@ -21,7 +21,12 @@ class FrontEnd {
     virtual bool PumpEvents() = 0;
     // Draws the world's scene graph (install as world.onRender) and plays new sounds.
     virtual void Render() = 0;
+    // Shows the drawn frame; nothing when the frame drew what the window already shows.
     virtual void Present() = 0;
+    // Whether the last frame was drawn (false: it showed what the window already showed).
+    virtual bool lastFrameDrawn() const = 0;
+    // Seconds between frames the loop keeps to (the display's refresh, or 1/60 s).
+    virtual double frameInterval() const = 0;
     // PNG of the last drawn frame.
     virtual bool SaveScreenshot(const std::filesystem::path& path) = 0;
     // The screen stays awake while `on` (a level in play) and may sleep otherwise.
@@ -31,15 +36,11 @@ class FrontEnd {
 struct FrontEndRequest {
     bool headless = false;          // offscreen, no sound device
     int width = 450, height = 800;  // the window in pixels
+    std::string renderer;           // "gl" or "software" forces one; empty: GL unless it draws in software
 };
 
-// The front end for `world`; nullptr and *error set when there is none (a build without SDL, the module
-// missing, SDL cannot start).
-std::unique_ptr<FrontEnd> OpenFrontEnd(engine::World& world, const FrontEndRequest& request,
-                                       std::string* error);
-
-}  // namespace decant::app
+}  // namespace decant::sdl
 
 // The front end's one entry point, in the module or linked in: fills *out, or sets *error.
-extern "C" void DecantOpenFrontEnd(decant::engine::World& world, const decant::app::FrontEndRequest& request,
-                                   std::unique_ptr<decant::app::FrontEnd>* out, std::string* error);
+extern "C" void DecantOpenFrontEnd(decant::engine::World& world, const decant::sdl::FrontEndRequest& request,
+                                   std::unique_ptr<decant::sdl::FrontEnd>* out, std::string* error);

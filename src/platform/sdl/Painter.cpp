@@ -97,6 +97,38 @@ Painter::~Painter() {
 }
 
 void Painter::BeginFrame() {
+    if (skipUnchanged_) {
+        recording_ = true;
+        list_.Reset();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        list_.Output(w, h);
+        return;
+    }
+    StartFrame();
+}
+
+void Painter::EndFrame() {
+    if (!recording_) {
+        FinishFrame();
+        drawn_ = true;
+        return;
+    }
+    recording_ = false;
+    repeats_ = list_ == last_ ? repeats_ + 1 : 0;
+    if (!invalidated_ && repeats_ > 1 && pending_.empty()) {
+        drawn_ = false;
+        return;
+    }
+    invalidated_ = false;
+    StartFrame();
+    list_.Replay<Painter, Fill, Align>(*this);
+    FinishFrame();
+    last_.Swap(list_);
+    drawn_ = true;
+}
+
+void Painter::StartFrame() {
     ++frame_;
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     vertices_.clear();
@@ -117,7 +149,7 @@ void Painter::ForgetPicture(std::unordered_map<std::string, Cached>::iterator it
     pictures_.erase(it);
 }
 
-void Painter::EndFrame() {
+void Painter::FinishFrame() {
     Flush();
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kForgetAfterFrames) {
@@ -152,6 +184,7 @@ void Painter::EndFrame() {
 }
 
 void Painter::Clear(Rgba c) {
+    if (recording_) return list_.Clear(c);
     Flush();
     SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
@@ -159,6 +192,7 @@ void Painter::Clear(Rgba c) {
 }
 
 void Painter::FillRect(float x0, float y0, float x1, float y1, Rgba c) {
+    if (recording_) return list_.FillRect(x0, y0, x1, y1, c);
     Flush();
     SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -169,6 +203,7 @@ void Painter::FillRect(float x0, float y0, float x1, float y1, Rgba c) {
 }
 
 void Painter::SetClip(const SDL_Rect* rect) {
+    if (recording_) return list_.SetClip(rect);
     Flush();
     SDL_RenderSetClipRect(renderer_, rect);
     clipped_ = rect != nullptr;
@@ -239,6 +274,7 @@ void Painter::Vertex(Pt p, Rgba c, float u, float v) {
 }
 
 void Painter::Polygon(const std::vector<Pt>& pts, Rgba colour, bool antiAlias) {
+    if (recording_) return list_.Polygon(pts, colour, antiAlias);
     const int n = static_cast<int>(pts.size());
     if (n < 3 || !(colour.a > 0)) return;
     for (auto& p : pts)
@@ -291,6 +327,7 @@ void Painter::Polygon(const std::vector<Pt>& pts, Rgba colour, bool antiAlias) {
 }
 
 void Painter::Line(const std::vector<Pt>& pts, float w0, float w1, Rgba c0, Rgba c1) {
+    if (recording_) return list_.Line(pts, w0, w1, c0, c1);
     const int n = static_cast<int>(pts.size());
     if (n < 2 || !std::isfinite(w0) || !std::isfinite(w1)) return;
     for (auto& p : pts)
@@ -388,6 +425,7 @@ Painter::Cached* Painter::PictureTexture(const std::string& name, int w, int h) 
 
 void Painter::Picture(const std::string& name, const Pt c[4], float pixelW, float pixelH, Rgba tint,
                       Fill fill, float amount) {
+    if (recording_) return list_.Picture(name, c, pixelW, pixelH, tint, fill, amount);
     if (!(tint.a > 0) || !(pixelW >= 0.5f) || !(pixelH >= 0.5f)) return;
     for (int i = 0; i < 4; ++i)
         if (!std::isfinite(c[i].x) || !std::isfinite(c[i].y)) return;
@@ -496,6 +534,7 @@ TTF_Font* Painter::Font(int px, bool bold) {
 
 void Painter::Text(const std::string& text, Pt centre, float boxW, float boxH, float sizePx, bool bold,
                    Align align, Rgba colour, float angleDeg) {
+    if (recording_) return list_.Text(text, centre, boxW, boxH, sizePx, bold, align, colour, angleDeg);
     if (text.empty() || !(colour.a > 0) || !(sizePx >= 2) || !std::isfinite(centre.x) ||
         !std::isfinite(centre.y))
         return;

@@ -8,7 +8,7 @@ namespace decant::sim {
 
 std::string NumberText(double value) {
     char text[64];
-    auto [end, ec] = common::FloatToChars(text, text + sizeof text, value);
+    auto [end, ec] = port::FloatToChars(text, text + sizeof text, value);
     if (ec != std::errc()) return "0";
     return std::string(text, end);
 }

@@ -118,12 +118,12 @@ void AppendFloat(std::string& out, float value) {
     char buffer[64];
     // The shortest text that gives this float back. The reader goes through double, so check that the double
     // rounds to the same float; where it would not, write the double's own shortest text, which always does.
-    auto [end, ec] = common::FloatToChars(buffer, buffer + sizeof buffer, value);
+    auto [end, ec] = port::FloatToChars(buffer, buffer + sizeof buffer, value);
     double back = 0;
-    common::FloatFromChars(buffer, end, back);
+    port::FloatFromChars(buffer, end, back);
     const float again = static_cast<float>(back);
     if (ec != std::errc() || std::memcmp(&again, &value, sizeof value) != 0) {
-        end = common::FloatToChars(buffer, buffer + sizeof buffer, static_cast<double>(value)).ptr;
+        end = port::FloatToChars(buffer, buffer + sizeof buffer, static_cast<double>(value)).ptr;
     }
     out.append(buffer, end);
     // "1" would read back as an integer and "-0" as plain 0: a float always shows a point or an exponent.

@@ -187,7 +187,7 @@ void AdsManager::OnInitialized(const sdk::InitializationStatus& status) {
     OnInitialize.Raise();
     AdEventMessage("<color=green>Advertising SDK initialized</color>", ConsoleEventType::Ad,
                    ConsoleEventType::minimalAd);
-    if (!store::Prefs::HasKey(shell::keys::first_launch_interstitial)) {
+    if (!store::Prefs::HasKey(common::keys::first_launch_interstitial)) {
         UpdateQueueKey(AdType::InterstitialLaunch);
         Request(AdType::InterstitialLaunch);
     }

@@ -48,8 +48,8 @@ void AnalyticsManager::OnDependenciesChecked(sdk::DependencyStatus status) {
     IsAnalyticsInitialized = true;
     if (auto* remote = remote::Remote_Base::GetInstance()) remote->FetchThis();
     if (auto* messaging = push::Messaging_Base::GetInstance()) messaging->GetToken();
-    if (!Prefs::HasKey(shell::keys::FirstLaunch)) {
-        Prefs::SetInt(shell::keys::FirstLaunch, 0);
+    if (!Prefs::HasKey(common::keys::FirstLaunch)) {
+        Prefs::SetInt(common::keys::FirstLaunch, 0);
         install_app();
     }
     start_app();

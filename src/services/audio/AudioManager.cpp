@@ -8,7 +8,7 @@
 namespace decant::services::audio {
 
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 namespace {
 engine::AudioSource* Channel(engine::GameObject& owner, const char* name) {

@@ -36,7 +36,7 @@ void Messaging_Base::Unsubscribe() {
 }
 
 void Messaging_Base::Start() {
-    Prefs::SetInt(shell::keys::Market, 0);
+    Prefs::SetInt(common::keys::Market, 0);
 }
 
 void Messaging_Base::GetToken() {
@@ -76,9 +76,9 @@ void Messaging_Base::RequestToken() {
 
 void Messaging_Base::OnTokenReceived(const void* /*sender*/, const sdk::TokenNotice* token) {
     if (!token) return;
-    if (Prefs::HasKey(shell::keys::token)) return;
+    if (Prefs::HasKey(common::keys::token)) return;
     tokens = std::map<std::string, std::string>{{"token", token->token}};
-    Prefs::SetInt(shell::keys::token, 1);
+    Prefs::SetInt(common::keys::token, 1);
 }
 
 std::string Messaging_Base::Payload(const sdk::PushMessage& message) {
@@ -97,7 +97,7 @@ void Messaging_Base::OnMessageReceived(const void* /*sender*/, const sdk::PushNo
         if (analytics) analytics->custom_string(payload, payload, "send");
     } else if (payload == "push_market_start_app") {
         if (analytics) analytics->custom_string("push_market_start_app", "push_market_start_app", "send");
-        Prefs::SetInt(shell::keys::Market, 1);
+        Prefs::SetInt(common::keys::Market, 1);
     } else {
         return;
     }

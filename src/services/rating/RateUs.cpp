@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/PrefKeys.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Rendering.h"
@@ -10,7 +11,6 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "services/settings/ExternalLinks.h"
 #include "services/small/PopUp.h"
-#include "common/PrefKeys.h"
 
 namespace decant::services::rating {
 
@@ -23,7 +23,7 @@ void SendPanelEvent(const char* name, int type) {
 }
 
 int CurrentLevel() {
-    return store::Prefs::GetInt(shell::keys::current_Level_Index, 0);
+    return store::Prefs::GetInt(common::keys::current_Level_Index, 0);
 }
 }  // namespace
 
@@ -67,7 +67,7 @@ void RateUs::Like(int type) {
     if (!HasNetwork()) return;
     if (!IsVariant(type)) return;
     SendPanelEvent("Rating_Pan_Like", type);
-    store::Prefs::SetInt(shell::keys::Rate, 1);
+    store::Prefs::SetInt(common::keys::Rate, 1);
     device::Device::Get().OpenURL(settings::StorePageUrl());
     if (Blocked) Blocked->SetActive(false);
     if (winningLogic.AddActiveBonus) winningLogic.AddActiveBonus(CurrentLevel());
@@ -79,7 +79,7 @@ void RateUs::Dislike(int type) {
     if (!IsVariant(type)) return;
     SendPanelEvent("Rating_Pan_Dislike", type);
     device::Device::Get().OpenMail(settings::SupportMail(), "", "");
-    store::Prefs::SetInt(shell::keys::Rate, 0);
+    store::Prefs::SetInt(common::keys::Rate, 0);
     if (winningLogic.AddActiveBonus) winningLogic.AddActiveBonus(CurrentLevel());
     if (Blocked) Blocked->SetActive(false);
     Close();
@@ -88,7 +88,7 @@ void RateUs::Dislike(int type) {
 void RateUs::Cancle(int type) {
     if (!IsVariant(type)) return;
     SendPanelEvent("Rating_Pan_Skip", type);
-    store::Prefs::SetInt(shell::keys::Rate, 0);
+    store::Prefs::SetInt(common::keys::Rate, 0);
     if (winningLogic.AddActiveBonus) winningLogic.AddActiveBonus(CurrentLevel());
     if (Blocked) Blocked->SetActive(false);
     Close();

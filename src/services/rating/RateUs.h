@@ -23,7 +23,7 @@ class RateUs : public engine::Component {
         std::function<void(int curLvl)> AddActiveBonus;
     };
     struct GameScMangerLink {
-        const std::vector<levels::TubeBack>* shopBackgrounds = nullptr;
+        const std::vector<common::TubeBack>* shopBackgrounds = nullptr;
     };
 
     static constexpr float kLaterDelay = 2.0f;   // seconds until the later button shows

@@ -164,9 +164,9 @@ void Remote_Base::OnFetched(const sdk::TaskResult& result) {
 }
 
 void Remote_Base::EndFetch() {
-    if (!store::Prefs::HasKey(shell::keys::GetKey)) {
+    if (!store::Prefs::HasKey(common::keys::GetKey)) {
         if (auto* keys = keys::KeyCheker::GetInstance()) keys->Check();
-        store::Prefs::SetInt(shell::keys::GetKey, 1);
+        store::Prefs::SetInt(common::keys::GetKey, 1);
     }
     GetData();
 }

@@ -1,9 +1,9 @@
 #include "services/settings/ExternalLinks.h"
 
+#include "common/PrefKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/BuildEnvironment.h"
-#include "common/PrefKeys.h"
 
 namespace decant::services::settings {
 
@@ -23,9 +23,9 @@ std::string StorePageUrl() {
     return BuildEnvironment().Get("store_url", "https://decant.example/store");
 }
 
-std::string SelectedBackgroundSprite(const std::vector<levels::TubeBack>* shopBackgrounds) {
+std::string SelectedBackgroundSprite(const std::vector<common::TubeBack>* shopBackgrounds) {
     if (!shopBackgrounds || shopBackgrounds->empty()) return {};
-    int index = store::Prefs::GetInt(shell::keys::Selected_Back, 0);
+    int index = store::Prefs::GetInt(common::keys::Selected_Back, 0);
     if (index < 0 || index >= static_cast<int>(shopBackgrounds->size())) {
         engine::Log::Warning("Selected_Back " + std::to_string(index) + " is outside the " +
                              std::to_string(shopBackgrounds->size()) + " backgrounds; the first is shown");

@@ -17,6 +17,6 @@ std::string StorePageUrl();
 
 // The picture of the background chosen in the shop ("Selected_Back", default 0). A stored index outside
 // the list is logged and the first background is used; an empty list (or none) answers an empty text.
-std::string SelectedBackgroundSprite(const std::vector<levels::TubeBack>* shopBackgrounds);
+std::string SelectedBackgroundSprite(const std::vector<common::TubeBack>* shopBackgrounds);
 
 }  // namespace decant::services::settings

@@ -19,7 +19,7 @@ bool IsSwitch(int index) {
 // [SECTION] ProfilePan
 
 bool ProfilePan::WarningsOn() {
-    return store::Prefs::GetInt(shell::keys::Warnings_Set, 1) == 1;
+    return store::Prefs::GetInt(common::keys::Warnings_Set, 1) == 1;
 }
 
 void ProfilePan::OnEnable() {
@@ -27,7 +27,7 @@ void ProfilePan::OnEnable() {
     if (BG) BG->sprite = SelectedBackgroundSprite(gameScManger.shopBackgrounds);
     if (CoinText) {
         int coins = coinsBehuvior.CoinsValue ? coinsBehuvior.CoinsValue()
-                                             : store::Prefs::GetInt(shell::keys::Coins, 0);
+                                             : store::Prefs::GetInt(common::keys::Coins, 0);
         CoinText->text = std::to_string(coins);
     }
     for (int i = 0; i < kSwitchCount; ++i)
@@ -42,7 +42,7 @@ void ProfilePan::SoundPanel(int button, bool switchSettings) {
     if (!IsSwitch(button)) return;
     if (switchSettings && button == kWarnings) {
         // Not a sound: the switch is the stored value itself (on unless turned off).
-        store::Prefs::SetInt(shell::keys::Warnings_Set, WarningsOn() ? 0 : 1);
+        store::Prefs::SetInt(common::keys::Warnings_Set, WarningsOn() ? 0 : 1);
     } else if (switchSettings && button == kSymbols) {
         // Not a sound: stored here, read by the bottles when they draw their layers.
         const char* key = PrefsSounds[kSymbols];

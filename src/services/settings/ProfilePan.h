@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/LevelData.h"
+#include "common/PrefKeys.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
-#include "common/PrefKeys.h"
 
 namespace decant::services::settings {
 
@@ -25,7 +25,7 @@ class ProfilePan : public engine::Component {
         std::function<int()> CoinsValue;  // unbound: the stored "Coins"
     };
     struct GameScMangerLink {
-        const std::vector<levels::TubeBack>* shopBackgrounds = nullptr;
+        const std::vector<common::TubeBack>* shopBackgrounds = nullptr;
     };
     struct SpinningWheelLink {
         std::function<void()> HideSpinIcon;
@@ -53,8 +53,8 @@ class ProfilePan : public engine::Component {
     std::vector<engine::Image*> Header;  // not driven here
     // The key of each switch: 0 effects, 1 music, 2 vibration, 3 warnings, 4 symbols.
     const std::array<const char*, kSwitchCount> PrefsSounds{
-        shell::keys::Volume_Effects_set, shell::keys::Audio_set, shell::keys::Vibr_Set,
-        shell::keys::Warnings_Set, shell::keys::Symbols_set};
+        common::keys::Volume_Effects_set, common::keys::Audio_set, common::keys::Vibr_Set,
+        common::keys::Warnings_Set, common::keys::Symbols_set};
 
     void OnEnable() override;
 

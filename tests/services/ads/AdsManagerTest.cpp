@@ -289,7 +289,7 @@ TEST_F(AdsManagerTest, InitGrantsConsentAndLoadsTheLaunchInterstitialOnlyWhileIt
         ResetAllSingletons();
         if (auto* old = world.Find("AdsManager")) world.Destroy(old);
         world.Frame(testing::kStep);
-        if (keyPresent) store::Prefs::SetInt(shell::keys::first_launch_interstitial, 1);
+        if (keyPresent) store::Prefs::SetInt(common::keys::first_launch_interstitial, 1);
         AdsManager* m = Manager(R"({"a": {"latency": 0.1}})");
         int initialized = 0;
         m->OnInitialize.Add([&] { ++initialized; });
@@ -306,6 +306,22 @@ TEST_F(AdsManagerTest, InitGrantsConsentAndLoadsTheLaunchInterstitialOnlyWhileIt
         EXPECT_EQ(m->IsReady(AdType::InterstitialLaunch), !keyPresent);
         EXPECT_EQ(world.Find("AdBanner"), nullptr);
     }
+}
+
+// The launch interstitial and the in-game one keep their own lists and their own current ids.
+TEST_F(AdsManagerTest, TheLaunchAndInGameInterstitialsLoadFromTheirOwnLists) {
+    AdsManager* m = Manager();
+    m->ID_interstitial_Remote = {"in-game"};
+    m->ID_interstitial_Launch_Remote = {"launch"};
+    for (AdType t : {AdType::Interstitial, AdType::InterstitialLaunch})
+        m->UpdateQueueKey(t);
+    EXPECT_EQ(m->ID_interstitial, "in-game");
+    EXPECT_EQ(m->ID_interstitial_Launch, "launch");
+    m->Request(AdType::InterstitialLaunch);
+    Run(1);
+    m->Request(AdType::Interstitial);
+    Run(1);
+    EXPECT_EQ(sims->ads.loads, (std::vector<std::string>{"launch", "in-game"}));
 }
 
 TEST_F(AdsManagerTest, TheLaunchInterstitialIsNotLoadedAgainAfterItsClose) {

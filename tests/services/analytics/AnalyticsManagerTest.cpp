@@ -61,7 +61,7 @@ TEST_F(AnalyticsManagerTest, BeforeThePrimarySdkIsUsableEventsSkipItAndAreNotKep
 
 TEST_F(AnalyticsManagerTest, InstallAppIsSentOncePerInstallationAndStartAppEveryStart) {
     Started();
-    EXPECT_TRUE(store::Prefs::HasKey(shell::keys::FirstLaunch));
+    EXPECT_TRUE(store::Prefs::HasKey(common::keys::FirstLaunch));
     EXPECT_EQ(Recorded("primary"), (std::vector<std::string>{"install_app", "start_app"}));
     // A second run: a new World and fresh services, the same store.
     std::uint64_t since = Next();
@@ -83,7 +83,7 @@ TEST_F(AnalyticsManagerTest, StartingThePrimarySdkStartsRemoteConfigAndPush) {
     ASSERT_NE(remote, nullptr);
     EXPECT_EQ(sims->remoteConfig.fetches(), 1);
     Run(1);
-    EXPECT_TRUE(store::Prefs::HasKey(shell::keys::token));
+    EXPECT_TRUE(store::Prefs::HasKey(common::keys::token));
 }
 
 TEST_F(AnalyticsManagerTest, UnavailableDependenciesLogOneErrorAndStartNothing) {

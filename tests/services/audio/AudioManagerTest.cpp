@@ -6,7 +6,7 @@
 namespace decant::services::audio {
 namespace {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 class AudioManagerTest : public testing::ServiceTest {

@@ -3,13 +3,13 @@
 #include <fstream>
 
 #include "../ServiceTestSupport.h"
-#include "services/analytics/AnalyticsManager.h"
 #include "common/PrefKeys.h"
+#include "services/analytics/AnalyticsManager.h"
 
 namespace decant::services::push {
 namespace {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 using store::Prefs;
 
 class Messaging_BaseTest : public testing::ServiceTest {

@@ -3,20 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "../../shell/ShellTestSupport.h"
-#include "services/settings/ExternalLinks.h"
 #include "common/PrefKeys.h"
+#include "services/settings/ExternalLinks.h"
 
 namespace decant::services::rating {
 namespace {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 class RateUsTest : public testing::ServiceWorldTest {
   protected:
     void SetUp() override {
         store::Prefs::SetInt(keys::current_Level_Index, 21);
-        backgrounds = {levels::TubeBack{std::nullopt, 0, "background:plain"},
-                       levels::TubeBack{std::nullopt, 0, "background:sunset"}};
+        backgrounds = {common::TubeBack{std::nullopt, 0, "background:plain"},
+                       common::TubeBack{std::nullopt, 0, "background:sunset"}};
         engine::Transform* canvas = &MakeCanvas()->gameObject()->transform();
         blocked = world.CreateObject("Blocked", canvas);
         first = BuildRateUsPanel(world, canvas, 1, blocked);
@@ -42,7 +42,7 @@ class RateUsTest : public testing::ServiceWorldTest {
         return e ? e->parameters.at("Panel") : "";
     }
 
-    std::vector<levels::TubeBack> backgrounds;
+    std::vector<common::TubeBack> backgrounds;
     engine::GameObject* blocked = nullptr;
     RateUsPanel first, second;
     std::vector<int> resumedWith;

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "../ServiceTestSupport.h"
-#include "services/ads/AdsManager.h"
 #include "common/PrefKeys.h"
+#include "services/ads/AdsManager.h"
 
 namespace decant::services::remote {
 namespace {
@@ -36,7 +36,7 @@ TEST_P(Remote_BaseOutcome, EveryOutcomeEndsTheFetchAndBuildsTheKeyListsOnce) {
     EXPECT_FALSE(r->fetchHasEnd);
     Run(1);
     EXPECT_TRUE(r->fetchHasEnd);
-    EXPECT_TRUE(store::Prefs::HasKey(shell::keys::GetKey));
+    EXPECT_TRUE(store::Prefs::HasKey(common::keys::GetKey));
     EXPECT_TRUE(log.Has(GetParam().logLine)) << GetParam().outcome;
     auto* ads = ads::AdsManager::PeekInstance();
     ASSERT_NE(ads, nullptr);
@@ -87,7 +87,7 @@ TEST_F(Remote_BaseTest, ActivatedValuesAreSeenByTheFirstReadOfTheNextRun) {
     // The next run's fetch fails; its values are the last activated ones.
     sims.reset();
     ResetAllSingletons();
-    store::Prefs::DeleteKey(shell::keys::GetKey);
+    store::Prefs::DeleteKey(common::keys::GetKey);
     engine::World next;
     sims = sim::InstallSimulatedSdks(next, sim::ParseSimConfig(R"({"remote": {"outcome": "error"}})", "t"),
                                      folder.path());
@@ -103,7 +103,7 @@ TEST_F(Remote_BaseTest, ActivatedValuesAreSeenByTheFirstReadOfTheNextRun) {
 TEST_F(Remote_BaseTest, ACoolDownThatIsNotANumberOfSecondsFallsBackTo180) {
     for (const char* bad : {"soon", "-5", "1e300", "nan"}) {
         testing::LogCapture log;
-        store::Prefs::DeleteKey(shell::keys::GetKey);
+        store::Prefs::DeleteKey(common::keys::GetKey);
         ResetAllSingletons();
         Remote_Base* r = Fetch(std::string(R"({"values": {"spin_time_restart": ")") + bad + "\"}}");
         Run(1);

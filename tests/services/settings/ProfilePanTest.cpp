@@ -3,22 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "../../shell/ShellTestSupport.h"
+#include "common/PrefKeys.h"
 #include "services/audio/AudioManager.h"
 #include "services/settings/ExternalLinks.h"
-#include "common/PrefKeys.h"
 
 namespace decant::services::settings {
 namespace {
 
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 class ProfilePanTest : public testing::ServiceWorldTest {
   protected:
     void SetUp() override {
         sound = audio::AudioManager::GetInstance();
         Frames(1);  // first start: every switch on
-        backgrounds = {levels::TubeBack{std::nullopt, 0, "background:plain"},
-                       levels::TubeBack{std::nullopt, 0, "background:forest"}};
+        backgrounds = {common::TubeBack{std::nullopt, 0, "background:plain"},
+                       common::TubeBack{std::nullopt, 0, "background:forest"}};
         built = BuildProfilePanPanel(world, &MakeCanvas()->gameObject()->transform());
         pan = built.profilePan;
         pan->gameScManger.shopBackgrounds = &backgrounds;
@@ -49,7 +49,7 @@ class ProfilePanTest : public testing::ServiceWorldTest {
     }
 
     audio::AudioManager* sound = nullptr;
-    std::vector<levels::TubeBack> backgrounds;
+    std::vector<common::TubeBack> backgrounds;
     ProfilePanPanel built;
     ProfilePan* pan = nullptr;
     bool spinIconShown = true;

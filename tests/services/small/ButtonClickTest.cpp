@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../../shell/ShellTestSupport.h"
-#include "services/audio/AudioManager.h"
 #include "common/PrefKeys.h"
+#include "services/audio/AudioManager.h"
 
 namespace decant::services::small {
 namespace {
@@ -41,7 +41,7 @@ TEST_F(ButtonClickTest, EffectsOffKeepsTheClickSilent) {
     auto* sound = audio::AudioManager::GetInstance();
     MakeButton();
     Frames(1);
-    store::Prefs::SetInt(shell::keys::Volume_Effects_set, 0);
+    store::Prefs::SetInt(common::keys::Volume_Effects_set, 0);
     Tap("Accept");
     EXPECT_EQ(ownClicks, 1);
     EXPECT_TRUE(sound->DefSource->played().empty());

@@ -1,13 +1,16 @@
-#include "levels/OutlookWatcher.h"
+#include "levels/play/OutlookWatcher.h"
 
 #include <algorithm>
 
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/store/PrefStore.h"
 
 namespace decant::levels {
+
+using common::LiquidKey;
+using common::Move;
 
 std::optional<bool> OutlookWatcher::DeadEnd() const {
     if (!answer_ || answer_->outlook == Outlook::Undecided) return std::nullopt;
@@ -102,7 +105,7 @@ void OutlookWatcher::StartSearch() {
     q.extraBottleUnused =
         board_.extraBottleUnused && std::any_of(board_.board.bottles.begin(), board_.board.bottles.end(),
                                                 [](const core::Bottle& b) { return b.placeholder; });
-    if (store::Prefs::GetInt(shell::keys::current_Level_Index, 0) >= kFirstMixLevel) {
+    if (store::Prefs::GetInt(common::keys::current_Level_Index, 0) >= kFirstMixLevel) {
         for (std::size_t i = 0; i < q.sceneIndex.size(); ++i) {
             core::Bottle mixed = board_.board.bottles[static_cast<std::size_t>(q.sceneIndex[i])];
             if (mixed.full || !core::Mix(mixed)) continue;

@@ -1,4 +1,4 @@
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 
 #include <algorithm>
 
@@ -16,9 +16,18 @@
 
 namespace decant::levels {
 
+using common::Bottle;
+using common::BottleStyle;
+using common::ClampLevelNumber;
+using common::IsHiddenLevelNumber;
+using common::Level;
+using common::LiquidLayers;
+using common::TubeBack;
+using common::WorkingCopy;
+
 using board::BottleController;
 using store::Prefs;
-namespace keys = shell::keys;
+namespace keys = common::keys;
 
 namespace {
 constexpr int kLastNumberedLevel = 700;  // the level whose next-level label reads "END"
@@ -133,7 +142,7 @@ BottleController* LevleGeneartor::SpawnBottle(int slot) {
     object->setName("Bottle_" + std::to_string(slot));
     auto* bottle = object->GetComponent<BottleController>();
     if (thisHidenLevel) bottle->HidenMode = true;
-    bottle->Init(this, gameController, bonusBehuvior, gameScManger);
+    bottle->Init(this, gameController, bonusBehuvior);
     object->transform().SetParent(parrentRefrence);
     return bottle;
 }

@@ -28,12 +28,6 @@ namespace decant::board {
 class BottleController;
 class GameController;
 }  // namespace decant::board
-namespace decant::economy {
-class BonusBehuvior;
-}
-namespace decant::shell {
-class GameScManger;
-}
 
 namespace decant::levels {
 
@@ -62,13 +56,13 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
     // [SECTION] Peers and authored data, wired by the scene builder
     board::BonusLink* bonusBehuvior = nullptr;  // the bonus inventory
     board::GameController* gameController = nullptr;
-    shell::GameScManger* gameScManger = nullptr;
     SaveLoadData* saveLoadData = nullptr;  // the save file, when the scene has a data folder (used via hooks)
     LevelHooks hooks;
-    const GeneralGameSettings* generalGameSettings = nullptr;
-    const GameLevelSettings* levelSettings = nullptr;
-    const Level* playLevel = nullptr;  // played in place of the current catalogue level (the daily puzzle)
-    const char* saveFlag = shell::keys::DataIsSave;  // the key that says the save file holds this board
+    const common::GeneralGameSettings* generalGameSettings = nullptr;
+    const common::GameLevelSettings* levelSettings = nullptr;
+    const common::Level* playLevel =
+        nullptr;  // played in place of the current catalogue level (the daily puzzle)
+    const char* saveFlag = common::keys::DataIsSave;  // the key that says the save file holds this board
     std::vector<engine::Color> TopBaseColor;
     engine::Template bottlePrefab;  // the chosen bottle style, set at start
     engine::SpriteRenderer* BackgroundImage = nullptr;
@@ -87,7 +81,7 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
     engine::Image* Filled = nullptr;  // the level progress bar
 
     // [SECTION] Level state
-    Level m_currentLevel;
+    common::Level m_currentLevel;
     int current_levelBottlesNumber = 0;
     int SetUpBottleCounter = 0;
     int bottle_fulled = 0;
@@ -113,8 +107,8 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
     int getCurrentLevelIndex() const;
     void CheckHiddenLevel();
     void setupBottlle_back();
-    void generateLevel(const Level& level) { generateBottles(level); }
-    void generateBottles(const Level& level);
+    void generateLevel(const common::Level& level) { generateBottles(level); }
+    void generateBottles(const common::Level& level);
     void SetUpPositions(int count);
     void updateGameUi(int n);
     void addAnotherBottle();
