@@ -83,10 +83,10 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window, const FrontEndOptions& op
         engine::Log::Info("front end: drawing in software, as asked");
         return CreateFramebufferRenderer(window);
     }
-    // A render driver named in the environment is the user's choice too.
-    const char* hinted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     // The browser has one canvas: a probe window would take it (and WebGL falls back by itself).
 #ifndef __EMSCRIPTEN__
+    // A render driver named in the environment is the user's choice too.
+    const char* hinted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (options.renderer == Choice::Auto && !(hinted && *hinted)) {
         if (std::optional<bool> direct = X11DirectRendering(window); direct && !*direct) {
             engine::Log::Info(
