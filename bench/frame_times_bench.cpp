@@ -21,7 +21,7 @@
 #include "app/Bot.h"
 #include "app/GameApp.h"
 #include "app/Scenes.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"

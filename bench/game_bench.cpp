@@ -13,7 +13,7 @@
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
 #include "levels/DataLoader.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"

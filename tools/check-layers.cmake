@@ -4,22 +4,30 @@
 # the same way.
 #
 # A folder's namespace: src/platform/<x>/ is decant::<x>, src/services/<x>/ is decant::services::<x>, any
-# other src/<x>/ is decant::<x>; a file may open namespaces nested in its own.
+# other src/<x>/ is decant::<x> (src/levels/play/ too); a file may open namespaces nested in its own.
 #
 # The layers, lowest first; a file sees its own layer and those below it:
 #   platform   the engine layer, store, device, SDK interfaces and simulations, portability (platform/sdl apart)
 #   core       the board core: bottles, boards, pours and their rules
-#   common     the game's shared vocabulary: preference keys, level and settings records
+#   common     the game's shared vocabulary: preference keys, level and settings records, the scene and
+#              bonus tables
+#   levels     the level data and its searches: loader, solvers, generator, save format, bests
+#              (src/levels apart from src/levels/play)
 #   services   the single-instance services
-#   board levels economy shell tutorial   the game, in this order
+#   board play economy shell tutorial   the game, in this order (play: the level controller and the
+#              outlook, src/levels/play)
 #   app        the binary, the scene builders, the driver, the bot
 # platform/sdl (the front end) sees the platform and itself; only app sees it.
 
-set(DECANT_LAYERS platform core common services board levels economy shell tutorial app)
+set(DECANT_LAYERS platform core common levels services board play economy shell tutorial app)
 
 function(layer_of path out)
     if(path MATCHES "^platform/sdl/")
         set(${out} sdl PARENT_SCOPE)
+        return()
+    endif()
+    if(path MATCHES "^levels/play/")
+        set(${out} play PARENT_SCOPE)
         return()
     endif()
     string(REGEX MATCH "^[a-z]+" top "${path}")

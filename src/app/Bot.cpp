@@ -11,7 +11,6 @@
 namespace decant::app {
 
 namespace {
-using nlohmann::json;
 // The pour's completion step runs 0.15 s after the return; the bot leaves a little more.
 constexpr double kSettleSeconds = 0.25;
 // Between looks at the board: reading it every frame would cost more than the game itself.
@@ -25,16 +24,7 @@ const std::vector<std::string> kLeadOnButtons = {
     "DisableThisGameObj", "DisableThisGameObj_1", "DisableThisGameObj_4", "AddBottleTutorial",
     "TutorialSwitch", "TutorialSwitchSetter"};
 
-bool Flag(const json& bottle, const char* name) {
-    return bottle.contains(name) && bottle[name].get<bool>();
-}
 }  // namespace
-
-bool Bot::BoardIdle(const json& bottles) const {
-    for (const json& b : bottles)
-        if (Flag(b, "Active") || Flag(b, "Set")) return false;
-    return true;
-}
 
 // The same liquid in every bottle (flags of the pour phases aside).
 static bool SameLiquid(const core::Board& a, const core::Board& b) {
@@ -65,15 +55,13 @@ bool Bot::Replan(const core::Board& board) {
     return true;
 }
 
-bool Bot::BoardCovered(const json& bottles) const {
+bool Bot::BoardCovered() const {
     auto* camera = engine::Camera::main();
     if (!camera) return false;
-    for (size_t i = 0; i < bottles.size(); ++i) {
-        engine::Vector3 centre;
-        if (!BottleCentre(app_.world(), static_cast<int>(i), centre)) continue;
-        if (engine::UI::Raycast(app_.world(), camera->WorldToScreenPoint(centre))) return true;
-    }
-    return false;
+    std::vector<engine::Vector2> points;
+    for (const engine::Vector3& centre : BottleCentres(app_.world()))
+        points.push_back(camera->WorldToScreenPoint(centre));
+    return engine::UI::RaycastAny(app_.world(), points);
 }
 
 void Bot::TapBottle(int index) {
@@ -115,12 +103,12 @@ void Bot::Tick() {
     }
     if (now < quietUntil_) return;
     quietUntil_ = now + kPollSeconds;
-    json state = app_.State();
-    if (!state.contains("bottles")) {
+    std::optional<BoardSummary> state = SummariseBoard(app_.world());
+    if (!state) {
         if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;
         return;
     }
-    int level = state.value("level", -1);
+    int level = state->level;
     if (level != level_) {
         level_ = level;
         plan_.clear();
@@ -130,14 +118,14 @@ void Bot::Tick() {
         wonReported_ = false;
         sawUnwon_ = false;
     }
-    int fulled = state.value("bottle_fulled", 0), target = state.value("Numberofbottles_FilledToWin", 0);
+    int fulled = state->bottle_fulled, target = state->filledToWin;
     if (target > 0 && fulled >= target) {
         // A won board counts once it was seen unwon: the tutorial names its next step while the won board
         // of the last one still stands.
         if (!wonReported_ && sawUnwon_) {
             wonReported_ = true;
             // The tutorial's steps come before the game's level 1 and are not game levels.
-            const bool tutorial = state.value("scene", -1) == kTutorialScene;
+            const bool tutorial = app_.world().activeScene() == kTutorialScene;
             if (!tutorial) ++levelsWon_;
             if (report) {
                 char line[160];
@@ -156,11 +144,11 @@ void Bot::Tick() {
     }
     sawUnwon_ = true;
     // A panel over the board (an advert, the prize wheel, an offer) is passed first.
-    if (BoardCovered(state["bottles"])) {
+    if (BoardCovered()) {
         if (ClickFirstShown(kLeadOnButtons)) quietUntil_ = now + kSettleSeconds;
         return;
     }
-    if (!BoardIdle(state["bottles"])) return;
+    if (!state->idle) return;
     // Follow the plan while the board is the one it expects, else plan afresh. A fresh plan at every pour
     // could undo the last pour (the solver finds a solution, not the shortest).
     std::optional<core::Board> board = CoreBoard(app_.world());

@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/GameApp.h"
 #include "core/Board.h"
 #include "levels/ExactSolver.h"
 
 namespace decant::app {
 
-// Plays the game through real taps: it reads the board as the driver's `state` shows it, solves it
+// Plays the game through real taps: it reads the board (the figures of the driver's `state`), solves it
 // with the exact solver and taps the moves in, one pour at a time, waiting for the board to settle
 // between pours. Screens around the board are passed by clicking the buttons that lead on.
 class Bot {
@@ -29,9 +27,8 @@ class Bot {
     std::function<void(const std::string&)> report;
 
   private:
-    bool BoardIdle(const nlohmann::json& bottles) const;
     // Some bottle lies under a UI element, so a tap on it would not reach the board.
-    bool BoardCovered(const nlohmann::json& bottles) const;
+    bool BoardCovered() const;
     bool Replan(const core::Board& board);
     void TapBottle(int index);
     bool ClickFirstShown(const std::vector<std::string>& names);

@@ -2,7 +2,7 @@
 #include "app/GameSceneParts.h"
 #include "board/GameController.h"
 #include "economy/BonusBehuvior.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"

@@ -7,7 +7,7 @@
 #include "economy/SpinningWheel.h"
 #include "economy/SpinningWheelPanel.h"
 #include "economy/WinningLogic.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "services/settings/ProfilePan.h"
 
 namespace decant::app {

@@ -32,7 +32,9 @@ struct Options {
     long long frames = -1;             // --frames: stop after this many frames
     int levelsCount = -1;              // --levels-count: the bot stops after winning this many levels
     int windowWidth = 450, windowHeight = 800;  // --window WxH: the window's and screenshots' pixels
-    std::vector<std::string> rest;              // arguments of `decant levels`
+    std::string renderer;  // --renderer gl|software: how a window draws (empty: GL unless it is software)
+    engine::SafeInsets safeArea;    // --safe-area T,R,B,L: the device's insets, design pixels
+    std::vector<std::string> rest;  // arguments of `decant levels`
 };
 
 // Parses argv; on a bad command line answers nothing and sets *error.

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BottleController.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DECANT_ASAN 1

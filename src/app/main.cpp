@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Bot.h"
@@ -52,10 +55,57 @@ void WriteStateOut(GameApp& app) {
 std::unique_ptr<decant::sdl::FrontEnd> MakeFrontEnd(GameApp& app, bool headless) {
     std::string error;
     auto fe = decant::app::OpenFrontEnd(
-        app.world(), {headless, app.options().windowWidth, app.options().windowHeight}, &error);
+        app.world(),
+        {headless, app.options().windowWidth, app.options().windowHeight, app.options().renderer}, &error);
     if (!fe) Log::Warning("no window (" + error + "); running without drawing");
     return fe;
 }
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point g_mainEntered;
+
+// For the benchmarks: with $DECANT_FRAME_TIMES_OUT set, a window run writes there at its end the
+// milliseconds from main to its first shown frame (and the main thread's CPU time to it) and each frame's
+// work (events, logic, drawing, presenting; not the sleep after it), in wall time and in the main thread's
+// CPU.
+struct FrameTimes {
+    const char* path = std::getenv("DECANT_FRAME_TIMES_OUT");
+    double firstShownMs = -1, firstShownCpuMs = -1;
+    std::vector<double> workMs, workCpuMs;
+    double cpuAtStart = 0;
+    // The main thread's CPU time, milliseconds: a frame's own work, which a loaded machine does not stretch.
+    static double ThreadCpuMs() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+#else
+        return 0;
+#endif
+    }
+    void Begin() {
+        if (path) cpuAtStart = ThreadCpuMs();
+    }
+    void Add(Clock::time_point start, bool shown) {
+        if (!path) return;
+        const auto now = Clock::now();
+        workMs.push_back(std::chrono::duration<double, std::milli>(now - start).count());
+        workCpuMs.push_back(ThreadCpuMs() - cpuAtStart);
+        if (shown && firstShownMs < 0) {
+            firstShownMs = std::chrono::duration<double, std::milli>(now - g_mainEntered).count();
+            firstShownCpuMs = ThreadCpuMs();  // from the process's start
+        }
+    }
+    void Write() const {
+        if (!path) return;
+        nlohmann::json out = {{"first_frame_ms", firstShownMs},
+                              {"first_frame_main_thread_cpu_ms", firstShownCpuMs},
+                              {"frames_ms", workMs},
+                              {"frames_cpu_ms", workCpuMs}};
+        if (!decant::store::WriteFileAtomic(path, out.dump() + "\n"))
+            Log::Error(std::string("could not write the frame times to ") + path);
+    }
+};
 
 int Play(GameApp& app) {
     const Options& o = app.options();
@@ -78,9 +128,11 @@ int Play(GameApp& app) {
             decant::app::AppendRunStats(app.world(), bot->levelsWon());
         };
     }
-    using Clock = std::chrono::steady_clock;
+    FrameTimes times;
     auto last = Clock::now();
     for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+        const auto frameStart = Clock::now();
+        times.Begin();
         double dt = o.step;
         if (fe && !fe->PumpEvents()) break;
         if (!headless) {
@@ -92,6 +144,15 @@ int Play(GameApp& app) {
         }
         app.Frame(dt);
         if (fe) fe->Present();
+        if (!headless) times.Add(frameStart, fe->lastFrameDrawn());
+        // A window keeps to the display's pace: a frame not presented (nothing changed) or a present that
+        // does not wait for the refresh leaves the rest of the frame's time to sleep. The game takes the
+        // measured time, so the pace changes no logic.
+        if (!headless) {
+            const auto due = last + std::chrono::duration_cast<Clock::duration>(
+                                        std::chrono::duration<double>(fe->frameInterval()));
+            if (Clock::now() < due) std::this_thread::sleep_until(due);
+        }
         if (bot) {
             bot->Tick();
             if (o.levelsCount >= 0 && bot->levelsWon() >= o.levelsCount) break;
@@ -107,6 +168,7 @@ int Play(GameApp& app) {
     // Progress the last flush could not write is lost: the run does not end as a success.
     const bool saved = app.Quit().empty();
     WriteStateOut(app);
+    times.Write();
     return saved ? 0 : 1;
 }
 
@@ -367,6 +429,7 @@ EMSCRIPTEN_KEEPALIVE const char* decant_web_locate(const char* what) {
 #endif
 
 int main(int argc, char** argv) {
+    g_mainEntered = Clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = decant::app::ParseOptions(args, &error);

@@ -6,7 +6,7 @@
 #include "board/GhostBottle.h"
 #include "common/PrefKeys.h"
 #include "economy/BonusOfferHolder.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -347,12 +347,6 @@ void BonusBehuvior::awaitDisable() {
     mixLifted_ = false;
     if (levleGeneartor && levleGeneartor->bottles.size() > 1)
         levleGeneartor->bottles[1]->DownLayer(kTutorialLift);
-}
-
-void BonusBehuvior::AddBonusCheat(int count) {
-    for (int i = 0; i < kButtonCount; ++i)
-        Prefs::SetInt(CountKey(i), count);
-    BonusEncounter();
 }
 
 }  // namespace decant::economy

@@ -2,7 +2,7 @@
 
 #include "economy/BonusBehuvior.h"
 #include "economy/RewardedManager.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Object.h"
 #include "services/analytics/AnalyticsManager.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
-#include "levels/LevleGeneartor.h"
-#include "levels/OutlookWatcher.h"
+#include "levels/play/LevleGeneartor.h"
+#include "levels/play/OutlookWatcher.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
 

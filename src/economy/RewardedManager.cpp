@@ -6,7 +6,7 @@
 #include "economy/BonusPanel.h"
 #include "economy/CoinOfferPanel.h"
 #include "economy/NoStep.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
 #include "services/ads/AdsManager.h"

@@ -10,7 +10,7 @@
 #include "economy/FilledBarContol.h"
 #include "economy/MultiplHolder.h"
 #include "economy/RewardedManager.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"

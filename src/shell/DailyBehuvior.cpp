@@ -5,8 +5,8 @@
 #include "common/PrefKeys.h"
 #include "economy/CoinsBehuvior.h"
 #include "levels/ExactSolver.h"
-#include "levels/LevleGeneartor.h"
 #include "levels/SearchJobs.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -46,7 +46,7 @@ void DailyBehuvior::Start() {
     if (!dailyMode) return;
     if (levleGeneartor && levleGeneartor->levelNumber) levleGeneartor->levelNumber->text = "Daily";
     if (levleGeneartor && levleGeneartor->levelNumberLast)
-        levleGeneartor->levelNumberLast->text = levels::DateText(date).substr(5);
+        levleGeneartor->levelNumberLast->text = levels::ShortDateText(date);
     Report("daily_start");
 }
 

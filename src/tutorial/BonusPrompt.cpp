@@ -5,7 +5,7 @@
 
 #include "board/BottleController.h"
 #include "economy/BonusBehuvior.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Physics2D.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "board/BottleController.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/World.h"
 
 namespace decant::tutorial {

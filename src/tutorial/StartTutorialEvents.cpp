@@ -2,7 +2,7 @@
 
 #include "board/BottleController.h"
 #include "board/GameController.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "tutorial/StartTutorial.h"
 
 namespace decant::tutorial {

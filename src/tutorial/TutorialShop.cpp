@@ -4,7 +4,7 @@
 
 #include "board/BottleController.h"
 #include "common/PrefKeys.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PrefStore.h"
 

@@ -19,7 +19,7 @@
 #include "common/PrefKeys.h"
 #include "economy/BonusBehuvior.h"
 #include "levels/DataLoader.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "levels/PersonalBests.h"
-#include "levels/PlayTracker.h"
+#include "levels/play/PlayTracker.h"
 #include "platform/store/AtomicFile.h"
 #include "save_support.h"
 

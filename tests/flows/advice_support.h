@@ -12,7 +12,7 @@
 #include "economy/HintGiver.h"
 #include "economy/NoWinNotice.h"
 #include "levels/ExactSolver.h"
-#include "levels/OutlookWatcher.h"
+#include "levels/play/OutlookWatcher.h"
 
 namespace decant::levels::testing {
 

@@ -13,7 +13,7 @@
 #include "board/BottleController.h"
 #include "board/GameController.h"
 #include "common/PrefKeys.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/UI.h"
 #include "platform/sim/EventRecorder.h"

@@ -44,6 +44,7 @@ set(cases
     "a lower layer's namespace only|economy/Stray.h|namespace decant::board {\nstruct Record {}\n}|opens decant::board but not its folder's namespace decant::economy"
     "a service in another service's namespace|services/audio/Mixer.h|namespace decant::services::ads {}|not its folder's namespace decant::services::audio"
     "the front end's namespace below the app|shell/Window.h|namespace decant::sdl {\nclass Window {}\n}\nnamespace decant::shell {}|opens namespace decant::sdl (sdl)"
+    "the level data reaching the level play|levels/Solver.h|#include \"levels/play/Controller.h\"\nnamespace decant::levels {}|includes \"levels/play/Controller.h\" (play), a higher layer"
     "a namespace of no layer|board/Odd.h|namespace decant::elsewhere {}\nnamespace decant::board {}|opens namespace decant::elsewhere")
 foreach(row IN LISTS cases)
     string(REPLACE "|" ";" fields "${row}")

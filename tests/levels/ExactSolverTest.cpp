@@ -356,6 +356,31 @@ TEST(ExactSolver, HiddenBoardsAgreeWithThePlainSearchAndTheBoardCore) {
     EXPECT_GT(unsolvable, 0);
 }
 
+// The boards after each first move of a hidden deal, checked together, get the answer of checking each
+// alone: the states a search shares with the next only ever end a search that would have ended solvable.
+TEST(ExactSolver, SolveEachAnswersAsEverySearchAlone) {
+    std::mt19937 rng(17);
+    int all = 0, notAll = 0;
+    for (int round = 0; round < 120; ++round) {
+        const Level level =
+            LevelOf(RandomDeal(rng, 3 + static_cast<int>(rng() % 3), 1 + static_cast<int>(rng() % 2)));
+        const core::Board start = BoardOf(level, true);
+        std::vector<SolverBoard> after;
+        SolveStatus alone = SolveStatus::Solvable;
+        for (const core::Pour& p : core::LegalPours(start)) {
+            core::Board b = start;
+            core::MakePour(b, p.from, p.to);
+            after.push_back(BoardFromCore(b));
+            const SolveStatus s = Solve(after.back()).status;
+            if (alone == SolveStatus::Solvable) alone = s;
+        }
+        EXPECT_EQ(SolveEach(after), alone) << "round " << round;
+        (alone == SolveStatus::Solvable ? all : notAll)++;
+    }
+    EXPECT_GT(all, 0);
+    EXPECT_GT(notAll, 0);
+}
+
 // Run a slice at a time, the search reaches exactly the answer of one whole run, whatever the slice.
 TEST(ExactSolver, SlicedSearchGivesTheWholeRunsAnswer) {
     std::mt19937 rng(11);

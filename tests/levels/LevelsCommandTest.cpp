@@ -209,10 +209,20 @@ TEST(LevelsCommand, VerifyHoldsHiddenLevelsToTheBuildersRules) {
     EXPECT_TRUE(Has(big.failures.front(), "a hidden level has 14 colours, at most 12"))
         << big.failures.front();
     EXPECT_TRUE(VerifyLevel(shipped[97], 98).ok());
+    EXPECT_TRUE(VerifyLevel(shipped[97], 16, {}, false).ok()) << "verify --open plays no level hidden";
     // The solver's solution for a hidden level is one of the game's.
     const LevelCheck hidden = VerifyLevel(shipped[11], 12);
     ASSERT_TRUE(hidden.ok());
     EXPECT_EQ(ReplaySolution(shipped[11], hidden.solution, true), std::nullopt);
+    // `solve --level 12` plays it hidden too.
+    const CommandRun solved = Levels({"solve", "--level", "12", "--json"});
+    ASSERT_EQ(solved.code, 0) << solved.err;
+    const nlohmann::json answer = nlohmann::json::parse(solved.out);
+    std::vector<common::Move> moves;
+    for (const auto& m : answer["solution"])
+        moves.push_back({m[0].get<int>(), m[1].get<int>()});
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(ReplaySolution(shipped[11], moves, true), std::nullopt) << solved.out;
 }
 
 }  // namespace

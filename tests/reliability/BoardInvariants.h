@@ -19,7 +19,7 @@
 #include "common/LevelData.h"
 #include "common/PrefKeys.h"
 #include "economy/GiftLogic.h"
-#include "levels/LevleGeneartor.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
 

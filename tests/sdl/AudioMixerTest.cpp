@@ -27,11 +27,28 @@ using testsupport::kStep;
 struct Capture {
     float peak = 0;
     std::size_t samples = 0;
+    std::size_t samplesToSound = 0;  // before the first sample above the threshold (all of them: none was)
 };
+
+constexpr float kAudible = 0.02f;
 
 enum class Act { Nothing, EffectOnMutedSource, Effect, Music, PausedMusic };
 
-Capture RunAndListen(Act act) {
+Capture Listen(const std::filesystem::path& file) {
+    Capture c;
+    std::ifstream in(file, std::ios::binary);
+    float v;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) {
+        c.peak = std::max(c.peak, std::fabs(v));
+        ++c.samples;
+        if (c.peak <= kAudible) c.samplesToSound = c.samples;
+    }
+    return c;
+}
+
+// The device runs until it has taken at least `samples` (and 25 frames ran); with `untilSound`, on until it
+// sounds (the music is made on a worker and starts once it is), within a generous cap for a loaded machine.
+Capture RunAndListen(Act act, std::size_t samples, bool untilSound) {
     const testsupport::ScratchDir scratch("audio");
     const std::filesystem::path file = scratch / "out.raw";
     // SDL 2 reads SDL_DISKAUDIOFILE; later versions name it SDL_AUDIO_DISKFILE. Unset again however the
@@ -80,65 +97,72 @@ Capture RunAndListen(Act act) {
                 break;
         }
         // The disk driver writes at the pace of a real device: frames run until it has taken enough
-        // samples (a generous cap for a loaded machine), not for a fixed time.
-        constexpr std::uintmax_t kEnoughBytes = 8000 * sizeof(float);
-        const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // samples, not for a fixed time.
+        const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         std::error_code ec;
         int frames = 0;
-        while ((frames < 25 || std::filesystem::file_size(file, ec) < kEnoughBytes || ec) &&
-               std::chrono::steady_clock::now() < cap) {
+        auto enough = [&] {
+            std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+            if (ec || frames < 25 || bytes < samples * sizeof(float)) return false;
+            return !untilSound || (frames % 10 == 0 && Listen(file).peak > kAudible);
+        };
+        while (!enough() && std::chrono::steady_clock::now() < cap) {
             world.Frame(kStep);
             ++frames;
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
     }
-    Capture c;
-    std::ifstream in(file, std::ios::binary);
-    float v;
-    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) {
-        c.peak = std::max(c.peak, std::fabs(v));
-        ++c.samples;
-    }
-    return c;
+    return Listen(file);
 }
 
 TEST(AudioMixer, PlaysWhatTheSourcesAskForAndNothingElse) {
+    constexpr std::size_t kEnough = 8000;
+    // An effect asked for before the worker made it is made on the spot: it is not lost.
+    EXPECT_GT(RunAndListen(Act::Effect, kEnough, false).peak, kAudible) << "an effect";
+    Capture music = RunAndListen(Act::Music, kEnough, true);
+    EXPECT_GT(music.peak, kAudible) << "music playing";
+    // The silent ones listen at least as long as the music took to sound, and then as long again.
+    const std::size_t listen = std::max(kEnough, 2 * music.samplesToSound);
     struct Case {
         Act act;
-        bool sound;
         const char* what;
     };
-    const Case cases[] = {
-        {Act::Nothing, false, "nothing played"},
-        {Act::EffectOnMutedSource, false, "an effect on a muted channel"},
-        {Act::Effect, true, "an effect"},
-        {Act::Music, true, "music playing"},
-        {Act::PausedMusic, false, "music paused"},
+    const Case silent[] = {
+        {Act::Nothing, "nothing played"},
+        {Act::EffectOnMutedSource, "an effect on a muted channel"},
+        {Act::PausedMusic, "music paused"},
     };
-    for (const Case& c : cases) {
-        Capture got = RunAndListen(c.act);
-        EXPECT_GT(got.samples, 4000u) << c.what << ": the device ran";
-        if (c.sound)
-            EXPECT_GT(got.peak, 0.02f) << c.what;
-        else
-            EXPECT_EQ(got.peak, 0.0f) << c.what;
+    for (const Case& c : silent) {
+        Capture got = RunAndListen(c.act, listen, false);
+        EXPECT_GE(got.samples, listen) << c.what << ": the device ran";
+        EXPECT_EQ(got.peak, 0.0f) << c.what;
     }
 }
 
-TEST(Synth, EveryGameSoundIsMadeAndAudible) {
-    for (const char* clip : {"Click_sound", "winSound", "full_bottle_sound", "Rew_sound", "add_bottle_sound",
-                             "switch_sound", "pouringSound", "music"}) {
-        std::vector<float> s = Synthesise(KindOfClip(clip));
-        ASSERT_GT(s.size(), 1000u) << clip;
+TEST(Synth, EverySoundOfTheTableIsMadeAudibleAndNamedByEachOfItsWords) {
+    for (const SoundRecipe& recipe : SoundRecipes()) {
+        for (const char* word : recipe.words) {
+            // A word of a later row that an earlier row's word matches would never reach its own sound.
+            EXPECT_EQ(KindOfClip(std::string("The_") + word + "_Sound"), recipe.kind) << word;
+        }
+        std::vector<float> s = Synthesise(recipe.kind);
+        ASSERT_GT(s.size(), 1000u) << recipe.words.front();
         float peak = 0;
         for (float x : s)
             peak = std::max(peak, std::fabs(x));
-        EXPECT_GT(peak, 0.3f) << clip;
-        EXPECT_LE(peak, 1.0f) << clip;
+        EXPECT_GT(peak, 0.3f) << recipe.words.front();
+        EXPECT_LE(peak, 1.0f) << recipe.words.front();
     }
-    EXPECT_EQ(KindOfClip("click"), SoundKind::Click);
+    // The scene's own clip names.
+    EXPECT_EQ(KindOfClip("Click_sound"), SoundKind::Click);
     EXPECT_EQ(KindOfClip("pouringSound"), SoundKind::Pouring);
+    EXPECT_EQ(KindOfClip("full_bottle_sound"), SoundKind::FullBottle);
+    EXPECT_EQ(KindOfClip("Rew_sound"), SoundKind::Reward);
+    EXPECT_EQ(KindOfClip("add_bottle_sound"), SoundKind::AddBottle);
     EXPECT_EQ(KindOfClip("switch_sound"), SoundKind::Switch);
+    EXPECT_EQ(KindOfClip("winSound"), SoundKind::Win);
+    EXPECT_EQ(KindOfClip("music"), SoundKind::Music);
+    EXPECT_EQ(KindOfClip("something else"), SoundKind::Other);
 }
 
 }  // namespace

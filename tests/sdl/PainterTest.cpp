@@ -158,6 +158,57 @@ TEST_F(PainterTest, PicturesStayUntilTheCacheIsFullThenTheLeastRecentlyDrawnGo) 
     EXPECT_EQ(painter->pictureRasterCount(), count + 1) << "the oldest went first";
 }
 
+TEST_F(PainterTest, AFrameThatWouldDrawWhatTheOutputShowsIsNotDrawn) {
+    painter->SetSkipUnchanged(true);
+    // Each frame: a marker pixel is put where the frame's clear covers it; a frame not drawn leaves it.
+    struct Step {
+        float x;           // the square's left edge
+        const char* text;  // a label beside it
+        bool invalidate;   // the window was exposed before the frame
+        bool drawn;
+        const char* why;
+    };
+    const Step steps[] = {
+        {10, "a", false, true, "the first frame"},
+        {10, "a", false, true, "the frame after a change (pictures may take their settled sizes)"},
+        {10, "a", false, false, "the same frame again"},
+        {10, "a", false, false, "and again"},
+        {40, "a", false, true, "the square moved"},
+        {40, "a", false, true, "the frame after it"},
+        {40, "a", false, false, "settled"},
+        {40, "a", true, true, "exposed"},
+        {40, "a", false, false, "settled after the exposure"},
+        {40, "b", false, true, "the text changed"},
+    };
+    for (const Step& step : steps) {
+        static_cast<std::uint32_t*>(surface->pixels)[0] = 0xFF123456u;
+        if (step.invalidate) painter->Invalidate();
+        painter->BeginFrame();
+        painter->Clear({0, 0, 0, 1});
+        painter->Polygon({{step.x, 10}, {step.x + 20, 10}, {step.x + 20, 30}, {step.x, 30}}, {1, 0, 0, 1});
+        painter->Text(step.text, {150, 50}, 50, 40, 20, false, Painter::Align::Center, {1, 1, 1, 1});
+        painter->EndFrame();
+        EXPECT_EQ(painter->lastFrameDrawn(), step.drawn) << step.why;
+        EXPECT_EQ(PixelAt(surface, 0, 0) == 0xFF123456u, !step.drawn) << step.why;
+    }
+    EXPECT_NE(PixelAt(surface, 50, 20) & 0xFF0000u, 0u) << "the last drawn frame shows the moved square";
+
+    // A picture still being made keeps its frames drawn until it shows whole.
+    painter->SetPictureBudget(1e-6);
+    int drawn = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        painter->BeginFrame();
+        painter->Clear({0, 0, 0, 1});
+        DrawWhole(*painter, "background:back_dusk", 200, 100);
+        painter->EndFrame();
+        drawn += painter->lastFrameDrawn() ? 1 : 0;
+        if (!painter->lastFrameDrawn()) break;
+    }
+    EXPECT_EQ(painter->picturesInProgress(), 0u);
+    EXPECT_GT(drawn, 5) << "every frame of the picture's bands was drawn";
+    EXPECT_NE(PixelAt(surface, 100, 50) & 0xFFFFFFu, 0u) << "the finished picture is on the output";
+}
+
 }  // namespace
 }  // namespace decant::sdl
 

@@ -96,9 +96,10 @@ TEST_F(SceanLoaderTest, CoverClearsAtSceneStartAndSwallowsPressesOnceTheFadeBegi
 
 TEST_F(SceanLoaderTest, InstanceIsTheNewestAndEmptyOnceItsSceneIsGone) {
     EXPECT_EQ(SceanLoader::Instance.get(), loader);
-    SceanLoader* first = loader;
+    // By object id: the new loader may well sit at the freed one's address.
+    const std::uint64_t first = loader->gameObject()->id();
     world.LoadSceneNow(1);
-    EXPECT_NE(loader, first);
+    EXPECT_NE(loader->gameObject()->id(), first);
     EXPECT_EQ(SceanLoader::Instance.get(), loader);
     world.LoadSceneNow(2);
     EXPECT_EQ(SceanLoader::Instance.get(), nullptr);

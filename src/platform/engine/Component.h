@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
-
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Sequence.h"
@@ -82,6 +83,9 @@ class Component {
         return IsInvokingKey(InvokeKey::Of(method));
     }
 
+    // The component class's number (ComponentTypeId of the class it was made as).
+    std::uint32_t typeId() const { return typeId_; }
+
   private:
     friend class GameObject;
     friend class World;
@@ -96,7 +100,33 @@ class Component {
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyedCalled_ = false;
     std::uint64_t order_ = 0;  // place in the World's creation order
+    std::uint32_t typeId_ = 0;
 };
+
+// Whether each component class is a T, and where its T part lies, learnt once per class from one
+// dynamic_cast. The engine runs on one thread (the game's), as every lookup does.
+template <typename T>
+T* ComponentAs(Component* component) {
+    static_assert(std::is_base_of_v<Component, T>);
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return component;
+    } else {
+        if (!component) return nullptr;
+        const std::uint32_t id = component->typeId();
+        if (id == ComponentTypeId<std::remove_cv_t<T>>()) return static_cast<T*>(component);
+        constexpr std::int64_t kUnknown = INT64_MAX, kNotOne = INT64_MIN;
+        static std::vector<std::int64_t> offsets;
+        if (id >= offsets.size()) offsets.resize(id + 1, kUnknown);
+        std::int64_t& offset = offsets[id];
+        if (offset == kUnknown) {
+            T* t = dynamic_cast<T*>(component);
+            offset =
+                t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(component) : kNotOne;
+        }
+        if (offset == kNotOne) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
+    }
+}
 
 template <typename T>
 Weak<T>::Weak(T* target) : ptr_(target) {

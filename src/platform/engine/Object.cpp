@@ -13,6 +13,11 @@ Vector3 RotateZ(Vector3 v, float degrees) {
 }
 }  // namespace
 
+std::uint32_t NextComponentTypeId() {
+    static std::uint32_t next = 0;
+    return ++next;  // 0 is no class's
+}
+
 // [SECTION] Transform
 
 int Transform::GetSiblingIndex() const {
@@ -57,6 +62,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    owner_.RefreshActiveInHierarchy();
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotationZ(worldRot);
@@ -141,19 +147,26 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
-    }
-    return true;
+void GameObject::setName(std::string name) {
+    if (name == name_) return;
+    world_.Rename(*this, std::move(name));
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent_;
+    const bool now = activeSelf_ && (!parent || parent->owner_.activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (Transform* child : transform_.children_)
+        child->owner_.RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     activeSelf_ = active;
-    bool now = activeInHierarchy();
-    if (was != now) PropagateActive(now);
+    RefreshActiveInHierarchy();
+    if (was != activeInHierarchy_) PropagateActive(activeInHierarchy_);
 }
 
 void GameObject::PropagateActive(bool becameActive) {
@@ -173,8 +186,9 @@ void GameObject::PropagateActive(bool becameActive) {
     }
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t typeId) {
     component->gameObject_ = this;
+    component->typeId_ = typeId;
     Component* raw = component.get();
     components_.push_back(std::move(component));
     world_.AttachComponent(raw);

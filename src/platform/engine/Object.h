@@ -15,6 +15,18 @@ class Component;
 class GameObject;
 class World;
 
+// A number per component class, given the first time an object of that class is added; GetComponent and the
+// finds match on it instead of a dynamic_cast per component visited.
+std::uint32_t NextComponentTypeId();
+template <typename T>
+std::uint32_t ComponentTypeId() {
+    static const std::uint32_t id = NextComponentTypeId();
+    return id;
+}
+// The component as a T (a T itself or a class derived from it), or nullptr (defined in Component.h).
+template <typename T>
+T* ComponentAs(Component* component);
+
 // Position, z rotation and scale of an object, local to its parent. The world values are derived on
 // demand by walking up the parents; rotation is a z angle in degrees (2D game: no other axis turns).
 class Transform {
@@ -74,14 +86,15 @@ class GameObject {
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     World& world() const { return world_; }
     std::uint64_t id() const { return id_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Active itself and every parent: kept up to date by SetActive, SetParent and destruction.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // The component is created at once; Awake and OnEnable follow at once, or when the scene or
@@ -91,13 +104,13 @@ class GameObject {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), ComponentTypeId<T>());
         return raw;
     }
     template <typename T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -116,14 +129,17 @@ class GameObject {
   private:
     friend class World;
     friend class Transform;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, std::uint32_t typeId);
     void PropagateActive(bool becameActive);
+    // Takes activeInHierarchy from the parent and passes a change down.
+    void RefreshActiveInHierarchy();
 
     World& world_;
     std::string name_;
     std::uint64_t id_;
     Transform transform_{*this};
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;  // marked for destruction at the end of the frame
     int scene_ = 0;
     std::vector<std::unique_ptr<Component>> components_;

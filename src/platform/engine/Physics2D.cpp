@@ -23,7 +23,7 @@ Collider2D* Physics2D::OverlapPoint(World& world, Vector2 worldPoint) {
     for (auto& o : world.objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         for (auto& c : o->components()) {
-            auto* col = dynamic_cast<Collider2D*>(c.get());
+            auto* col = ComponentAs<Collider2D>(c.get());
             if (col && col->enabled() && col->OverlapPoint(worldPoint)) return col;
         }
     }

@@ -35,6 +35,7 @@ World::~World() {
         o->transform().children_.clear();
         o->transform().parent_ = nullptr;
     }
+    byName_.clear();
     objects_.clear();
     if (g_current == this) g_current = previous_;
 }
@@ -55,9 +56,11 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     GameObject* raw = object.get();
     raw->scene_ = loadingScene_ >= 0 ? loadingScene_ : activeScene_;
     objects_.push_back(std::move(object));
+    byName_[raw->name_].push_back(raw);
     if (parent) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
+        raw->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
         if (parent->gameObject().scene_ == GameObject::kSurvivor) raw->scene_ = GameObject::kSurvivor;
     }
     return raw;
@@ -117,17 +120,35 @@ void World::DontDestroyOnLoad(GameObject* object) {
 }
 
 GameObject* World::Find(std::string_view name) const {
-    for (auto& o : objects_)
-        if (!o->destroyed() && o->name() == name) return o.get();
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (!o->destroyed()) return o;
     return nullptr;
+}
+
+void World::Unname(GameObject& object) {
+    auto it = byName_.find(object.name_);
+    if (it == byName_.end()) return;
+    std::erase(it->second, &object);
+    if (it->second.empty()) byName_.erase(it);
+}
+
+void World::Rename(GameObject& object, std::string name) {
+    Unname(object);
+    object.name_ = std::move(name);
+    auto& named = byName_[object.name_];
+    named.insert(std::upper_bound(named.begin(), named.end(), &object,
+                                  [](const GameObject* a, const GameObject* b) { return a->id_ < b->id_; }),
+                 &object);
 }
 
 void World::AttachComponent(Component* component) {
     component->order_ = nextOrder_++;
     components_.push_back(component);
-    if (auto* rect = dynamic_cast<UIRect*>(component)) UI::RegisterRect(*this, rect);
+    if (auto* rect = ComponentAs<UIRect>(component)) UI::RegisterRect(*this, rect);
     if (onButtonAdded)
-        if (auto* button = dynamic_cast<Button*>(component)) onButtonAdded(*button);
+        if (auto* button = ComponentAs<Button>(component)) onButtonAdded(*button);
     if (buildDepth_ > 0) {
         pendingWake_.push_back(component);
         return;
@@ -481,8 +502,29 @@ void World::DestroyMarked() {
     std::erase_if(pendingWake_, tornDown);
     std::erase_if(started_, tornDown);
     std::erase_if(startDue_, [&](const auto& due) { return tornDown(due.second); });
-    std::erase_if(objects_,
-                  [](const std::unique_ptr<GameObject>& o) { return o->destroyed_ && !o->lifetime_; });
+    // Out of the name index: a scene unloaded makes the index again from what stays; a few objects leave
+    // their names' lists, each list once however many of its objects went.
+    const auto gone = [](const GameObject* o) { return o->destroyed_ && !o->lifetime_; };
+    std::vector<std::string_view> names;
+    for (auto& o : objects_)
+        if (gone(o.get())) names.push_back(o->name_);
+    const bool remake = names.size() * 2 > objects_.size();
+    if (remake) {
+        byName_.clear();
+    } else {
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        for (std::string_view name : names) {
+            auto it = byName_.find(name);
+            if (it == byName_.end()) continue;
+            std::erase_if(it->second, gone);
+            if (it->second.empty()) byName_.erase(it);
+        }
+    }
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return gone(o.get()); });
+    if (remake)
+        for (auto& o : objects_)
+            byName_[o->name_].push_back(o.get());
     if (std::any_of(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; })) DestroyMarked();
 }
 
@@ -511,6 +553,7 @@ void World::DestroyNow(GameObject* object) {
         auto& siblings = p->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &object->transform()));
         object->transform().parent_ = nullptr;
+        object->RefreshActiveInHierarchy();
     }
     object->lifetime_.reset();  // Weak pointers see it gone from here on
 }

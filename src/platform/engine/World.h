@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/ScreenFit.h"
 #include "platform/engine/SoundLog.h"
 
 namespace decant::engine {
@@ -92,7 +94,7 @@ class World {
         for (auto& object : objects_) {
             if (object->destroyed() || !object->activeInHierarchy()) continue;
             for (auto& c : object->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get())) found.push_back(t);
         }
         return found;
     }
@@ -137,6 +139,13 @@ class World {
     void QueueWheel(float notches);  // positive towards the user; taken by the next frame
     Vector2 screenSize() const { return screenSize_; }
     void setScreenSize(Vector2 size) { screenSize_ = size; }
+    // The device's insets (design pixels): the interface anchored to an edge keeps clear of them.
+    SafeInsets safeInsets() const { return safeInsets_; }
+    void setSafeInsets(SafeInsets insets) { safeInsets_ = insets; }
+    // Design pixels shown beside the design on each side (a window wider than the portrait design: a phone
+    // held sideways); 0 when the design fills the width. The front end updates it as the window changes.
+    float sideRoom() const { return sideRoom_; }
+    void setSideRoom(float room) { sideRoom_ = room > 0 ? room : 0; }
 
     // Runs the action during the next frame's update. Safe from any thread.
     void Post(std::function<void()> action);
@@ -195,7 +204,16 @@ class World {
     void DestroySceneObjects();
     void SampleInput();
 
+    void Rename(GameObject& object, std::string name);
+    void Unname(GameObject& object);
+
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // The objects of each name in creation order (Find's index; destroyed ones stay until torn down).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     std::vector<Component*> components_;  // every live component, in creation order
     std::vector<Component*> pendingWake_;
     // Components that may start at the next RunStarts (woken, enabled and active when last woken), by
@@ -230,6 +248,8 @@ class World {
     std::vector<PointerEvent> pointerQueue_;
     float wheelQueued_ = 0;
     Vector2 screenSize_{720, 1280};
+    SafeInsets safeInsets_{};
+    float sideRoom_ = 0;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     Random random_;

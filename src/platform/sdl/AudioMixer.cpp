@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Rendering.h"
@@ -42,46 +43,86 @@ std::unique_ptr<AudioMixer> AudioMixer::Open(const std::string& driver, std::str
         return nullptr;
     }
     m->channels_ = have.channels;
-    // Every clip is made once, at start.
-    for (SoundKind k : {SoundKind::Click, SoundKind::Win, SoundKind::FullBottle, SoundKind::Reward,
-                        SoundKind::AddBottle, SoundKind::Switch, SoundKind::Pouring, SoundKind::Music})
-        m->clips_["\x01" + std::to_string(static_cast<int>(k))] = Synthesise(k);
+    const auto& recipes = SoundRecipes();
+    m->sounds_ = std::make_shared<Sounds>(recipes.size());
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        m->sounds_->made[i].kind = recipes[i].kind;
+        m->sounds_->made[i].make = recipes[i].make;
+    }
+#ifndef DECANT_NO_THREADS
+    std::thread([sounds = m->sounds_] {
+        for (Made& made : sounds->made) {
+            if (sounds->stop) break;
+            made.Make();
+        }
+    }).detach();
+#endif
     SDL_PauseAudioDevice(m->device_, 0);
     return m;
 }
 
 AudioMixer::~AudioMixer() {
     if (device_) SDL_CloseAudioDevice(device_);
+    if (sounds_) sounds_->stop = true;
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-const std::vector<float>* AudioMixer::Clip(const std::string& name) {
+void AudioMixer::Made::Make() {
+    std::call_once(once, [this] {
+        samples = make(1);
+        ready = true;
+    });
+}
+
+const std::vector<float>* AudioMixer::Clip(const std::string& name, bool wait) {
     SoundKind k = KindOfClip(name);
-    std::string key = k == SoundKind::Other ? name : "\x01" + std::to_string(static_cast<int>(k));
-    auto it = clips_.find(key);
+    if (sounds_)
+        for (Made& made : sounds_->made) {
+            if (made.kind != k) continue;
+#ifndef DECANT_NO_THREADS
+            if (!made.ready && !wait) return nullptr;
+#else
+            (void)wait;  // no worker to wait for: made here, when first asked for
+#endif
+            made.Make();
+            return &made.samples;
+        }
+    auto it = clips_.find(name);
     if (it == clips_.end()) {
         unsigned h = 0;
         for (char c : name)
             h = h * 31 + static_cast<unsigned char>(c);
-        it = clips_.emplace(key, Synthesise(k, h)).first;
+        it = clips_.emplace(name, Synthesise(k, h)).first;
     }
     return &it->second;
 }
 
 void AudioMixer::Update(engine::World& world) {
     if (!device_) return;
+    const auto sources = world.FindObjectsOfType<engine::AudioSource>();
+    std::vector<std::vector<engine::AudioSource::Played>> news;
+    news.reserve(sources.size());
+    // The clips are made before the device is locked: the audio thread never waits for one.
+    for (auto* src : sources) {
+        news.push_back(src->TakeNewSounds());
+        if (!src->loop)
+            for (auto& p : news.back())
+                Clip(p.clip);
+    }
     SDL_LockAudioDevice(device_);
     for (auto& v : voices_)
         if (v.loop) v.seen = false;
-    for (auto* src : world.FindObjectsOfType<engine::AudioSource>()) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        auto* src = sources[i];
         std::uint64_t key = KeyOf(src);
-        auto fresh = src->TakeNewSounds();
+        const auto& fresh = news[i];
         float gain = src->mute ? 0.0f : 1.0f;
         if (src->loop) {
             auto it = std::find_if(voices_.begin(), voices_.end(),
                                    [&](const Voice& v) { return v.loop && v.owner == key; });
             if (src->clip.empty()) continue;
-            const std::vector<float>* clip = Clip(src->clip);
+            const std::vector<float>* clip = Clip(src->clip, false);
+            if (!clip) continue;  // still being made: it starts once it is
             if (it == voices_.end()) {
                 voices_.push_back({clip, 0, 0, true, true, key, true, true});
                 it = voices_.end() - 1;

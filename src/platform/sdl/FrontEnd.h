@@ -21,7 +21,12 @@ class FrontEnd {
     virtual bool PumpEvents() = 0;
     // Draws the world's scene graph (install as world.onRender) and plays new sounds.
     virtual void Render() = 0;
+    // Shows the drawn frame; nothing when the frame drew what the window already shows.
     virtual void Present() = 0;
+    // Whether the last frame was drawn (false: it showed what the window already showed).
+    virtual bool lastFrameDrawn() const = 0;
+    // Seconds between frames the loop keeps to (the display's refresh, or 1/60 s).
+    virtual double frameInterval() const = 0;
     // PNG of the last drawn frame.
     virtual bool SaveScreenshot(const std::filesystem::path& path) = 0;
 };
@@ -29,6 +34,7 @@ class FrontEnd {
 struct FrontEndRequest {
     bool headless = false;          // offscreen, no sound device
     int width = 450, height = 800;  // the window in pixels
+    std::string renderer;           // "gl" or "software" forces one; empty: GL unless it draws in software
 };
 
 }  // namespace decant::sdl

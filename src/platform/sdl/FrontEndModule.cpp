@@ -11,6 +11,8 @@ class SdlWindow final : public decant::sdl::FrontEnd {
     bool PumpEvents() override { return front_->PumpEvents(); }
     void Render() override { front_->Render(); }
     void Present() override { front_->Present(); }
+    bool lastFrameDrawn() const override { return front_->lastFrameDrawn(); }
+    double frameInterval() const override { return front_->frameInterval(); }
     bool SaveScreenshot(const std::filesystem::path& path) override { return front_->SaveScreenshot(path); }
 
   private:
@@ -25,6 +27,10 @@ extern "C" void DecantOpenFrontEnd(decant::engine::World& world, const decant::s
     options.headless = request.headless;
     options.width = request.width;
     options.height = request.height;
+    using Renderer = decant::sdl::FrontEndOptions::Renderer;
+    options.renderer = request.renderer == "gl"         ? Renderer::Gl
+                       : request.renderer == "software" ? Renderer::Software
+                                                        : Renderer::Auto;
     auto front = decant::sdl::SdlFrontEnd::Create(world, options, error);
     if (front) *out = std::make_unique<SdlWindow>(std::move(front));
 }

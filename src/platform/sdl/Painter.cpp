@@ -1,3 +1,11 @@
+// The painter: every pixel of a frame goes through it.
+//   [SECTION] Helpers: colours, picture keys, the span blender
+//   [SECTION] Frames: the picture cache and what a frame lets go of
+//   [SECTION] Rectangles and the clip
+//   [SECTION] The triangle batch
+//   [SECTION] Shapes: polygons and lines
+//   [SECTION] Pictures: drawn once per size, cached
+//   [SECTION] Text: fonts and cached labels
 #include "platform/sdl/Painter.h"
 
 #include <algorithm>
@@ -11,6 +19,8 @@
 namespace decant::sdl {
 
 namespace {
+
+// [SECTION] Helpers: colours, picture keys, the span blender
 
 constexpr float kPi = 3.14159265f;
 // Text textures not drawn for this many frames are released (a scene change, a counter that moved on).
@@ -80,6 +90,8 @@ void BlendSpan(std::uint32_t* p, int n, std::uint32_t colour) {
 
 }  // namespace
 
+// [SECTION] Frames: the picture cache and what a frame lets go of
+
 Painter::Painter(SDL_Renderer* renderer, std::string fontPath, std::string boldFontPath)
     : renderer_(renderer), fontPath_(std::move(fontPath)), boldFontPath_(std::move(boldFontPath)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -97,6 +109,38 @@ Painter::~Painter() {
 }
 
 void Painter::BeginFrame() {
+    if (skipUnchanged_) {
+        recording_ = true;
+        list_.Reset();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        list_.Output(w, h);
+        return;
+    }
+    StartFrame();
+}
+
+void Painter::EndFrame() {
+    if (!recording_) {
+        FinishFrame();
+        drawn_ = true;
+        return;
+    }
+    recording_ = false;
+    repeats_ = list_ == last_ ? repeats_ + 1 : 0;
+    if (!invalidated_ && repeats_ > 1 && pending_.empty()) {
+        drawn_ = false;
+        return;
+    }
+    invalidated_ = false;
+    StartFrame();
+    list_.Replay<Painter, Fill, Align>(*this);
+    FinishFrame();
+    last_.Swap(list_);
+    drawn_ = true;
+}
+
+void Painter::StartFrame() {
     ++frame_;
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     vertices_.clear();
@@ -117,7 +161,7 @@ void Painter::ForgetPicture(std::unordered_map<std::string, Cached>::iterator it
     pictures_.erase(it);
 }
 
-void Painter::EndFrame() {
+void Painter::FinishFrame() {
     Flush();
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kForgetAfterFrames) {
@@ -151,7 +195,10 @@ void Painter::EndFrame() {
     }
 }
 
+// [SECTION] Rectangles and the clip
+
 void Painter::Clear(Rgba c) {
+    if (recording_) return list_.Clear(c);
     Flush();
     SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, 255);
@@ -159,6 +206,7 @@ void Painter::Clear(Rgba c) {
 }
 
 void Painter::FillRect(float x0, float y0, float x1, float y1, Rgba c) {
+    if (recording_) return list_.FillRect(x0, y0, x1, y1, c);
     Flush();
     SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -169,6 +217,7 @@ void Painter::FillRect(float x0, float y0, float x1, float y1, Rgba c) {
 }
 
 void Painter::SetClip(const SDL_Rect* rect) {
+    if (recording_) return list_.SetClip(rect);
     Flush();
     SDL_RenderSetClipRect(renderer_, rect);
     clipped_ = rect != nullptr;
@@ -214,6 +263,8 @@ bool Painter::BlendRect(const std::vector<Pt>& p, Rgba colour) {
     return true;
 }
 
+// [SECTION] The triangle batch
+
 void Painter::Flush() {
     if (!indices_.empty()) {
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
@@ -238,7 +289,10 @@ void Painter::Vertex(Pt p, Rgba c, float u, float v) {
     vertices_.push_back(vx);
 }
 
+// [SECTION] Shapes: polygons and lines
+
 void Painter::Polygon(const std::vector<Pt>& pts, Rgba colour, bool antiAlias) {
+    if (recording_) return list_.Polygon(pts, colour, antiAlias);
     const int n = static_cast<int>(pts.size());
     if (n < 3 || !(colour.a > 0)) return;
     for (auto& p : pts)
@@ -291,6 +345,7 @@ void Painter::Polygon(const std::vector<Pt>& pts, Rgba colour, bool antiAlias) {
 }
 
 void Painter::Line(const std::vector<Pt>& pts, float w0, float w1, Rgba c0, Rgba c1) {
+    if (recording_) return list_.Line(pts, w0, w1, c0, c1);
     const int n = static_cast<int>(pts.size());
     if (n < 2 || !std::isfinite(w0) || !std::isfinite(w1)) return;
     for (auto& p : pts)
@@ -320,6 +375,8 @@ void Painter::Line(const std::vector<Pt>& pts, float w0, float w1, Rgba c0, Rgba
             indices_.insert(indices_.end(), {a + k, a + k + 1, b + k + 1, a + k, b + k + 1, b + k});
     }
 }
+
+// [SECTION] Pictures: drawn once per size, cached
 
 Painter::Cached* Painter::PictureTexture(const std::string& name, int w, int h) {
     std::string key = PictureKey(name, w, h);
@@ -388,6 +445,7 @@ Painter::Cached* Painter::PictureTexture(const std::string& name, int w, int h) 
 
 void Painter::Picture(const std::string& name, const Pt c[4], float pixelW, float pixelH, Rgba tint,
                       Fill fill, float amount) {
+    if (recording_) return list_.Picture(name, c, pixelW, pixelH, tint, fill, amount);
     if (!(tint.a > 0) || !(pixelW >= 0.5f) || !(pixelH >= 0.5f)) return;
     for (int i = 0; i < 4; ++i)
         if (!std::isfinite(c[i].x) || !std::isfinite(c[i].y)) return;
@@ -481,6 +539,8 @@ void Painter::Picture(const std::string& name, const Pt c[4], float pixelW, floa
     }
 }
 
+// [SECTION] Text: fonts and cached labels
+
 TTF_Font* Painter::Font(int px, bool bold) {
     px = std::clamp(px, 4, 400);
     auto key = std::make_pair(px, bold);
@@ -496,6 +556,7 @@ TTF_Font* Painter::Font(int px, bool bold) {
 
 void Painter::Text(const std::string& text, Pt centre, float boxW, float boxH, float sizePx, bool bold,
                    Align align, Rgba colour, float angleDeg) {
+    if (recording_) return list_.Text(text, centre, boxW, boxH, sizePx, bold, align, colour, angleDeg);
     if (text.empty() || !(colour.a > 0) || !(sizePx >= 2) || !std::isfinite(centre.x) ||
         !std::isfinite(centre.y))
         return;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/Raster.h"
 
 namespace decant::sdl {
@@ -23,6 +24,15 @@ class Painter {
 
     void BeginFrame();
     void EndFrame();  // flushes and lets go of texts unused for a while and of pictures beyond the cap
+
+    // With skipping on, the calls between BeginFrame and EndFrame are recorded and drawn at EndFrame only
+    // when they differ from the last drawn frame's (or a picture is still being made, or the frame after a
+    // change, whose pictures may take their settled sizes): a settled screen costs its recording alone.
+    void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
+    // The next frame is drawn whatever it holds (the window was exposed or resized, a screenshot drew).
+    void Invalidate() { invalidated_ = true; }
+    // Whether the last EndFrame drew into the output (false: the output already shows that frame).
+    bool lastFrameDrawn() const { return drawn_; }
 
     // The software renderer's own pixels (nullptr when the renderer draws elsewhere): plain rectangles
     // are blended into them directly, several times faster than through its triangles.
@@ -61,6 +71,11 @@ class Painter {
     int textRasterCount() const { return textRasters_; }
 
   private:
+    friend class DrawList;
+    void Output(int /*w*/, int /*h*/) {}  // recorded for the comparison only
+    void StartFrame();
+    void FinishFrame();
+
     struct Cached {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -109,6 +124,9 @@ class Painter {
     std::uint64_t frame_ = 0;
     int outputW_ = 720, outputH_ = 1280;
     int textRasters_ = 0;
+    bool skipUnchanged_ = false, recording_ = false, invalidated_ = true, drawn_ = false;
+    int repeats_ = 0;  // frames in a row whose calls were those of the last drawn one
+    DrawList list_, last_;
 };
 
 }  // namespace decant::sdl

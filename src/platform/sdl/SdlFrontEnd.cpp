@@ -12,6 +12,7 @@
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/Png.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SceneDrawer.h"
 
 namespace decant::sdl {
@@ -32,8 +33,9 @@ struct SdlFrontEnd::Impl {
     bool mouseDown = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
-    bool paused = false;    // focus was lost and the world was told
-    bool software = false;  // the software renderer: drawing lands in a surface in memory
+    bool paused = false;         // focus was lost and the world was told
+    bool software = false;       // the software renderer: drawing lands in a surface in memory
+    double interval = 1.0 / 60;  // frameInterval()
 
     explicit Impl(engine::World& w, const FrontEndOptions& o) : world(w), options(o) {}
     ~Impl() {
@@ -52,6 +54,7 @@ struct SdlFrontEnd::Impl {
         SDL_GetRendererOutputSize(renderer, &w, &h);
         engine::Vector2 design = world.screenSize();
         viewport = Viewport::Fit(w, h, design.x, design.y);
+        world.setSideRoom(viewport.scale > 0 ? viewport.offsetX / viewport.scale : 0);
     }
     engine::Vector2 FromWindow(float x, float y) const {
         // Mouse positions are in window coordinates, which may differ from the renderer's pixels.
@@ -114,9 +117,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(engine::World& world, const Fro
         impl->window =
             SDL_CreateWindow("Decant", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!impl->window) return fail(std::string("SDL window: ") + SDL_GetError());
-        Uint32 rflags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, rflags);
-        if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        impl->renderer = CreateWindowRenderer(impl->window, options);
         if (!impl->renderer) return fail(std::string("SDL renderer: ") + SDL_GetError());
     }
     if (TTF_Init() != 0) return fail(std::string("SDL_ttf: ") + TTF_GetError());
@@ -130,6 +131,7 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(engine::World& world, const Fro
     impl->painter->SetPictureBudget(options.pictureBudgetMs >= 0 ? options.pictureBudgetMs
                                     : options.headless           ? 0
                                                                  : FrontEndOptions::kPictureBudgetMs);
+    impl->painter->SetSkipUnchanged(options.skipUnchangedFrames && !options.headless);
     impl->drawer = std::make_unique<SceneDrawer>(*impl->painter);
     impl->UpdateViewport();
     if (options.audio) {
@@ -141,6 +143,11 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(engine::World& world, const Fro
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
     impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_DisplayMode mode{};
+    if ((info.flags & SDL_RENDERER_PRESENTVSYNC) && impl->window &&
+        SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(impl->window)), &mode) == 0 &&
+        mode.refresh_rate >= 30)
+        impl->interval = 1.0 / std::min(mode.refresh_rate, 240);
     engine::Log::Info(std::string("front end: ") + (options.headless ? "offscreen " : "window ") +
                       std::to_string(w) + "x" + std::to_string(h) + ", renderer " +
                       (info.name ? info.name : "?"));
@@ -166,6 +173,10 @@ bool SdlFrontEnd::PumpEvents() {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         m.UpdateViewport();
+                        m.painter->Invalidate();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        m.painter->Invalidate();
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         m.closed = true;
@@ -240,12 +251,21 @@ void SdlFrontEnd::RenderNow() {
     Painter& painter = *impl_->painter;
     const double budget = painter.pictureBudget();
     painter.SetPictureBudget(0);
+    painter.Invalidate();
     impl_->Draw(false);
     painter.SetPictureBudget(budget);
 }
 
 void SdlFrontEnd::Present() {
-    SDL_RenderPresent(impl_->renderer);
+    if (impl_->painter->lastFrameDrawn()) SDL_RenderPresent(impl_->renderer);
+}
+
+bool SdlFrontEnd::lastFrameDrawn() const {
+    return impl_->painter->lastFrameDrawn();
+}
+
+double SdlFrontEnd::frameInterval() const {
+    return impl_->interval;
 }
 
 bool SdlFrontEnd::SaveScreenshot(const std::filesystem::path& path) {
@@ -275,8 +295,15 @@ void SdlFrontEnd::SetPaused(bool paused) {
 
 void SdlFrontEnd::SetWindowSize(int width, int height) {
     if (!impl_->window) return;
-    SDL_SetWindowSize(impl_->window, std::max(16, width), std::max(16, height));
+    width = std::max(16, width);
+    height = std::max(16, height);
+    // Setting a canvas's size clears it, even to the size it has: only a real change is passed on.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    if (w == width && h == height) return;
+    SDL_SetWindowSize(impl_->window, width, height);
     impl_->UpdateViewport();
+    impl_->painter->Invalidate();
 }
 
 engine::Vector2 SdlFrontEnd::DesignToWindow(engine::Vector2 design) const {

@@ -29,6 +29,14 @@ struct FrontEndOptions {
     // want it), kPictureBudgetMs in a window. Screenshots are always drawn whole.
     double pictureBudgetMs = -1;
     static constexpr double kPictureBudgetMs = 10;
+    // How a window draws: Auto uses the GPU's GL unless the GL driver draws in software itself (llvmpipe,
+    // softpipe, SwiftShader), where SDL's framebuffer path is faster and smaller; Gl and Software force one.
+    // Offscreen runs always draw in software.
+    enum class Renderer { Auto, Gl, Software };
+    Renderer renderer = Renderer::Auto;
+    // A frame that would draw what the window already shows is neither drawn nor presented (on in a
+    // window; offscreen runs draw every frame, as screenshots and tests read them).
+    bool skipUnchangedFrames = true;
 };
 
 class SdlFrontEnd {
@@ -49,7 +57,13 @@ class SdlFrontEnd {
     void Render();
     // Draws the current state without taking new sounds (the driver's screenshot outside a frame).
     void RenderNow();
+    // Shows the drawn frame; nothing when the frame was not drawn (it showed what the window shows).
     void Present();
+    // Whether the last Render drew (false: the frame was the one on the screen already).
+    bool lastFrameDrawn() const;
+    // Seconds between frames the loop keeps to: the display's refresh where presenting waits for it, else
+    // 1/60 s (a frame not presented never waits, so the loop sleeps the rest).
+    double frameInterval() const;
     // PNG of the last drawn frame.
     bool SaveScreenshot(const std::filesystem::path& path);
 

@@ -59,133 +59,152 @@ void Normalise(std::vector<float>& v, float peak) {
             x *= peak / m;
 }
 
+std::vector<float> MakeClick(unsigned seed) {
+    unsigned rng = seed * 2654435761u + 12345u;
+    std::vector<float> out = Silence(0.06f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        out[i] = (0.5f * Noise(rng) * std::exp(-t * 300) + std::sin(kTau * 1800 * t) * std::exp(-t * 90));
+    }
+    Normalise(out, 0.6f);
+    return out;
+}
+
+std::vector<float> MakeWin(unsigned /*seed*/) {
+    std::vector<float> out = Silence(1.3f);
+    const int notes[] = {3, 7, 10, 15, 19};  // C E G C E
+    for (int i = 0; i < 5; ++i)
+        Tone(out, 0.11f * static_cast<float>(i), Note(notes[i]), 1.0f, 0.5f, 4.0f);
+    Tone(out, 0.55f, Note(10), 0.7f, 0.3f, 3.0f);
+    Tone(out, 0.55f, Note(15), 0.7f, 0.3f, 3.0f);
+    Normalise(out, 0.7f);
+    return out;
+}
+
+std::vector<float> MakeFullBottle(unsigned /*seed*/) {
+    std::vector<float> out = Silence(0.9f);
+    Tone(out, 0.0f, Note(22), 0.9f, 0.6f, 6.0f, 0.5f);
+    Tone(out, 0.09f, Note(27), 0.8f, 0.5f, 6.0f, 0.5f);
+    Normalise(out, 0.65f);
+    return out;
+}
+
+std::vector<float> MakeReward(unsigned /*seed*/) {
+    std::vector<float> out = Silence(0.6f);
+    Sweep(out, 0, 350, 1200, 0.35f, 0.5f);
+    for (int i = 0; i < 4; ++i)
+        Tone(out, 0.2f + 0.07f * static_cast<float>(i), Note(24 + 4 * i), 0.3f, 0.25f, 14.0f);
+    Normalise(out, 0.6f);
+    return out;
+}
+
+std::vector<float> MakeAddBottle(unsigned /*seed*/) {
+    std::vector<float> out = Silence(0.35f);
+    Sweep(out, 0, 900, 260, 0.16f, 0.7f);
+    Tone(out, 0.12f, Note(12), 0.22f, 0.4f, 18.0f, 0.1f);
+    Normalise(out, 0.6f);
+    return out;
+}
+
+std::vector<float> MakeSwitch(unsigned seed) {
+    unsigned rng = seed * 2654435761u + 12345u;
+    std::vector<float> out = Silence(0.4f);
+    float lp = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(out.size());
+        float env = std::pow(std::sin(3.14159265f * std::fmod(t * 2, 1.0f)), 2.0f);
+        float k = 0.05f + 0.25f * env;
+        lp += k * (Noise(rng) - lp);
+        out[i] = lp * env;
+    }
+    Normalise(out, 0.5f);
+    return out;
+}
+
+std::vector<float> MakePouring(unsigned seed) {
+    unsigned rng = seed * 2654435761u + 12345u;
+    std::vector<float> out = Silence(1.4f);
+    float lp = 0, lp2 = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        lp += 0.08f * (Noise(rng) - lp);
+        lp2 += 0.02f * (lp - lp2);
+        float env = std::min(1.0f, t / 0.08f) * std::min(1.0f, (1.4f - t) / 0.3f);
+        out[i] = (lp - lp2) * env * (0.7f + 0.3f * std::sin(kTau * 7 * t));
+    }
+    // Bubbles: short rising chirps.
+    for (int b = 0; b < 14; ++b) {
+        float start = 0.05f + 1.2f * static_cast<float>((Noise(rng) + 1) * 0.5f);
+        float f = 500 + 500 * (Noise(rng) + 1);
+        Sweep(out, start, f, f * 1.6f, 0.035f, 0.35f);
+    }
+    Normalise(out, 0.45f);
+    return out;
+}
+
+// Eight seconds that loop: C, A minor, F, G pads with a soft plucked tune over them.
+std::vector<float> MakeMusic(unsigned /*seed*/) {
+    std::vector<float> out;
+    const float bar = 2.0f;
+    out = Silence(4 * bar);
+    const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
+    for (int c = 0; c < 4; ++c)
+        for (int k = 0; k < 3; ++k) {
+            float f = Note(chords[c][k]);
+            std::size_t s0 = static_cast<std::size_t>(static_cast<float>(c) * bar * kSampleRate);
+            std::size_t n = static_cast<std::size_t>(bar * kSampleRate);
+            for (std::size_t i = 0; i < n; ++i) {
+                float t = static_cast<float>(i) / kSampleRate;
+                float env = std::min(1.0f, t / 0.4f) * std::min(1.0f, (bar - t) / 0.4f);
+                out[s0 + i] +=
+                    0.12f * env * (std::sin(kTau * f * t) + 0.2f * std::sin(kTau * f * 2.003f * t));
+            }
+        }
+    const int tune[16] = {3, 7, 10, 7, 12, 10, 7, 5, 5, 8, 12, 8, 10, 14, 10, 7};
+    for (int i = 0; i < 16; ++i)
+        Tone(out, 0.5f * static_cast<float>(i), Note(tune[i]), 0.5f, 0.18f, 5.0f, 0.2f, 0.01f);
+    Normalise(out, 0.5f);
+    return out;
+}
+
+std::vector<float> MakeOther(unsigned seed) {
+    std::vector<float> out = Silence(0.25f);
+    Tone(out, 0, 400.0f + static_cast<float>(seed % 600), 0.25f, 0.5f, 12.0f);
+    Normalise(out, 0.5f);
+    return out;
+}
+
 }  // namespace
+
+// The game's sounds. A clip's name is the first kind whose words it holds (any case); a new sound is a row.
+const std::vector<SoundRecipe>& SoundRecipes() {
+    static const std::vector<SoundRecipe> recipes = {
+        {SoundKind::Pouring, {"pour"}, MakePouring},
+        {SoundKind::Music, {"music", "bg", "theme", "loop"}, MakeMusic},
+        {SoundKind::Click, {"click", "tap", "button"}, MakeClick},
+        {SoundKind::Win, {"win", "victory"}, MakeWin},
+        {SoundKind::FullBottle, {"full"}, MakeFullBottle},
+        {SoundKind::Reward, {"rew", "reward", "undo", "back"}, MakeReward},
+        {SoundKind::AddBottle, {"add"}, MakeAddBottle},
+        {SoundKind::Switch, {"switch", "mix"}, MakeSwitch},
+    };
+    return recipes;
+}
 
 SoundKind KindOfClip(const std::string& name) {
     std::string s;
     for (char c : name)
         s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto has = [&](const char* k) { return s.find(k) != std::string::npos; };
-    if (has("pour")) return SoundKind::Pouring;
-    if (has("music") || has("bg") || has("theme") || has("loop")) return SoundKind::Music;
-    if (has("click") || has("tap") || has("button")) return SoundKind::Click;
-    if (has("win") || has("victory")) return SoundKind::Win;
-    if (has("full")) return SoundKind::FullBottle;
-    if (has("rew") || has("reward") || has("undo") || has("back")) return SoundKind::Reward;
-    if (has("add")) return SoundKind::AddBottle;
-    if (has("switch") || has("mix")) return SoundKind::Switch;
+    for (const SoundRecipe& r : SoundRecipes())
+        for (const char* word : r.words)
+            if (s.find(word) != std::string::npos) return r.kind;
     return SoundKind::Other;
 }
 
 std::vector<float> Synthesise(SoundKind kind, unsigned seed) {
-    unsigned rng = seed * 2654435761u + 12345u;
-    std::vector<float> out;
-    switch (kind) {
-        case SoundKind::Click: {
-            out = Silence(0.06f);
-            for (std::size_t i = 0; i < out.size(); ++i) {
-                float t = static_cast<float>(i) / kSampleRate;
-                out[i] =
-                    (0.5f * Noise(rng) * std::exp(-t * 300) + std::sin(kTau * 1800 * t) * std::exp(-t * 90));
-            }
-            Normalise(out, 0.6f);
-            break;
-        }
-        case SoundKind::Win: {
-            out = Silence(1.3f);
-            const int notes[] = {3, 7, 10, 15, 19};  // C E G C E
-            for (int i = 0; i < 5; ++i)
-                Tone(out, 0.11f * static_cast<float>(i), Note(notes[i]), 1.0f, 0.5f, 4.0f);
-            Tone(out, 0.55f, Note(10), 0.7f, 0.3f, 3.0f);
-            Tone(out, 0.55f, Note(15), 0.7f, 0.3f, 3.0f);
-            Normalise(out, 0.7f);
-            break;
-        }
-        case SoundKind::FullBottle: {
-            out = Silence(0.9f);
-            Tone(out, 0.0f, Note(22), 0.9f, 0.6f, 6.0f, 0.5f);
-            Tone(out, 0.09f, Note(27), 0.8f, 0.5f, 6.0f, 0.5f);
-            Normalise(out, 0.65f);
-            break;
-        }
-        case SoundKind::Reward: {
-            out = Silence(0.6f);
-            Sweep(out, 0, 350, 1200, 0.35f, 0.5f);
-            for (int i = 0; i < 4; ++i)
-                Tone(out, 0.2f + 0.07f * static_cast<float>(i), Note(24 + 4 * i), 0.3f, 0.25f, 14.0f);
-            Normalise(out, 0.6f);
-            break;
-        }
-        case SoundKind::AddBottle: {
-            out = Silence(0.35f);
-            Sweep(out, 0, 900, 260, 0.16f, 0.7f);
-            Tone(out, 0.12f, Note(12), 0.22f, 0.4f, 18.0f, 0.1f);
-            Normalise(out, 0.6f);
-            break;
-        }
-        case SoundKind::Switch: {
-            out = Silence(0.4f);
-            float lp = 0;
-            for (std::size_t i = 0; i < out.size(); ++i) {
-                float t = static_cast<float>(i) / static_cast<float>(out.size());
-                float env = std::pow(std::sin(3.14159265f * std::fmod(t * 2, 1.0f)), 2.0f);
-                float k = 0.05f + 0.25f * env;
-                lp += k * (Noise(rng) - lp);
-                out[i] = lp * env;
-            }
-            Normalise(out, 0.5f);
-            break;
-        }
-        case SoundKind::Pouring: {
-            out = Silence(1.4f);
-            float lp = 0, lp2 = 0;
-            for (std::size_t i = 0; i < out.size(); ++i) {
-                float t = static_cast<float>(i) / kSampleRate;
-                lp += 0.08f * (Noise(rng) - lp);
-                lp2 += 0.02f * (lp - lp2);
-                float env = std::min(1.0f, t / 0.08f) * std::min(1.0f, (1.4f - t) / 0.3f);
-                out[i] = (lp - lp2) * env * (0.7f + 0.3f * std::sin(kTau * 7 * t));
-            }
-            // Bubbles: short rising chirps.
-            for (int b = 0; b < 14; ++b) {
-                float start = 0.05f + 1.2f * static_cast<float>((Noise(rng) + 1) * 0.5f);
-                float f = 500 + 500 * (Noise(rng) + 1);
-                Sweep(out, start, f, f * 1.6f, 0.035f, 0.35f);
-            }
-            Normalise(out, 0.45f);
-            break;
-        }
-        case SoundKind::Music: {
-            // Eight seconds that loop: C, A minor, F, G pads with a soft plucked tune over them.
-            const float bar = 2.0f;
-            out = Silence(4 * bar);
-            const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
-            for (int c = 0; c < 4; ++c)
-                for (int k = 0; k < 3; ++k) {
-                    float f = Note(chords[c][k]);
-                    std::size_t s0 = static_cast<std::size_t>(static_cast<float>(c) * bar * kSampleRate);
-                    std::size_t n = static_cast<std::size_t>(bar * kSampleRate);
-                    for (std::size_t i = 0; i < n; ++i) {
-                        float t = static_cast<float>(i) / kSampleRate;
-                        float env = std::min(1.0f, t / 0.4f) * std::min(1.0f, (bar - t) / 0.4f);
-                        out[s0 + i] +=
-                            0.12f * env * (std::sin(kTau * f * t) + 0.2f * std::sin(kTau * f * 2.003f * t));
-                    }
-                }
-            const int tune[16] = {3, 7, 10, 7, 12, 10, 7, 5, 5, 8, 12, 8, 10, 14, 10, 7};
-            for (int i = 0; i < 16; ++i)
-                Tone(out, 0.5f * static_cast<float>(i), Note(tune[i]), 0.5f, 0.18f, 5.0f, 0.2f, 0.01f);
-            Normalise(out, 0.5f);
-            break;
-        }
-        case SoundKind::Other: {
-            out = Silence(0.25f);
-            Tone(out, 0, 400.0f + static_cast<float>(seed % 600), 0.25f, 0.5f, 12.0f);
-            Normalise(out, 0.5f);
-            break;
-        }
-    }
-    return out;
+    for (const SoundRecipe& r : SoundRecipes())
+        if (r.kind == kind) return r.make(seed);
+    return MakeOther(seed);
 }
 
 }  // namespace decant::sdl

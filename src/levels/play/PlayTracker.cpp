@@ -1,9 +1,9 @@
-#include "levels/PlayTracker.h"
+#include "levels/play/PlayTracker.h"
 
-#include "levels/LevleGeneartor.h"
+#include "common/PrefKeys.h"
+#include "levels/play/LevleGeneartor.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
-#include "common/PrefKeys.h"
 
 namespace decant::levels {
 
