@@ -113,8 +113,9 @@ engine::GameObject* BuildStaleMatePanel(engine::World& world, engine::Transform*
     panel->AddComponent<engine::Image>()->color = engine::Color{0, 0, 0, 0.75f};
     // A card under the title and the buttons, so none of them sits on the bottles.
     engine::GameObject* card = world.CreateObject("Card", &panel->transform());
-    card->transform().setPosition({kDesignWidth / 2, 640, 0});
-    card->AddComponent<engine::UIRect>()->size = {580, 520};
+    // Tall enough for the title, the message and the three choices the economy part puts on it.
+    card->transform().setPosition({kDesignWidth / 2, 680, 0});
+    card->AddComponent<engine::UIRect>()->size = {600, 640};
     auto* face = card->AddComponent<engine::Image>();
     face->color = {0.16f, 0.18f, 0.3f, 1};
     face->cornerRadius = 32;
@@ -123,7 +124,8 @@ engine::GameObject* BuildStaleMatePanel(engine::World& world, engine::Transform*
     title->transform().setPosition({kDesignWidth / 2, 460, 0});
     title->AddComponent<engine::UIRect>()->size = {600, 90};
     auto* text = title->AddComponent<engine::Text>();
-    text->text = "No more moves";
+    // The check also stops at a board whose only pours move one layer: a question stays true there.
+    text->text = "Stuck?";
     text->fontSize = 56;
     text->bold = true;
     panel->SetActive(false);

@@ -50,7 +50,7 @@ engine::Template MakeBottleTemplate(const common::BottleStyle& style,
         engine::World& w = root.world();
         auto* b = root.AddComponent<BottleController>();
         auto* box = root.AddComponent<engine::BoxCollider2D>();
-        box->size = {kBottleWidth + 0.2f, kBottleHeight + 0.2f};
+        box->size = {kBottlePressWidth, kBottleHeight + 0.2f};
         b->collider = box;
         b->bottle_Animator = root.AddComponent<engine::Animator>();
         b->audioSource = root.AddComponent<engine::AudioSource>();

@@ -187,8 +187,8 @@ struct TiltPace {
     std::function<bool(float clock)> flowsAt;
 };
 
-// The tilt's frames at a fixed step: how many times its clock advances before it reaches its length (at
-// least 1). The tilt's animation runs the same clock.
+// The tilt's frames at a fixed step: how many times its clock advances before it reaches its length (0
+// for a length that is not positive). The tilt's animation runs the same clock.
 int TiltFrames(const TiltPace& pace, float step);
 // The return's frames at a fixed step: its clock advances by step * kReturnSpeed until it passes 1.
 int ReturnFrames(float step);

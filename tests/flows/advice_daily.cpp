@@ -37,6 +37,9 @@ TEST(DailyRecipe, DatesAndSeeds) {
     EXPECT_FALSE(app::ParseOptions({"play", "--date", "2027-02-29"}, &error));
     EXPECT_EQ(error, "--date 2027-02-29 is not a real date");
     EXPECT_EQ(DateText({2026, 1, 5}), "2026-01-05");
+    // Beside the board a date reads in words: no order of day and month to guess.
+    EXPECT_EQ(ShortDateText({2027, 1, 4}), "4 Jan");
+    EXPECT_EQ(ShortDateText({2026, 12, 30}), "30 Dec");
     EXPECT_EQ(DailySeed({2026, 12, 30}, 2), 20261230002u);
 }
 
@@ -97,6 +100,7 @@ TEST(DailyPuzzle, OneDateGivesOneWinnableBoardPlayedInItsOwnSlotAndWonOnItsOwnPa
     EXPECT_EQ(first.bottles, earlier) << "the same date, the same board";
     EXPECT_EQ(static_cast<int>(first.bottles.size()), DailyRecipe::kBottles);
     EXPECT_EQ(a.board().world.Find("levelNumber")->GetComponent<engine::Text>()->text, "Daily");
+    EXPECT_EQ(a.board().world.Find("levelNumberLast")->GetComponent<engine::Text>()->text, "30 Dec");
 
     // Won by the exact solver's moves, pour by pour.
     const SolveResult r = Solve(first);

@@ -66,6 +66,25 @@ TEST(FilledBarContol, WorkedExample) {
     EXPECT_FLOAT_EQ(Fill(flow, "BarCardFilled"), 0);
 }
 
+// Each bar starts from its own stored fill: the gift bar waits at its value while the card bar fills.
+TEST(FilledBarContol, TheGiftBarStartsFromItsOwnStoredFill) {
+    WinFlow flow(
+        10,
+        [] {
+            Prefs::SetInt(keys::Setter, 7);
+            Prefs::SetInt(keys::Next_Bonus, 12);
+            Prefs::SetFloat(keys::Filled, 0.4f);
+            Prefs::SetInt(keys::Setter_gift, 8);
+            Prefs::SetInt(keys::Next_Bonus_Gift, 13);
+            Prefs::SetFloat(keys::Filled_Gift, 0.2f);
+        },
+        Schedule({3, 7, 12}, {8, 13, 20}));
+    flow.Win();
+    ASSERT_TRUE(flow.Shown("FilledBarGift"));
+    EXPECT_FLOAT_EQ(Fill(flow, "BarGiftFilled"), 0.2f);
+    EXPECT_GE(Fill(flow, "BarCardFilled"), 0.4f);
+}
+
 TEST(FilledBarContol, FreshInstallWinningLevel1ShowsAThird) {
     WinFlow flow(1);
     flow.Win();

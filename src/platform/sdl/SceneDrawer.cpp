@@ -478,7 +478,7 @@ void SceneDrawer::DrawCanvases(engine::World& world, bool below) {
                     k = 0.94f;
                     darken *= 0.85f;
                 }
-                if (!b->interactable) darken *= 0.7f;
+                if (!b->interactable && b->dimsWhenOff) darken *= 0.7f;
             }
             Modifier mod = ModifierOf(a, now_);
             k *= mod.scale;
