@@ -50,6 +50,20 @@ void Sweep(std::vector<float>& out, float start, float f0, float f1, float lengt
     }
 }
 
+// Adds low-passed noise (smoothing `k` a sample) dying away at `decay` a second: the body of a tap or a
+// knock.
+void Thud(std::vector<float>& out, float start, float length, float k, float gain, float decay,
+          unsigned& rng) {
+    const auto s0 = static_cast<std::size_t>(start * kSampleRate);
+    const auto n = static_cast<std::size_t>(length * kSampleRate);
+    float lp = 0;
+    for (std::size_t i = 0; i < n && s0 + i < out.size(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        lp += k * (Noise(rng) - lp);
+        out[s0 + i] += gain * lp * std::exp(-t * decay);
+    }
+}
+
 void Normalise(std::vector<float>& v, float peak) {
     float m = 0;
     for (float x : v)
@@ -207,12 +221,7 @@ std::vector<float> MakeLift(unsigned /*seed*/) {
 std::vector<float> MakePutDown(unsigned seed) {
     unsigned rng = seed * 2654435761u + 4242u;
     std::vector<float> out = Silence(0.12f);
-    float lp = 0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        float t = static_cast<float>(i) / kSampleRate;
-        lp += 0.06f * (Noise(rng) - lp);
-        out[i] = 2.0f * lp * std::exp(-t * 70);
-    }
+    Thud(out, 0, 0.12f, 0.06f, 2.0f, 70.0f, rng);
     Tone(out, 0, Note(-2), 0.1f, 0.5f, 45.0f, 0.2f, 0.002f);
     Normalise(out, 0.35f);
     return out;
@@ -224,14 +233,7 @@ std::vector<float> MakeRefuse(unsigned seed) {
     std::vector<float> out = Silence(0.26f);
     for (float at : {0.0f, 0.11f}) {
         Tone(out, at, Note(-17), 0.14f, 0.6f, 32.0f, 0.5f, 0.002f);  // about 165 Hz
-        float lp = 0;
-        const auto s0 = static_cast<std::size_t>(at * kSampleRate);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(0.03f * kSampleRate) && s0 + i < out.size();
-             ++i) {
-            float t = static_cast<float>(i) / kSampleRate;
-            lp += 0.1f * (Noise(rng) - lp);
-            out[s0 + i] += 0.8f * lp * std::exp(-t * 160);
-        }
+        Thud(out, at, 0.03f, 0.1f, 0.8f, 160.0f, rng);
     }
     Normalise(out, 0.5f);
     return out;
