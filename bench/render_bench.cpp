@@ -42,19 +42,20 @@ engine::Transform* AddBottle(engine::World& w, Vector3 at, int seed, float fill,
     auto* mask = w.CreateObject("bottleMaskSR", &rot->transform())->AddComponent<engine::SpriteRenderer>();
     mask->size = {0.8f, 2.4f};
     mask->sortingOrder = 1;
-    engine::Material& m = mask->EnsureMaterial("BottleLiquid");
-    const char* names[4] = {"_C1", "_C2", "_C3", "_C4"};
+    mask->kind = engine::DrawKind::Liquid;
+    engine::LiquidLook& look = mask->liquid;
     for (int i = 0; i < 4; ++i)
-        m.SetColor(names[i], *Color::FromHex(kPalette[(seed * 5 + i * 7) % 12]));
-    m.SetFloat("_FillAmount", fill);
-    m.SetFloat("_FA_1", 0.62f);
-    m.SetFloat("_FA_2", 0.42f);
-    m.SetFloat("_FA_3", 0.22f);
-    m.SetInt("_splash", 0);
-    m.SetColor("_Tc", *Color::FromHex("FEE67CFF"));
-    m.SetFloat("_elipse_size", 1.0f);
-    m.SetFloat("_elipse_height", 0.06f);
+        look.layer[i] = *Color::FromHex(kPalette[(seed * 5 + i * 7) % 12]);
+    look.fill = fill;
+    look.bounds[0] = 0.22f;
+    look.bounds[1] = 0.42f;
+    look.bounds[2] = 0.62f;
+    look.empty = false;
+    look.surface = *Color::FromHex("FEE67CFF");
+    look.ellipseSize = 1.0f;
+    look.ellipseHeight = 0.06f;
     auto* glass = w.CreateObject("BottleSprite", &rot->transform())->AddComponent<engine::SpriteRenderer>();
+    glass->kind = engine::DrawKind::BottleGlass;
     glass->sprite = "bottle:" + style;
     glass->size = {0.9f, 2.6f};
     glass->sortingOrder = 2;
@@ -90,7 +91,7 @@ std::unique_ptr<Board> MakeBoard(benchmark::State& state, int width = 720, int h
         line->sortingOrder = 10;
         auto* splash = w.CreateObject("Particle")->AddComponent<engine::ParticleHolder>();
         splash->transform().setLocalPosition(end);
-        splash->effect = "splash";
+        splash->kind = engine::ParticleHolder::Kind::Splash;
         splash->sortingOrder = 11;
         splash->Play();
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the gallery in docs/screens/ from the real game, headless, at three window shapes:
-# 450x800 (9:16), 720x1280 (9:16, full design pixels) and 1080x2400 (a 20:9 phone); landscape once.
+# 450x800 (9:16), 720x1280 (9:16, full design pixels) and 1080x2400 (a 20:9 phone), and held sideways
+# (1280x720); one 20:9 picture with a notch and a home indicator (--safe-area).
 # usage: tools/screens.sh [path/to/decant] [outdir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,11 +12,12 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
 # A drive run at one shape: $1 name, $2 window, $3 scene, then the commands on standard input (SHOT marks
-# where the picture is taken, SHOT2.. for more of one run).
+# where the picture is taken, SHOT2.. for more of one run). DRIVE_FLAGS adds flags to the run.
 drive() {
     local name=$1 window=$2 scene=$3 dir="$WORK/$1-$2"
+    # shellcheck disable=SC2086
     sed -e "s#SHOT\([0-9]*\)#$OUT/$name\1-$window.png#g" | "$BIN" drive --scene "$scene" --window "$window" \
-        --data-dir "$dir" >"$dir.log" 2>&1 || { echo "failed: $name $window"; cat "$dir.log"; exit 1; }
+        --data-dir "$dir" ${DRIVE_FLAGS:-} >"$dir.log" 2>&1 || { echo "failed: $name $window"; cat "$dir.log"; exit 1; }
     grep -q '"ok":false' "$dir.log" && { echo "a command failed: $name $window"; grep '"ok":false' "$dir.log"; exit 1; }
     return 0
 }
@@ -28,7 +30,7 @@ for a, b in json.load(sys.stdin)["solution"]:
 }
 SOLVE1=$(solution 1)
 
-for W in 450x800 720x1280 1080x2400; do
+for W in 450x800 720x1280 1080x2400 1280x720; do
     "$BIN" play --headless --scene 0 --frames 40 --window "$W" --data-dir "$WORK/start-$W" \
         --screenshot "$OUT/consent-$W.png" >/dev/null 2>&1
     drive tutorial "$W" 1 <<JSON
@@ -73,7 +75,61 @@ JSON
 {"op":"quit"}
 JSON
     done
+    # A locked shop item tapped: the shop says what unlocks it.
+    drive shoplocked "$W" 2 <<JSON
+{"op":"advance","seconds":0.5}
+{"op":"click","name":"clickOnShopbtn"}
+{"op":"advance","seconds":1}
+{"op":"click","name":"selectItem_tube_2"}
+{"op":"advance","seconds":0.3}
+{"op":"screenshot","path":"SHOT"}
+{"op":"quit"}
+JSON
+    # Three rows of bottles (level 78, fourteen and the extra slot), the board fitted between the bars.
+    drive board3 "$W" 2 <<JSON
+{"op":"set_pref","key":"current_Level_Index","int":78}
+{"op":"set_pref","key":"StartSpin","int":1}
+{"op":"load_scene","index":2}
+{"op":"advance","seconds":1}
+{"op":"screenshot","path":"SHOT"}
+{"op":"quit"}
+JSON
+    # The prize wheel opens by itself at a launch from level 12; its spin, then the prize card.
+    drive wheel "$W" 2 <<JSON
+{"op":"set_pref","key":"current_Level_Index","int":78}
+{"op":"load_scene","index":2}
+{"op":"advance","seconds":1}
+{"op":"screenshot","path":"SHOT"}
+{"op":"click","name":"SpinBtn"}
+{"op":"advance","seconds":6}
+{"op":"screenshot","path":"SHOT2"}
+{"op":"quit"}
+JSON
+    # Level 3's prompt: the new background, its preview and the choice.
+    drive prompt3 "$W" 2 <<JSON
+{"op":"set_pref","key":"current_Level_Index","int":3}
+{"op":"load_scene","index":2}
+{"op":"advance","seconds":1.5}
+{"op":"screenshot","path":"SHOT"}
+{"op":"quit"}
+JSON
+    # The stalemate panel (a board that one pour leaves without a move).
+    DRIVE_FLAGS="--levels tests/fixtures/drift/stalemate_levels.json" drive stalemate "$W" 2 <<JSON
+{"op":"advance","seconds":0.5}
+{"op":"tap_bottle","index":0}
+{"op":"advance","seconds":0.3}
+{"op":"tap_bottle","index":4}
+{"op":"advance","seconds":3}
+{"op":"screenshot","path":"SHOT"}
+{"op":"quit"}
+JSON
 done
+# A notch at the top and a home indicator at the foot: the bars move clear, the board fits between.
+DRIVE_FLAGS="--safe-area 110,0,70,0" drive safearea 1080x2400 2 <<JSON
+{"op":"advance","seconds":0.5}
+{"op":"screenshot","path":"SHOT"}
+{"op":"quit"}
+JSON
 # Colour symbols on: a hidden level (level 12), then its first pour half way.
 FIRST12=$("$BIN" levels solve --level 12 --json | python3 -c 'import json,sys; a,b=json.load(sys.stdin)["solution"][0]; print(a,b)')
 for W in 450x800 1080x2400; do
@@ -94,11 +150,6 @@ for W in 450x800 1080x2400; do
 {"op":"quit"}
 JSON
 done
-drive game 1280x720 2 <<JSON
-{"op":"advance","seconds":0.5}
-{"op":"screenshot","path":"SHOT"}
-{"op":"quit"}
-JSON
 
 # The no-win notice, the hint's hand and the daily puzzle's panel.
 python3 tools/advice_screens.py "$BIN" "$OUT" "$WORK"

@@ -40,7 +40,7 @@ BoardStage BuildBoardStage(engine::World& world, const levels::GameData& data, f
     lineObject->SetActive(false);
 
     stage.celebration = world.CreateObject("WinCelebration")->AddComponent<engine::ParticleHolder>();
-    stage.celebration->effect = "confetti";
+    stage.celebration->kind = engine::ParticleHolder::Kind::Confetti;
     stage.celebration->wholeView = true;
     stage.celebration->sortingOrder = 40;  // over the bottles, their marks and the stream
     return stage;

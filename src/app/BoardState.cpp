@@ -19,8 +19,7 @@ namespace {
 // The board of the scene: the game's level controller, or the tutorial step's level.
 struct Board {
     int level = 0;
-    int bottle_fulled = 0;
-    int filledToWin = 0;
+    const board::LiveBoard* live = nullptr;
     std::vector<const board::BottleController*> bottles;
 };
 
@@ -28,15 +27,13 @@ std::optional<Board> FindBoard(engine::World& world) {
     Board b;
     if (auto* levle = world.FindObjectOfType<levels::LevleGeneartor>()) {
         b.level = levle->currentlevelNumberTemp;
-        b.bottle_fulled = levle->bottle_fulled;
-        b.filledToWin = levle->m_currentLevel.Numberofbottles_FilledToWin;
+        b.live = &levle->live;
         b.bottles.assign(levle->bottles.begin(), levle->bottles.end());
         return b;
     }
     if (auto* step = world.FindObjectOfType<tutorial::TutorialLevelInstance>()) {
         b.level = step->getCurrentLevelIndex();
-        b.bottle_fulled = step->bottle_fulled;
-        b.filledToWin = step->m_currentLevel.Numberofbottles_FilledToWin;
+        b.live = &step->live;
         for (const tutorial::TutorialBottle* t : step->bottles)
             if (auto* c = t ? t->gameObject()->GetComponent<board::BottleController>() : nullptr)
                 b.bottles.push_back(c);
@@ -50,8 +47,8 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
     std::optional<Board> found = FindBoard(world);
     if (!found) return;
     answer["level"] = found->level;
-    answer["bottle_fulled"] = found->bottle_fulled;
-    answer["Numberofbottles_FilledToWin"] = found->filledToWin;
+    answer["bottle_fulled"] = found->live->value().bottlesCounted;
+    answer["Numberofbottles_FilledToWin"] = found->live->value().filledToWin;
     nlohmann::json bottles = nlohmann::json::array();
     for (const board::BottleController* b : found->bottles) {
         nlohmann::json colors = nlohmann::json::array();
@@ -85,7 +82,8 @@ void DescribeBoard(engine::World& world, nlohmann::json& answer) {
 std::optional<BoardSummary> SummariseBoard(engine::World& world) {
     std::optional<Board> found = FindBoard(world);
     if (!found) return std::nullopt;
-    BoardSummary s{found->level, found->bottle_fulled, found->filledToWin, true};
+    const core::Board& board = found->live->value();
+    BoardSummary s{found->level, board.bottlesCounted, board.filledToWin, true};
     for (const board::BottleController* b : found->bottles)
         if (b->Active || b->Set) s.idle = false;
     return s;
@@ -94,12 +92,7 @@ std::optional<BoardSummary> SummariseBoard(engine::World& world) {
 std::optional<core::Board> CoreBoard(engine::World& world) {
     std::optional<Board> found = FindBoard(world);
     if (!found) return std::nullopt;
-    core::Board board;
-    board.filledToWin = found->filledToWin;
-    board.bottlesCounted = found->bottle_fulled;
-    for (const board::BottleController* b : found->bottles)
-        board.bottles.push_back(b->state);
-    return board;
+    return found->live->value();
 }
 
 bool BottleCentre(engine::World& world, int index, engine::Vector3& centre) {

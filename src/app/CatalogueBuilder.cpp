@@ -94,6 +94,7 @@ bool EveryFirstMoveKeepsItSolvable(const common::Level& level, std::int64_t maxS
     options.maxStates = maxStates;
     options.order = order;
     const levels::SolverBoard coded = levels::BoardFromCore(start);
+    std::vector<levels::SolverBoard> after;
     const int n = static_cast<int>(start.bottles.size());
     for (int from = 0; from < n; ++from) {
         if (levels::IsComplete(coded.bottles[static_cast<std::size_t>(from)])) continue;
@@ -101,11 +102,11 @@ bool EveryFirstMoveKeepsItSolvable(const common::Level& level, std::int64_t maxS
             if (start.bottles[static_cast<std::size_t>(to)].count != 0) continue;
             core::Board board = start;
             if (!core::MakePour(board, from, to)) continue;
-            if (levels::Solve(board, options).status != levels::SolveStatus::Solvable) return false;
+            after.push_back(levels::BoardFromCore(board));
             break;  // the empty bottles are interchangeable
         }
     }
-    return true;
+    return levels::SolveEach(after, options) == levels::SolveStatus::Solvable;
 }
 
 void StoreSolution(common::Level& level, int levelNumber, std::int64_t maxStates,

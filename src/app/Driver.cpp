@@ -14,6 +14,7 @@
 #include "app/BoardState.h"
 #include "app/LevelVisit.h"
 #include "app/NameSuggestions.h"
+#include "app/PressAreas.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Rendering.h"
@@ -118,6 +119,12 @@ json Driver::Tap(engine::Vector2 screen) {
     return {{"ok", true}, {"frame", app_.world().time().frameCount}};
 }
 
+namespace {
+json RectJson(const PressArea& r) {
+    return json::array({r.x, r.y, r.w, r.h});
+}
+}  // namespace
+
 json Driver::Sounds(long long since) {
     using services::audio::AudioManager;
     const AudioManager* audio = AudioManager::PeekInstance();
@@ -167,6 +174,7 @@ const Driver::Op Driver::kOps[] = {
     {"click", &Driver::OpClick},
     {"state", &Driver::OpState},
     {"find", &Driver::OpFind},
+    {"controls", &Driver::OpControls},
     {"prefs", &Driver::OpPrefs},
     {"set_pref", &Driver::OpSetPref},
     {"delete_pref", &Driver::OpDeletePref},
@@ -272,8 +280,8 @@ json Driver::OpState(const Command&) {
 json Driver::OpFind(const Command& c) {
     auto name = TextArg(c.args, "name");
     if (!name) return Fail("find needs \"name\"");
-    json answer = {{"ok", true},      {"found", false},  {"active", nullptr},
-                   {"text", nullptr}, {"fill", nullptr}, {"interactable", nullptr}};
+    json answer = {{"ok", true},      {"found", false},          {"active", nullptr}, {"text", nullptr},
+                   {"fill", nullptr}, {"interactable", nullptr}, {"rect", nullptr}};
     engine::GameObject* o = app_.world().Find(*name);
     if (!o) {
         answer["closest"] = ClosestNames(app_.world(), *name, false);
@@ -285,7 +293,17 @@ json Driver::OpFind(const Command& c) {
     if (auto* t = o->GetComponent<engine::TextLabel>()) answer["text"] = t->text;
     if (auto* i = o->GetComponent<engine::Image>()) answer["fill"] = i->fillAmount;
     if (auto* b = o->GetComponent<engine::Button>()) answer["interactable"] = b->interactable;
+    if (o->activeInHierarchy())
+        if (std::optional<PressArea> area = PressAreaOf(*o)) answer["rect"] = RectJson(*area);
     return answer;
+}
+
+json Driver::OpControls(const Command&) {
+    json list = json::array();
+    for (const ShownControl& shown : ShownControls(app_.world()))
+        list.push_back(
+            {{"name", shown.object->name()}, {"rect", RectJson(shown.rect)}, {"text", shown.text}});
+    return {{"ok", true}, {"controls", list}};
 }
 
 json Driver::OpPrefs(const Command&) {

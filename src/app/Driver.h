@@ -57,6 +57,7 @@ class Driver {
     nlohmann::json OpClick(const Command& c);
     nlohmann::json OpState(const Command& c);
     nlohmann::json OpFind(const Command& c);
+    nlohmann::json OpControls(const Command& c);
     nlohmann::json OpPrefs(const Command& c);
     nlohmann::json OpSetPref(const Command& c);
     nlohmann::json OpDeletePref(const Command& c);

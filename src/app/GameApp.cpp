@@ -129,7 +129,10 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context, s
         engine::Log::Info("seed " + std::to_string(options_.seed) + " (from the clock; --seed " +
                           std::to_string(options_.seed) + " repeats this run)");
     // The design space the scenes lay out in follows the window's shape (constant width).
-    world_.setScreenSize(engine::FitScreen(options_.windowWidth, options_.windowHeight).design);
+    const engine::ScreenFit fit = engine::FitScreen(options_.windowWidth, options_.windowHeight);
+    world_.setScreenSize(fit.design);
+    world_.setSideRoom(fit.offsetX / fit.scale);
+    world_.setSafeInsets(options_.safeArea);
     // A folder that cannot be written: what can be read of it is played, in memory, and nothing is written.
     if (!folder.usable()) {
         engine::Log::Warning(folder.problem);

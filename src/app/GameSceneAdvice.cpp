@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include "app/GameSceneParts.h"
@@ -74,9 +75,10 @@ void BuildHint(GameSceneParts& parts, levels::OutlookWatcher* watcher) {
         rewarded->hint.HintRewarded = [hint] { hint->Paid("ad"); };
 
     // In the top bar, between the level list's button and the coins.
-    engine::Button* button = MakeButton(world, "Hint", parts.hud, {335, 48}, {90, 80}, kDark);
-    Picture(world, "Icon", &button->transform(), {335, 38}, {50, 50}, "icon:hint");
-    Label(world, "HintLabel", &button->transform(), {335, 74}, {90, 26}, "Hint", 20);
+    constexpr float x = 334;
+    engine::Button* button = MakeButton(world, "Hint", parts.hud, {x, kTopRowY}, {90, 80}, kDark);
+    Picture(world, "Icon", &button->transform(), {x, kTopRowY - 10}, {50, 50}, "icon:hint");
+    Label(world, "HintLabel", &button->transform(), {x, kTopRowY + 26}, {90, 26}, "Hint", 20);
     button->onClick.Add([hint] { hint->Hint(); });
     hint->HintButton = button->gameObject();
 
@@ -118,6 +120,14 @@ void BuildPlayTracker(GameSceneParts& parts) {
         engine::Transform* win = &parts.winningLogic->winPanel->transform();
         tracker->BestText = Label(world, "BestText", win, {360, 250}, {600, 40}, "", 30);
         tracker->BestTimeText = Label(world, "BestTimeText", win, {360, 281}, {600, 30}, "", 22);
+        // Under the screens that open over the win screen (the gift boxes, the bonus card): their shades
+        // cover the bests as they cover the rest.
+        int under = win->childCount();
+        for (engine::GameObject* over : {parts.winningLogic->GiftPanel, parts.winningLogic->BonusPanelGlobal})
+            if (over && over->transform().parent() == win)
+                under = std::min(under, over->transform().GetSiblingIndex());
+        tracker->BestTimeText->transform().SetSiblingIndex(under);
+        tracker->BestText->transform().SetSiblingIndex(under);
     }
 }
 }  // namespace

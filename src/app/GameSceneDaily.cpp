@@ -88,11 +88,13 @@ void BuildGameSceneDaily(GameSceneParts& parts) {
 
     const bool dailyGame = session && session->daily;
     // In the top bar, beside the hint.
+    constexpr float x = 446;
     engine::Button* button =
-        MakeButton(world, dailyGame ? "DailyLeave" : "Daily", parts.hud, {435, 48}, {90, 80}, kDark);
-    Picture(world, "Icon", &button->transform(), {435, 38}, {50, 50},
+        MakeButton(world, dailyGame ? "DailyLeave" : "Daily", parts.hud, {x, kTopRowY}, {90, 80}, kDark);
+    Picture(world, "Icon", &button->transform(), {x, kTopRowY - 10}, {50, 50},
             dailyGame ? "icon:close" : "icon:daily");
-    Label(world, "DailyLabel", &button->transform(), {435, 74}, {90, 26}, dailyGame ? "Leave" : "Daily", 20);
+    Label(world, "DailyLabel", &button->transform(), {x, kTopRowY + 26}, {90, 26},
+          dailyGame ? "Leave" : "Daily", 20);
     if (!session) {
         button->gameObject()->SetActive(false);
         return;

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/CentredRow.h"
 #include "app/GameSceneParts.h"
 #include "economy/BonusBehuvior.h"
 #include "economy/BonusOfferHolder.h"
@@ -24,10 +25,13 @@ using economy::kButtonCount;
 using engine::kDesignHeight;
 using engine::kDesignWidth;
 // The row of bonus buttons, design pixels: above the banner strip (the bottom 112 pixels), which would take
-// the presses on the buttons' lower half, and below the lowest row of bottles.
+// the presses on the buttons' lower half, and below the lowest row of bottles. The mix's two cancel
+// controls take the row's ends while it is armed, a thumb's gap from the buttons.
 constexpr float kButtonY = 1080;
-constexpr float kButtonSize = 116;
-constexpr float kButtonGap = 150;
+constexpr float kButtonSize = 104;
+constexpr float kButtonGap = kButtonSize + engine::kThumbGap;
+constexpr float kCancelX =
+    kDesignWidth / 2 - 1.5f * kButtonGap - kButtonSize / 2 - engine::kThumbGap - engine::kThumbTarget / 2;
 
 // A hidden full-screen panel whose shade swallows presses meant for the board, with a card in the middle.
 engine::GameObject* Panel(engine::World& world, const std::string& name, engine::Transform* parent,
@@ -70,6 +74,9 @@ engine::Template RewardPopUp() {
 
 void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvior* bonus) {
     const float left = kDesignWidth / 2 - static_cast<float>(kButtonCount - 1) / 2 * kButtonGap;
+    // The first levels show only some of the bonuses: the row stays centred for what it holds.
+    auto* row = world.CreateObject("BonusRow")->AddComponent<CentredRow>();
+    row->spacing = kButtonGap;
     for (int i = 0; i < kButtonCount; ++i) {
         const size_t k = static_cast<size_t>(i);
         const engine::Vector2 at{left + kButtonGap * static_cast<float>(i), kButtonY};
@@ -81,10 +88,11 @@ void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvi
         look->cornerRadius = 24;
         o->AddComponent<engine::Button>()->onClick.Add([bonus, i] { bonus->DelAndUseBonus(i); });
         bonus->AddBottleSwitch[k] = look;
+        row->members.push_back(o);
         engine::Image* icon = Picture(world, "Icon", &o->transform(), at, {84, 84}, common::kBonuses[k].icon);
         if (i == economy::kMix) bonus->UiColorSwitch = icon;
         // The badge rides on the corner, outside the round pictogram's circle.
-        const engine::Vector2 badge{at.x + 48, at.y - 48};
+        const engine::Vector2 badge{at.x + 40, at.y - 44};
         engine::Image* count = Picture(world, "BonusTextIcon_" + std::to_string(i), &o->transform(), badge,
                                        {46, 46}, "circle:count", engine::Color{0.9f, 0.25f, 0.25f, 1});
         bonus->BonusTextIcon[k] = count->gameObject();
@@ -111,11 +119,10 @@ void BuildBonusButtons(engine::World& world, engine::Transform* hud, BonusBehuvi
     }
     // Shown only while the mix is armed: each leaves the mix mode and gives the mix back.
     for (int i = 0; i < 2; ++i) {
-        // Above the row of bonus buttons, clear of their count badges.
-        const engine::Vector2 at{i == 0 ? 90.0f : kDesignWidth - 90, kButtonY - 115};
-        engine::Button* cancel = MakeButton(world, "switchButton_" + std::to_string(i), hud, at, {120, 70},
+        const engine::Vector2 at{i == 0 ? kCancelX : kDesignWidth - kCancelX, kButtonY};
+        engine::Button* cancel = MakeButton(world, "switchButton_" + std::to_string(i), hud, at, {96, 72},
                                             {0.3f, 0.3f, 0.36f, 0.95f});
-        Label(world, "Label", &cancel->transform(), at, {120, 70}, "Cancel", 26);
+        Label(world, "Label", &cancel->transform(), at, {96, 72}, "Cancel", 22);
         cancel->gameObject()->GetComponent<engine::UIRect>()->anchor = engine::Anchor::Bottom;
         cancel->onClick.Add([bonus] { bonus->CancelSwitch(); });
         cancel->gameObject()->SetActive(false);

@@ -23,6 +23,9 @@ class SceanLoader;
 
 namespace decant::app {
 
+// The top row of controls (settings, level list, hint, daily) and the coin counter, design pixels.
+inline constexpr float kTopRowY = 110;
+
 // The game scene is built in parts, one per subsystem, each in its own file. The board part runs
 // first and makes what the others wire into; then each part adds its objects and sets the peers'
 // fields and hooks. Everything runs inside the scene's build, so no component has woken yet.

@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/GameSceneParts.h"
@@ -11,6 +15,7 @@
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/UiBuild.h"
+#include "platform/store/PrefStore.h"
 #include "shell/MainLevelListManager.h"
 
 namespace decant::app {
@@ -44,8 +49,8 @@ std::vector<SaveLoadData::BottleState> BoardOf(const LevleGeneartor& lg) {
     return states;
 }
 
-void SaveBoard(LevleGeneartor& lg, SaveLoadData& save) {
-    save.Save(BoardOf(lg), lg.bottle_fulled, lg.Add_bottle_used);
+bool SaveBoard(LevleGeneartor& lg, SaveLoadData& save) {
+    return save.Save(BoardOf(lg), lg.bottle_fulled, lg.Add_bottle_used);
 }
 
 // Rewrites the bottles that have a record from the file, then refreshes the bonus buttons and recounts.
@@ -54,16 +59,18 @@ void LoadBoard(LevleGeneartor& lg, SaveLoadData& save) {
     const auto loaded = save.Load(states);
     if (!loaded) return;
     lg.Add_bottle_used = loaded->BootleIsUsed;
-    lg.bottle_fulled = loaded->bottle_fulled_temp;
+    lg.live.SetCounted(loaded->bottle_fulled_temp);
     for (std::size_t i = 0; i < lg.bottles.size() && i < loaded->applied.size(); ++i) {
         if (!loaded->applied[i]) continue;
         BottleController& b = *lg.bottles[i];
         const SaveLoadData::BottleState& s = states[i];
-        b.state.layers = s.bottle.layers;
-        b.state.count = s.bottle.count;
-        b.state.hidden = s.bottle.hidden;
-        b.state.placeholder = s.bottle.placeholder;
-        b.state.revealed = s.bottle.revealed;
+        lg.live.Change(static_cast<int>(i), [&s](core::Bottle& c) {
+            c.layers = s.bottle.layers;
+            c.count = s.bottle.count;
+            c.hidden = s.bottle.hidden;
+            c.placeholder = s.bottle.placeholder;
+            c.revealed = s.bottle.revealed;
+        });
         b.topColor = s.topColor;
         if (b.ShaderMat) b.ShaderMat->SetFloat("_FillAmount", s.fillAmount);
         b.numberOfTopColorLayers = s.numberOfTopColorLayers;
@@ -106,8 +113,9 @@ engine::GameObject* BuildStaleMatePanel(engine::World& world, engine::Transform*
     panel->AddComponent<engine::Image>()->color = engine::Color{0, 0, 0, 0.75f};
     // A card under the title and the buttons, so none of them sits on the bottles.
     engine::GameObject* card = world.CreateObject("Card", &panel->transform());
-    card->transform().setPosition({kDesignWidth / 2, 640, 0});
-    card->AddComponent<engine::UIRect>()->size = {580, 520};
+    // Tall enough for the title, the message and the three choices the economy part puts on it.
+    card->transform().setPosition({kDesignWidth / 2, 680, 0});
+    card->AddComponent<engine::UIRect>()->size = {600, 640};
     auto* face = card->AddComponent<engine::Image>();
     face->color = {0.16f, 0.18f, 0.3f, 1};
     face->cornerRadius = 32;
@@ -116,7 +124,8 @@ engine::GameObject* BuildStaleMatePanel(engine::World& world, engine::Transform*
     title->transform().setPosition({kDesignWidth / 2, 460, 0});
     title->AddComponent<engine::UIRect>()->size = {600, 90};
     auto* text = title->AddComponent<engine::Text>();
-    text->text = "No more moves";
+    // The check also stops at a board whose only pours move one layer: a question stays true there.
+    text->text = "Stuck?";
     text->fontSize = 56;
     text->bold = true;
     panel->SetActive(false);
@@ -142,8 +151,16 @@ void BuildGameSceneSave(GameSceneParts& parts) {
     save->persistentDataPath = parts.context.dataDir;
     levle->saveLoadData = save;
     const engine::Weak<SaveLoadData> file(save);
-    levle->hooks.saveBoard = [levle, file] {
-        if (SaveLoadData* s = file.get()) SaveBoard(*levle, *s);
+    // The board's revision as last written: asked again for the same board (and the file still stands for
+    // it), the save writes nothing.
+    using Written = std::pair<std::uint64_t, bool>;  // the revision, and whether the extra bottle was used
+    auto written = std::make_shared<std::optional<Written>>();
+    levle->hooks.saveBoard = [levle, file, written] {
+        SaveLoadData* s = file.get();
+        if (!s) return;
+        const Written now{levle->Board().revision, levle->Add_bottle_used};
+        if (*written == now && store::Prefs::GetInt(s->flagKey, 0) == 1) return;
+        if (SaveBoard(*levle, *s)) *written = now;
     };
     levle->hooks.deleteSave = [file] {
         if (SaveLoadData* s = file.get()) s->DelSave();

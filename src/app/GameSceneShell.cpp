@@ -1,4 +1,6 @@
+#include "app/BoardFit.h"
 #include "app/GameSceneParts.h"
+#include "app/TurnPhoneHint.h"
 #include "common/Scenes.h"
 #include "levels/play/LevleGeneartor.h"
 #include "services/rating/RateUs.h"
@@ -9,13 +11,25 @@
 
 namespace decant::app {
 
-// The shell's part: scene transitions behind the fade, the camera fit that keeps the designed width on
-// any screen, and the hidden panels the game scene manager opens (level list, settings, rating prompts).
+// The shell's part: scene transitions behind the fade, the camera fits (the designed width on any screen,
+// then the board to the free band), and the hidden panels the game scene manager opens (level list, settings,
+// rating prompts).
 void BuildGameSceneShell(GameSceneParts& parts) {
     engine::World& world = parts.world;
     parts.camera->gameObject()->AddComponent<services::small::CameraConstantWidth>();
+    // After the constant-width fit: the bottles then fill the band between the top rows and the bonus row.
+    auto* fit = parts.camera->gameObject()->AddComponent<BoardFit>();
+    levels::LevleGeneartor* levle = parts.levle;
+    fit->slots = [levle] {
+        std::vector<engine::Vector3> at;
+        for (engine::Transform* slot : levle->bottlesPositions)
+            at.push_back(slot->position());
+        return at;
+    };
+    fit->backdrop = levle->BackgroundImage;
 
-    shell::SceanLoader* loader = shell::BuildSceanLoader(world);
+    BuildTurnPhoneHint(world);
+    shell::SceanLoader* loader = shell::BuildSceanLoader(world, parts.levle->BackgroundImage);
     parts.sceanLoader = loader;
     parts.levle->hooks.loadGameScene = [loader](bool fadeOnly) {
         loader->LoadScene(common::kGameScene, fadeOnly ? shell::SceanLoader::LoadMode::Fade

@@ -26,11 +26,14 @@ constexpr int kShadeOrder = 18;    // above the bottles (1 to 8) and their glow,
 constexpr float kShadeSize = 200;  // world units: the whole view, whatever the screen's shape
 const engine::Color kFrameColor{1.0f, 0.86f, 0.3f, 1};
 
+const engine::Color kPrimary{0.1f, 0.5f, 0.27f, 1}, kSecondary{0.3f, 0.32f, 0.42f, 1};
+
 engine::Button* TextButton(engine::World& world, const std::string& name, engine::Transform* parent,
-                           engine::Vector2 centre, engine::Vector2 size, const std::string& text) {
+                           engine::Vector2 centre, engine::Vector2 size, const std::string& text,
+                           engine::Color color = kPrimary) {
     engine::GameObject* o = UiObject(world, name, parent, centre, size);
     auto* image = o->AddComponent<engine::Image>();
-    image->color = {0.1f, 0.5f, 0.27f, 1};
+    image->color = color;
     image->cornerRadius = 24;
     Label(world, name + "Label", &o->transform(), centre, size, text, 36);
     return o->AddComponent<engine::Button>();
@@ -107,21 +110,28 @@ void BuildTutorialShop(GameSceneParts& parts) {
     auto* shop = panel->AddComponent<tutorial::TutorialShop>();
     shop->levleGeneartor = parts.levle;
     engine::Transform* t = &panel->transform();
-    auto* bg = UiObject(world, "BG", t, {360, 560}, {360, 640})->AddComponent<engine::Image>();
+    // A card: what opened, the coins, the new background's preview, then the choice (try it, or close).
+    auto* card = UiObject(world, "Card", t, {360, 640}, {600, 880})->AddComponent<engine::Image>();
+    card->color = {0.16f, 0.18f, 0.3f, 1};
+    card->cornerRadius = 32;
+    card->raycastTarget = false;
+    Label(world, "Title", t, {360, 255}, {560, 70}, "New background!", 48);
+    Picture(world, "CoinIcon", t, {310, 325}, {44, 44}, "coin");
+    shop->Coin = Label(world, "Coin", t, {400, 325}, {140, 50}, "", 34);
+    shop->Coin->alignment = engine::Text::Align::Left;
+    auto* bg = UiObject(world, "BG", t, {360, 600}, {270, 480})->AddComponent<engine::Image>();
     bg->cornerRadius = 24;
     bg->raycastTarget = false;
     shop->BG = bg;
-    shop->Coin = Label(world, "Coin", t, {360, 180}, {300, 60}, "", 40);
     // The hint's control previews the second background and chooses it in the shop: the level 3 prompt
     // shows with the grant of one more background.
-    TextButton(world, "SwitchBG", t, {360, 960}, {420, 100}, "Try it")->onClick.Add([shop] {
+    TextButton(world, "SwitchBG", t, {360, 905}, {420, 100}, "Try it")->onClick.Add([shop] {
         shop->SwitchBG();
         if (auto* list = shop->world().FindObjectOfType<economy::ShopList>()) list->TutBackSelected(2);
     });
     auto* close = panel->AddComponent<services::small::DisableThis>();
-    TextButton(world, "DisableThisGameObj", t, {360, 1090}, {420, 90}, "Close")->onClick.Add([close] {
-        close->DisableThisGameObj();
-    });
+    TextButton(world, "DisableThisGameObj", t, {360, 1030}, {420, 80}, "Close", kSecondary)
+        ->onClick.Add([close] { close->DisableThisGameObj(); });
     panel->SetActive(false);
     // The hub shows it as its level 3 prompt.
     if (shell::GameScManger* hub = parts.gameScManger) {

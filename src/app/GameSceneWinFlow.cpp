@@ -25,7 +25,6 @@ using economy::WinningLogic;
 
 using engine::kDesignHeight;
 using engine::kDesignWidth;
-constexpr float kTopRowY = 110;      // the top row of controls and the coin counter, design pixels
 constexpr int kWinCanvasOrder = 90;  // over the board's interface, under the input block (100)
 constexpr float kNeedleLeft = 120;   // the needle's strip, design pixels
 constexpr float kNeedleWidth = 480;
@@ -140,8 +139,10 @@ economy::MultiplHolder* BuildNeedle(engine::World& world, engine::Transform* pan
     auto* slider = UiObject(world, "SliderMover", &multiply->transform(), {360, y}, {480, 50})
                        ->AddComponent<engine::Slider>();
     slider->SetValue(1);
-    slider->onValueChanged.Add([marker, y](float v) {
-        marker->transform().setPosition({kNeedleLeft + kNeedleWidth * v, y, 0});
+    // Only across: its height is the bar's, wherever the screen's shape moved the panel.
+    slider->onValueChanged.Add([marker](float v) {
+        const engine::Vector3 p = marker->transform().position();
+        marker->transform().setPosition({kNeedleLeft + kNeedleWidth * v, p.y, p.z});
     });
     multiply->SetActive(false);
     needle->Multiply = multiply;
@@ -230,6 +231,7 @@ economy::GiftLogic* BuildGiftBoxes(engine::World& world, engine::Transform* win,
         engine::Button* box = MakeButton(world, "GiftSelected_" + std::to_string(i), boxes, c, {220, 220},
                                          engine::Color{0.55f, 0.3f, 0.75f, 1});
         engine::GameObject* o = box->gameObject();
+        box->dimsWhenOff = false;  // an opened box shows its prize bright; a closed one shows its lid
         o->AddComponent<engine::Animator>();
         gift->CoinGraphics[k] =
             Picture(world, "CoinGraphics", &o->transform(), {c.x, c.y - 30}, {90, 90}, "coin")->gameObject();
@@ -366,7 +368,7 @@ void BuildHubControls(engine::World& world, engine::Transform* hud, shell::GameS
                                           engine::Color{0.2f, 0.24f, 0.32f, 0.9f});
     Picture(world, "Icon", &settings->transform(), {60, kTopRowY}, {56, 56}, "icon:settings");
     OnClick(settings, [hub] { hub->clickONcloseSettings(); });
-    engine::Button* levels = MakeButton(world, "openLevelList", hud, {190, kTopRowY}, {150, 70},
+    engine::Button* levels = MakeButton(world, "openLevelList", hud, {196, kTopRowY}, {140, 72},
                                         engine::Color{0.2f, 0.24f, 0.32f, 0.9f}, "Levels", 30);
     OnClick(levels, [hub] { hub->openLevelList(); });
     // A tester's way past a level, shown in test mode only.

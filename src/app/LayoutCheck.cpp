@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/PressAreas.h"
 #include "platform/engine/UI.h"
 
 namespace decant::app {
@@ -78,9 +79,9 @@ std::size_t DrawIndex(const std::vector<engine::GameObject*>& ordered, const eng
 
 }  // namespace
 
-LayoutRules LayoutRules::For(engine::Vector2 screen) {
+LayoutRules LayoutRules::For(engine::Vector2 screen, engine::SafeInsets insets) {
     LayoutRules r;
-    r.safe = engine::SafeArea::For(screen);
+    r.safe = engine::SafeArea::For(screen, insets);
     return r;
 }
 
@@ -138,8 +139,10 @@ std::vector<LayoutFault> CheckLayout(engine::World& world, const LayoutRules& ru
         }
         if (!Shows(*o)) continue;
         if (IsBackdrop(*o, screen)) continue;
-        if (b.y0 < rules.safe.top - 0.5f || b.y1 > rules.safe.bottom + 0.5f || b.x0 < -0.5f ||
-            b.x1 > screen.x + 0.5f)
+        // In the room beside the game on a window held sideways (the hint to turn the phone).
+        if (world.sideRoom() > 0 && (b.x1 <= 0.5f || b.x0 >= screen.x - 0.5f)) continue;
+        if (b.y0 < rules.safe.top - 0.5f || b.y1 > rules.safe.bottom + 0.5f ||
+            b.x0 < rules.safe.left - 0.5f || b.x1 > rules.safe.right + 0.5f)
             faults.push_back({"outside the safe area: " + Describe(*o, b)});
         else if (b.Overlaps(banner))
             faults.push_back({"under the banner: " + Describe(*o, b)});
@@ -183,14 +186,62 @@ std::vector<LayoutFault> CheckLayout(engine::World& world, const LayoutRules& ru
                 faults.push_back({"a text over a picture: " + Describe(*o, b) + " over " + Describe(*p, pb)});
         }
     }
+    // Press areas: a thumb's size each, a thumb's gap between neighbours.
+    auto pressBox = [](engine::GameObject& o) {
+        auto* r = o.GetComponent<engine::UIRect>();
+        engine::Vector2 c = r->Center(), s = r->HitSize();
+        return Box{c.x - s.x / 2, c.y - s.y / 2, c.x + s.x / 2, c.y + s.y / 2};
+    };
+    auto grown = [](Box b, float by) { return Box{b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; };
+    const float halfGap = engine::kThumbGap / 2;
+    for (auto& [c, drawn] : controls) {
+        Box p = pressBox(*c);
+        if (p.x1 - p.x0 < engine::kThumbTarget - 0.5f || p.y1 - p.y0 < engine::kThumbTarget - 0.5f)
+            faults.push_back({"too small to tap: " + Describe(*c, p)});
+    }
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
-            auto& [a, ab] = controls[i];
-            auto& [b, bb] = controls[j];
+            engine::GameObject* a = controls[i].first;
+            engine::GameObject* b = controls[j].first;
             if (IsAncestor(*a, *b) || IsAncestor(*b, *a)) continue;
-            if (ab.Overlaps(bb))
-                faults.push_back({"overlapping controls: " + Describe(*a, ab) + " and " + Describe(*b, bb)});
+            Box ab = pressBox(*a), bb = pressBox(*b);
+            if (grown(ab, halfGap).Overlaps(grown(bb, halfGap), 0.5f))
+                faults.push_back(
+                    {"controls too close to tap apart: " + Describe(*a, ab) + " and " + Describe(*b, bb)});
         }
+    // The board lies under every canvas: under a cover nothing of it takes presses.
+    if (!cover) {
+        std::vector<std::pair<engine::GameObject*, Box>> bottles;
+        for (auto& owned : world.objects()) {
+            engine::GameObject* o = owned.get();
+            if (o->destroyed() || !o->activeInHierarchy() || o->GetComponent<engine::UIRect>()) continue;
+            if (auto area = BottlePressArea(*o))
+                bottles.push_back({o, {area->x, area->y, area->x1(), area->y1()}});
+        }
+        for (std::size_t i = 0; i < bottles.size(); ++i) {
+            const auto& [o, b] = bottles[i];
+            // The room its row leaves: the nearest neighbour's centre at the same height, else the screen.
+            float room = screen.x;
+            const float cx = (b.x0 + b.x1) / 2, cy = (b.y0 + b.y1) / 2;
+            for (std::size_t j = 0; j < bottles.size(); ++j) {
+                const Box& n = bottles[j].second;
+                if (j == i || std::fabs((n.y0 + n.y1) / 2 - cy) > 1) continue;
+                room = std::min(room, std::fabs((n.x0 + n.x1) / 2 - cx));
+            }
+            if (b.x1 - b.x0 < std::min(kBottlePressWidth, room) - 0.5f)
+                faults.push_back({"a bottle too narrow to tap: " + Describe(*o, b)});
+            for (std::size_t j = i + 1; j < bottles.size(); ++j)
+                if (b.Overlaps(bottles[j].second, 0.5f))
+                    faults.push_back({"overlapping bottles: " + Describe(*o, b) + " and " +
+                                      Describe(*bottles[j].first, bottles[j].second)});
+            for (auto& [c, drawn] : controls) {
+                Box p = pressBox(*c);
+                if (grown(b, halfGap).Overlaps(grown(p, halfGap), 0.5f))
+                    faults.push_back(
+                        {"a bottle too close to a control: " + Describe(*o, b) + " and " + Describe(*c, p)});
+            }
+        }
+    }
     return faults;
 }
 

@@ -381,15 +381,13 @@ std::optional<std::string> ReplaySolution(const Level& level, const std::vector<
                    std::to_string(want);
         }
         // A pour changes its two bottles only, in either rule: those two are compared.
-        core::Board two;
-        for (const int i : {m.from, m.to})
-            two.bottles.push_back(board.bottles[static_cast<std::size_t>(i)]);
-        const levels::SolverBoard made2 = levels::BoardFromCore(two, nullptr, &codes);
-        for (std::size_t k = 0; k < 2; ++k) {
-            const auto i = static_cast<std::size_t>(k == 0 ? m.from : m.to);
-            if (made2.bottles[k] != expected.bottles[i] ||
-                (!expected.hidden.empty() &&
-                 (made2.hidden.size() != 2 || !(made2.hidden[k] == expected.hidden[i]))))
+        for (const int i : {m.from, m.to}) {
+            const auto at = static_cast<std::size_t>(i);
+            levels::SolverBottle layers;
+            levels::SolverHidden part;
+            levels::CodeBottle(board.bottles[at], codes, layers, expected.hidden.empty() ? nullptr : &part);
+            if (layers != expected.bottles[at] ||
+                (!expected.hidden.empty() && !(part == expected.hidden[at])))
                 return which() + " leaves another board than the solver's";
         }
     }

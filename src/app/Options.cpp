@@ -16,7 +16,7 @@ constexpr const char* kPlayUsage =
     "decant play  [--headless] [--bot] [--levels-count N] [--screenshot PNG --frames N]\n"
     "                    [--state-out FILE] [--data-dir DIR] [--levels FILE] [--data DIR] [--sim FILE]\n"
     "                    [--seed N] [--scene N] [--step S] [--window WxH] [--renderer gl|software]\n"
-    "                    [--date YYYY-MM-DD]\n";
+    "                    [--date YYYY-MM-DD] [--safe-area T,R,B,L]\n";
 constexpr const char* kDriveUsage =
     "decant drive [the flags of play] [--record FILE | --replay FILE]\n"
     "                    one JSON command a line on standard input, one JSON answer a line (README's\n"
@@ -35,8 +35,9 @@ const std::string kAll = std::string("usage: ") + kPlayUsage + "       " + kDriv
 const char* const kUsage = kAll.c_str();
 
 const std::vector<std::string>& ReplayableFlags() {
-    static const std::vector<std::string> flags = {"--levels", "--data", "--sim",    "--scene",
-                                                   "--step",   "--date", "--window", "--headless"};
+    static const std::vector<std::string> flags = {"--levels", "--data",     "--sim",
+                                                   "--scene",  "--step",     "--date",
+                                                   "--window", "--headless", "--safe-area"};
     return flags;
 }
 
@@ -143,6 +144,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return *error = "--window needs WxH in pixels, each from 64 to 8192 (450x800)", std::nullopt;
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--safe-area") {
+            // Four insets in design pixels, each within half the design's width (a deeper one leaves no
+            // game).
+            float edge[4] = {};
+            bool good = value(v);
+            std::size_t from = 0;
+            for (int i = 0; good && i < 4; ++i) {
+                const std::size_t comma = i < 3 ? v.find(',', from) : v.size();
+                good = comma != v.npos && ParseNumber(v.substr(from, comma - from), edge[i]) &&
+                       std::isfinite(edge[i]) && edge[i] >= 0 && edge[i] <= 360;
+                from = comma + 1;
+            }
+            if (!good)
+                return *error = "--safe-area needs T,R,B,L in design pixels, each from 0 to 360",
+                       std::nullopt;
+            o.safeArea = {edge[0], edge[1], edge[2], edge[3]};
         } else if (a == "--renderer") {
             if (!value(v) || (v != "gl" && v != "software"))
                 return *error = "--renderer needs gl or software", std::nullopt;

@@ -33,6 +33,7 @@ struct Options {
     int levelsCount = -1;              // --levels-count: the bot stops after winning this many levels
     int windowWidth = 450, windowHeight = 800;  // --window WxH: the window's and screenshots' pixels
     std::string renderer;  // --renderer gl|software: how a window draws (empty: GL unless it is software)
+    engine::SafeInsets safeArea;    // --safe-area T,R,B,L: the device's insets, design pixels
     std::vector<std::string> rest;  // arguments of `decant levels`
 };
 

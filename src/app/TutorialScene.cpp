@@ -3,6 +3,7 @@
 
 #include "app/BoardStage.h"
 #include "app/Scenes.h"
+#include "app/TurnPhoneHint.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Rendering.h"
 #include "platform/engine/UI.h"
@@ -70,7 +71,8 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     game->AnimMover = hand;
     game->Offset = {0.25f, -2.0f};
 
-    shell::SceanLoader* loader = shell::BuildSceanLoader(world);
+    BuildTurnPhoneHint(world);
+    shell::SceanLoader* loader = shell::BuildSceanLoader(world, stage.background);
 
     auto* manager = world.CreateObject("TutorialGameManager")->AddComponent<tutorial::TutorialGameManager>();
     manager->sceanLoader = loader;
@@ -94,7 +96,8 @@ void BuildTutorialScene(engine::World& world, const SceneContext& context) {
     winPanel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.7f};
     engine::Transform* winT = &winPanel->transform();
     // The title and the buttons on a card of their own, clear of the board.
-    auto* card = UiObject(world, "WinCard", winT, {360, 670}, {580, 560})->AddComponent<engine::Image>();
+    // As wide as the screen's margins allow: the board's outer bottles stay under it.
+    auto* card = UiObject(world, "WinCard", winT, {360, 670}, {700, 560})->AddComponent<engine::Image>();
     card->color = {0.16f, 0.18f, 0.3f, 1};
     card->cornerRadius = 32;
     card->raycastTarget = false;

@@ -14,7 +14,8 @@ class LevelLink {
   public:
     // Records the source `one` and the target `two` of the pour about to start (the back-step history).
     virtual void AddColor(BottleController* one, BottleController* two) = 0;
-    // A bottle has been completed: count it.
+    // A bottle has been completed and the board has counted it: show the count, and win when it was the
+    // last one the level needs.
     virtual void full_abottle() = 0;
     // The board changed: refresh the snapshot a restyle rebuilds from.
     virtual void UpdateTempColorToSwitcBottle() = 0;

@@ -25,12 +25,14 @@ void BottleController::Init(LevelLink* levle, GameController* game, BonusLink* b
             sr->sprite = levleGeneartor->CorkPicture();
         Cork->SetActive(false);
     }
-    if (HidenMode) unlockedColor = 4;
 }
 
-void BottleController::SetUp(const std::array<Color, kCapacity>& layers, int count) {
-    state.layers = layers;
-    state.count = count;
+void BottleController::Change(const std::function<void(core::Bottle&)>& change) {
+    if (liveBoard && liveBoard->Look(Pos) == this) {
+        liveBoard->Change(Pos, change);
+    } else {
+        change(shown_);
+    }
 }
 
 bool BottleController::IsHiddenSlot(int j) const {
@@ -38,7 +40,7 @@ bool BottleController::IsHiddenSlot(int j) const {
 }
 
 void BottleController::LowerUnlockedColor() {
-    core::Reveal(state);
+    Change(core::Reveal);
 }
 
 // [SECTION] Top colour and top run
@@ -74,22 +76,45 @@ void BottleController::SaveColor() {
 
 void BottleController::startColorTransfer() {
     BottleController* target = bottleControllerRef;
-    if (!target) return;
-    const core::Pour pour = core::PlanPour(state, target->state);
+    // A pour runs on a board: both bottles must draw slots of the same one.
+    if (!target || !liveBoard || target->liveBoard != liveBoard || liveBoard->Look(Pos) != this ||
+        liveBoard->Look(target->Pos) != target)
+        return;
+    const core::Pour pour = core::PlanPour(liveBoard->value(), Pos, target->Pos);
     if (!pour) return;
-    pour_ = pour;
     ChooseRoatationAndDirection();
     numberOfColorsToTransfer = pour.layers;
     rotationIndex = pour.layers - numberOfColorsInBottle + 3;
     // The target's hidden layers are revealed by what it held before the pour, as its material shows them.
-    core::Reveal(target->state);
-    // The target's new layers are written and counted at once; the source gives its up when the tilt ends.
-    core::BeginPour(state, target->state, pour);
+    target->Change(core::Reveal);
+    // The board plans the whole pour and writes the target's new layers at once; it steps the rest.
+    const float dt = engine::Time::deltaTime();
+    const core::PourPlan plan = liveBoard->Begin(Pos, target->Pos, TiltPaceFor(),
+                                                 dt > 0 ? dt : static_cast<float>(engine::kFixedStep));
+    if (!plan.pour) return;
+    pourSerial_ = plan.serial;
     ++target->inflows_;
     target->topColor = pour.color;
     target->UpdateColorsOnShader();
-    ++pourSerial_;
     StartSequence(MoveBottle(target));
+}
+
+bool BottleController::Animates(int serial) const {
+    if (pourSerial_ == serial) return true;
+    const core::PourPlan* plan = liveBoard ? core::FindPour(liveBoard->value(), serial) : nullptr;
+    if (!plan) return false;
+    const BottleController* source = liveBoard->Look(plan->pour.from);
+    return source && source->pourSerial_ == serial && source->bottleControllerRef == this;
+}
+
+void BottleController::ShowSettled(bool streamDone) {
+    SnapFill();
+    UpdtColor();
+    if (streamDone && lineRenderer) lineRenderer->gameObject()->SetActive(false);
+}
+
+const core::PourPlan* BottleController::RunningPour() const {
+    return liveBoard && pourSerial_ > 0 ? core::FindPour(liveBoard->value(), pourSerial_) : nullptr;
 }
 
 // [SECTION] Becoming empty and completion
@@ -116,7 +141,7 @@ void BottleController::SecondUpdate() {
 
 bool BottleController::testMuchColors() {
     const bool same = HoldsOneColour();
-    if (same && HidenMode) unlockedColor = 0;
+    if (same && HidenMode) Change([](core::Bottle& b) { b.revealed = 0; });
     return same;
 }
 
@@ -125,15 +150,11 @@ void BottleController::MarkFull(bool full) {
     if (Cork) Cork->SetActive(full);
     if (bottleFull_Effects) bottleFull_Effects->SetActive(full);
     if (collider) collider->setEnabled(!full);
-    Full = full;
+    Change([full](core::Bottle& b) { b.full = full; });
     t_1 = !full;
 }
 
-void BottleController::is_ref_full() {
-    // A bottle that an earlier pour's step has already completed stays completed: a second pour into it ends
-    // with its own step, which must neither count it again nor take its completion away. A bottle that has
-    // meanwhile become the source of a new pour is never completed.
-    const core::Completion completion = core::Complete(state);
+void BottleController::is_ref_full(core::Completion completion) {
     t_1 = !Full;
     if (completion == core::Completion::Completed) {
         // A lifted bottle being completed goes back down: a full bottle is never a source.
@@ -152,15 +173,9 @@ void BottleController::is_ref_full() {
     if (levleGeneartor) levleGeneartor->UpdateTempColorToSwitcBottle();
 }
 
-void BottleController::LateFul() {
-    if (BottleController* target = lateFulTarget_.get()) {
-        target->is_ref_full();
-        // A newer pour from this bottle owns bottleControllerRef now; only the pour that scheduled this step
-        // may clear it.
-        if (pourSerial_ == lateFulSerial_ && bottleControllerRef == target) bottleControllerRef = nullptr;
-    }
-    lateFulTarget_ = {};
-    if (levleGeneartor) levleGeneartor->Save();
+void BottleController::LateFul(int serial, const BottleController* target) {
+    // A newer pour from this bottle owns bottleControllerRef now; only the pour whose step ran may clear it.
+    if (pourSerial_ == serial && bottleControllerRef == target) bottleControllerRef = nullptr;
 }
 
 // [SECTION] Mix
@@ -175,7 +190,7 @@ void BottleController::ColorSwitcher() {
         if (bonusBehuvior) bonusBehuvior->CancelSwitch();
         return;
     }
-    core::Mix(state);
+    Change([](core::Bottle& b) { core::Mix(b); });
     UpdateColorsOnShader();
     UpadateTopColorValues();
     UpdateTop();
@@ -197,7 +212,7 @@ void BottleController::UpdtColor() {
 }
 
 void BottleController::Load(int uk) {
-    unlockedColor = uk;
+    Change([uk](core::Bottle& b) { b.revealed = uk; });
     ShowExtraSlot();
     UpdtColor();
 }
@@ -271,7 +286,7 @@ void BottleController::Start() {
         ShaderMat->SetFloat("_down_size", downSize);
         ShaderMat->SetInt("_splash", ShaderMat->GetFloat("_FillAmount") == 0 ? 1 : 0);
     }
-    core::StartPlay(state);
+    Change(core::StartPlay);
     UpdateColorsOnShader();
     UpadateTopColorValues();
     UpdateTop();

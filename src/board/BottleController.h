@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "board/BoardLinks.h"
+#include "board/LiveBoard.h"
 #include "core/Board.h"
 #include "platform/engine/AnimationCurve.h"
 #include "platform/engine/Color.h"
@@ -39,23 +40,26 @@ using core::kCapacity;
 class BottleController : public engine::Component {
   public:
     // [SECTION] Colour model
-    // The bottle as the board core sees it. The named fields below are views of it:
-    // every rule that changes them is a core function.
-    core::Bottle state;
-    std::span<Color, kCapacity> bottleColors{state.layers};  // slot 0 at the bottom
-    int& numberOfColorsInBottle = state.count;               // layer count n, 0..4
-    int numberOfTopColorLayers = 1;                          // length of the top run
-    Color topColor{};                                        // colour of the top layer, alpha 255
-    int& unlockedColor =
-        state.revealed;  // hidden-layer boundary: slot j is hidden when j < unlockedColor - 1
-    bool& HidenMode = state.hidden;
-    bool& Full = state.full;
-    bool t_1 = true;                   // may still be counted as completed: always !Full (MarkFull keeps it)
-    bool& notsave = state.completing;  // a pour into it has ended but its completion step has not run yet
-    bool& Active = state.moving;       // a source in motion
-    bool& Set = state.receiving;       // receiving a pour
-    bool ItsFilling = false;           // the stream of an incoming pour is visible
-    bool& ItsGhostBonus = state.placeholder;  // the placeholder of the extra-bottle slot
+    // The bottle as the board core sees it: its slot of the scene's live board, which alone changes it and
+    // hands it here on every change. The named fields below are read-only views of it.
+    const core::Bottle& state = shown_;
+    std::span<const Color, kCapacity> bottleColors{shown_.layers};  // slot 0 at the bottom
+    const int& numberOfColorsInBottle = shown_.count;               // layer count n, 0..4
+    int numberOfTopColorLayers = 1;                                 // length of the top run
+    Color topColor{};                                               // colour of the top layer, alpha 255
+    const int& unlockedColor =
+        shown_.revealed;  // hidden-layer boundary: slot j is hidden when j < unlockedColor - 1
+    const bool& HidenMode = shown_.hidden;
+    const bool& Full = shown_.full;
+    bool t_1 = true;  // may still be counted as completed: always !Full (MarkFull keeps it)
+    const bool& notsave =
+        shown_.completing;               // a pour into it has ended but its completion step has not run yet
+    const bool& Active = shown_.moving;  // a source in motion
+    const bool& Set = shown_.receiving;  // receiving a pour
+    bool ItsFilling = false;             // the stream of an incoming pour is visible
+    const bool& ItsGhostBonus = shown_.placeholder;  // the placeholder of the extra-bottle slot
+    LiveBoard* liveBoard =
+        nullptr;  // the board it draws a slot of (bound by the board); null: a loose bottle
     int Pos = 0;
     BottleController* bottleControllerRef = nullptr;  // partner of the current pour (the target)
     int numberOfColorsToTransfer = 0;
@@ -119,8 +123,8 @@ class BottleController : public engine::Component {
 
     // [SECTION] Operations of the colour model
     void Init(LevelLink* levle, GameController* game, BonusLink* bonus);
-    // The layers and the layer count a level sets the bottle up with.
-    void SetUp(const std::array<Color, kCapacity>& layers, int count);
+    // Changes its slot of the board (a loose bottle changes its own state).
+    void Change(const std::function<void(core::Bottle&)>& change);
     void UpdateTop();
     void UpadateTopColorValues();
     bool FillbottleCheck(const Color& colorToCheck) const;
@@ -137,8 +141,22 @@ class BottleController : public engine::Component {
     // Corks it and counts it (full) or takes both away, with the cork, the effects and the tap area; no
     // completion effects run. The back step, the restyle and the save file's load put bottles back by it.
     void MarkFull(bool full);
-    void is_ref_full();
-    void LateFul();
+    // The effects of its completion step, which the board has run (the spec's is_ref_full without the
+    // rule): a newly completed bottle is corked and celebrated.
+    void is_ref_full(core::Completion completion);
+    // The completion step of the pour `serial` from this bottle has run: the pour lets go of its target.
+    void LateFul(int serial, const BottleController* target);
+    // The running pour from this bottle, as the board plans it; null when none is in flight.
+    const core::PourPlan* RunningPour() const;
+    // Whether this bottle animates the pour with that serial (from it, or into it).
+    bool Animates(int serial) const;
+    // Its material as its slot of the board stands, without an animation; the scene's stream hidden too
+    // when `streamDone`.
+    void ShowSettled(bool streamDone);
+    // The tilt's pace that this bottle's look gives a pour from it.
+    core::TiltPace TiltPaceFor() const;
+    // How much faster than authored the running pour goes (1 when none runs).
+    float PourScale() const;
     bool CheckSwitcher() const;
     void ColorSwitcher();
     void SecondUpdate();
@@ -188,6 +206,9 @@ class BottleController : public engine::Component {
     void UpdateSymbols();
 
   private:
+    friend class LiveBoard;
+    void Show(const core::Bottle& bottle) { shown_ = bottle; }
+    core::Bottle shown_;
     void LowerUnlockedColor();
     void UpdateTopMaterial();
     void SurfaceOf(engine::Material& material) const;
@@ -196,13 +217,10 @@ class BottleController : public engine::Component {
     void StopStream(BottleController* target);
     void HideRefusal();
     Vector3 streamStart_{};  // where this bottle's stream last began on the scene's line (world)
-    // The completion step belongs to the pour that scheduled it: its target and the pour's serial, so a newer
-    // pour from this bottle (which replaces bottleControllerRef) is neither tested nor cleared by it.
-    core::Pour pour_;  // the running pour from this bottle, as the core planned it
+    // The serial on the board of the newest pour from this bottle, so a newer pour (which replaces
+    // bottleControllerRef) is not let go of by an older one's completion step.
     int pourSerial_ = 0;
     int inflows_ = 0;  // pours into this bottle whose stream has not ended yet (their tilt is running)
-    int lateFulSerial_ = 0;
-    engine::Weak<BottleController> lateFulTarget_;
     std::uint64_t flagsRaisedFrame_ = 0;
     bool flagsRaised_ = false;
 };

@@ -1,6 +1,7 @@
-// The pour of a source bottle into its target: four timed sequences of the source, two always side by side
-// (move with tilt, tilt-back with return), stepping once a frame after the frame has been drawn. The counts
-// change at fixed moments: the target's in the first frame of the move, the source's when the tilt ends.
+// The pour of a source bottle into its target, as it looks: four timed sequences of the source, two always
+// side by side (move with tilt, tilt-back with return), stepping once a frame after the frame has been drawn.
+// The board has planned the pour and changes the counts on its timetable (the target's at the tap, the
+// source's when the tilt ends); the tilt and the return run until the board says they are over.
 
 #include <algorithm>
 
@@ -18,12 +19,11 @@ namespace decant::board {
 using engine::EndOfFrame;
 
 namespace {
-constexpr float kMoveSpeed = 5.5f;         // move clock per second
-constexpr float kReturnSpeed = 3.0f;       // return clock per second
-constexpr float kTiltBackShare = 4.5f;     // the tilt-back lasts timeToTotate / 4.5
-constexpr double kCompletionDelay = 0.15;  // seconds from the end of the return to the completion step
-constexpr double kEffectsDelay = 0.7;      // seconds from a completion to its effects
-constexpr float kLipSlack = 0.005f;        // the liquid flows once the level has passed the lip by this much
+using core::kMoveSpeed;
+using core::kReturnSpeed;
+using core::kTiltBackShare;
+constexpr double kEffectsDelay = 0.7;  // seconds from a completion to its effects
+constexpr float kLipSlack = 0.005f;    // the liquid flows once the level has passed the lip by this much
 constexpr float kParticleLift = 0.4f;
 
 // The tilt speed before the liquid flows, by the source's layer count before the pour.
@@ -61,6 +61,30 @@ void BottleController::ChooseRoatationAndDirection() {
     directionMultiplier = -1;
 }
 
+core::TiltPace BottleController::TiltPaceFor() const {
+    core::TiltPace pace;
+    pace.length = timeToTotate;
+    pace.speedBeforeFlow = RotSpeedFor(numberOfColorsInBottle);
+    const float rotTime = timeToTotate;
+    const float finalAngle = rotationValues[static_cast<size_t>(std::clamp(rotationIndex, 0, 3))];
+    const float direction = directionMultiplier;
+    const float lip = fillamounts[static_cast<size_t>(std::clamp(numberOfColorsInBottle, 0, 4))];
+    // The angle of a tilt clock, as RotateBottle turns the bottle.
+    const auto angle = [=](float tau) {
+        return std::clamp(tau / rotTime, 0.0f, 1.0f) * direction * finalAngle;
+    };
+    pace.multiplier = [this, angle](float tau) { return RotationSpeedMultiplaier.Evaluate(angle(tau)); };
+    pace.flowsAt = [this, angle, lip](float tau) {
+        return lip > FillAmountCurve.Evaluate(angle(tau)) + kLipSlack;
+    };
+    return pace;
+}
+
+float BottleController::PourScale() const {
+    const core::PourPlan* plan = RunningPour();
+    return plan ? plan->scale : 1.0f;
+}
+
 engine::Sequence BottleController::MoveBottle(BottleController* target) {
     if (collider) collider->setEnabled(false);
     if (LiftedGlow) LiftedGlow->SetActive(false);  // the pour takes it from where it was lifted
@@ -72,11 +96,11 @@ engine::Sequence BottleController::MoveBottle(BottleController* target) {
         choosenRotationPoint == leftRotationPoint ? target->rightRotationPoint : target->leftRotationPoint;
     endPosition = anchor ? anchor->position() : target->transform().position();
     float clock = 0;
+    const float scale = PourScale();
     StartSequence(RotateBottle(target));
     while (clock <= 1) {
-        target->Set = true;
         transform().setPosition(Lerp(startposition, endPosition, std::clamp(clock, 0.0f, 1.0f)));
-        clock += engine::Time::deltaTime() * kMoveSpeed;
+        clock += engine::Time::deltaTime() * scale * kMoveSpeed;
         co_await EndOfFrame();
     }
     transform().setPosition(endPosition);
@@ -92,10 +116,14 @@ engine::Sequence BottleController::RotateBottle(BottleController* target) {
     const float keptLevel = kept > 0 ? fillamounts[static_cast<size_t>(kept)] : 0.0f;
     float tau = 0;
     float lastAngle = 0;
+    const float scale = PourScale();
+    const auto tilting = [this] {
+        const core::PourPlan* plan = RunningPour();
+        return plan && !plan->tiltDone;
+    };
     target->UpdateTop();
     target->topColor = topColor;
-    while (tau < rotTime) {
-        target->Set = true;
+    while (tilting()) {
         if (gameController) gameController->is_transform_avilibal = true;
         const float a = std::clamp(tau / rotTime, 0.0f, 1.0f) * directionMultiplier * finalAngle;
         if (RotationObj && choosenRotationPoint)
@@ -136,7 +164,7 @@ engine::Sequence BottleController::RotateBottle(BottleController* target) {
                 StopStream(target);  // the last moving layer has left; the tilt goes on to its end
             }
         }
-        tau += engine::Time::deltaTime() * rotSpeed * RotationSpeedMultiplaier.Evaluate(a);
+        tau += engine::Time::deltaTime() * scale * rotSpeed * RotationSpeedMultiplaier.Evaluate(a);
         lastAngle = a;
         co_await EndOfFrame();
     }
@@ -145,9 +173,8 @@ engine::Sequence BottleController::RotateBottle(BottleController* target) {
         ShaderMat->SetFloat("_SARM", ScaleAndRotationMultiplierCureve.Evaluate(a));
         ShaderMat->SetFloat("_FillAmount", FillAmountCurve.Evaluate(a));
     }
-    core::EndTilt(state, pour_);
-    // The curve's level and the stream's increments only come close to the level of a layer count; bottles
-    // with equal counts must stand equally high.
+    // The board has taken the source's layers. The curve's level and the stream's increments only come close
+    // to the level of a layer count; bottles with equal counts must stand equally high.
     SnapFill();
     if (--target->inflows_ <= 0) {
         target->inflows_ = 0;
@@ -180,7 +207,6 @@ void BottleController::SnapFill() {
 }
 
 void BottleController::FillUp(float fillAmountToAdd) {
-    Set = true;
     if (!ShaderMat) return;
     float level = FillAmount();
     if (level <= 0) level = 0;
@@ -195,18 +221,18 @@ engine::Sequence BottleController::RotateBottleBack(BottleController* target) {
         directionMultiplier * rotationValues[static_cast<size_t>(std::clamp(rotationIndex, 0, 3))];
     const float length = timeToTotate / kTiltBackShare;
     const Vector3 pivotAxis = SideRotation;
+    const float scale = PourScale();
     float clock = 0;
     float lastAngle = finalAngle;
     StartSequence(MoveBottleBack(target));
     while (clock < length) {
-        target->Set = true;
         const float a = finalAngle * (1 - std::clamp(clock / length, 0.0f, 1.0f));
         if (RotationObj && choosenRotationPoint)
             RotationObj->RotateAround(choosenRotationPoint->position(), pivotAxis, lastAngle - a);
         if (ShaderMat && FillAmount() > 0)
             ShaderMat->SetFloat("_SARM", ScaleAndRotationMultiplierCureve.Evaluate(a));
         lastAngle = a;
-        clock += engine::Time::deltaTime();
+        clock += engine::Time::deltaTime() * scale;
         co_await EndOfFrame();
     }
     transform().setLocalRotationZ(0);
@@ -222,23 +248,25 @@ engine::Sequence BottleController::MoveBottleBack(BottleController* target) {
     startposition = transform().localPosition();
     endPosition = originalPosition;
     float clock = 0;
-    while (clock <= 1) {
+    const float scale = PourScale();
+    const auto returning = [this] {
+        const core::PourPlan* plan = RunningPour();
+        return plan && !plan->returnDone;
+    };
+    while (returning()) {
         transform().setPosition(Lerp(startposition, endPosition, std::clamp(clock, 0.0f, 1.0f)));
-        clock += engine::Time::deltaTime() * kReturnSpeed;
+        clock += engine::Time::deltaTime() * scale * kReturnSpeed;
         co_await EndOfFrame();
     }
     if (ShaderMat) ShaderMat->SetInt("_enable", 0);
     UpadateTopColorValues();
     CircleEmpty();
     if (RotationObj) RotationObj->setLocalRotationZ(0);
-    core::EndReturn(state, target->state);  // the target now waits for its completion step
+    // Neither bottle is busy now; the board runs the target's completion step.
     if (collider) collider->setEnabled(true);
     DownLayer(7);
     transform().setLocalPosition(endPosition);
     if (RotationObj) RotationObj->setLocalPosition({0, 0, 0});
-    lateFulTarget_ = target;
-    lateFulSerial_ = pourSerial_;
-    Invoke(&BottleController::LateFul, kCompletionDelay);
     if (unlockedColor != 0) ColorChangerLerp();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "board/BottleController.h"
+#include "board/LiquidLook.h"
 #include "common/PrefKeys.h"
 #include "core/Colors.h"
 #include "platform/engine/World.h"
@@ -168,6 +169,8 @@ void BottleController::UpdateSymbols() {
 
 void BottleController::LateUpdate() {
     UpdateSymbols();
+    // Every write of the frame is in: the front end draws the liquid from this.
+    if (bottleMaskSR && ShaderMat) bottleMaskSR->liquid = LiquidLookOf(*ShaderMat);
     // A raised flag stays up through the drawing of the frame that raised it and is lowered in the next
     // frame's late step, so every flag lasts exactly one drawn frame wherever in the frame it was raised.
     if (!flagsRaised_ || !bottle_Animator || flagsRaisedFrame_ == engine::Time::frameCount()) return;

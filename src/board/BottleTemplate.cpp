@@ -31,10 +31,10 @@ engine::SpriteRenderer* Sprite(engine::World& w, const std::string& name, engine
 }
 
 engine::ParticleHolder* Effect(engine::World& w, const std::string& name, engine::Transform* parent,
-                               const std::string& effect, int order) {
+                               engine::ParticleHolder::Kind kind, int order) {
     engine::GameObject* o = w.CreateObject(name, parent);
     auto* p = o->AddComponent<engine::ParticleHolder>();
-    p->effect = effect;
+    p->kind = kind;
     p->sortingOrder = order;
     o->SetActive(false);
     return p;
@@ -50,7 +50,7 @@ engine::Template MakeBottleTemplate(const common::BottleStyle& style,
         engine::World& w = root.world();
         auto* b = root.AddComponent<BottleController>();
         auto* box = root.AddComponent<engine::BoxCollider2D>();
-        box->size = {kBottleWidth + 0.2f, kBottleHeight + 0.2f};
+        box->size = {kBottlePressWidth, kBottleHeight + 0.2f};
         b->collider = box;
         b->bottle_Animator = root.AddComponent<engine::Animator>();
         b->audioSource = root.AddComponent<engine::AudioSource>();
@@ -87,8 +87,10 @@ engine::Template MakeBottleTemplate(const common::BottleStyle& style,
         b->bottleMaskSR = Sprite(w, "bottleMaskSR", b->RotationObj, "",
                                  {kBottleWidth - 0.1f, kBottleHeight - 0.2f}, 1, {0, 0, 0});
         b->bottleMaskSR->EnsureMaterial("BottleLiquid");
+        b->bottleMaskSR->kind = engine::DrawKind::Liquid;
         auto* glass = Sprite(w, "BottleSprite", b->RotationObj, "bottle:" + style.name,
                              {kBottleWidth, kBottleHeight}, 2, {0, 0, 0});
+        glass->kind = engine::DrawKind::BottleGlass;
         auto* cork = Sprite(w, "Cork", b->RotationObj, "", {kBottleWidth * 0.7f, 0.35f}, 3,
                             {0, kBottleHeight / 2 + 0.1f, 0});
         b->Cork = cork->gameObject();
@@ -110,9 +112,10 @@ engine::Template MakeBottleTemplate(const common::BottleStyle& style,
         }
         b->QuestionSign = signs;
 
-        auto* splash = Effect(w, "Particle", &root.transform(), "splash", 5);
+        auto* splash = Effect(w, "Particle", &root.transform(), engine::ParticleHolder::Kind::Splash, 5);
         b->Particle = splash->gameObject();
-        auto* confetti = Effect(w, "bottleFull_Effects", &root.transform(), "confetti", 6);
+        auto* confetti =
+            Effect(w, "bottleFull_Effects", &root.transform(), engine::ParticleHolder::Kind::Confetti, 6);
         b->bottleFull_Effects = confetti->gameObject();
         b->partLayer = {splash, confetti};
 

@@ -63,7 +63,7 @@ void GhostBottle::Press() {
         bonusBehuvior->UseExtraBottle();
     }
     if (bottleController) {
-        bottleController->ItsGhostBonus = false;
+        bottleController->Change([](core::Bottle& b) { b.placeholder = false; });
         if (bottleController->BonusObject) bottleController->BonusObject->SetActive(false);
     }
     if (auto* analytics = services::analytics::AnalyticsManager::GetInstance())
@@ -74,7 +74,7 @@ void GhostBottle::Pressed() {
     for (auto* r : SortingSprites)
         r->color = defcolor;
     if (!bottleController) return;
-    bottleController->ItsGhostBonus = false;
+    bottleController->Change([](core::Bottle& b) { b.placeholder = false; });
     if (bottleController->BonusObject) bottleController->BonusObject->SetActive(false);
 }
 

@@ -109,6 +109,133 @@ void EndReturn(Bottle& source, Bottle& target) {
     target.completing = true;
 }
 
+// [SECTION] Timetable
+
+namespace {
+constexpr int kFrameCap = 1 << 20;  // a pace that never ends its tilt still ends, after this many frames
+
+// Seconds of a pour's clock after `frames` steps of `step`, added up as the steps add them.
+double ClockAfter(int frames, double step) {
+    double clock = 0;
+    for (int i = 0; i < frames; ++i)
+        clock += step;
+    return clock;
+}
+
+bool SameMoment(double clock, double due) {
+    return clock + kTimeTolerance >= due;
+}
+
+// Which bottles are busy follows from the pours in flight alone.
+void SetBusyFlags(Board& board) {
+    for (Bottle& b : board.bottles) {
+        b.moving = false;
+        b.receiving = false;
+        b.completing = false;
+    }
+    for (const PourPlan& p : board.pours) {
+        if (!ValidIndex(board, p.pour.from) || !ValidIndex(board, p.pour.to)) continue;
+        Bottle& source = board.bottles[static_cast<size_t>(p.pour.from)];
+        Bottle& target = board.bottles[static_cast<size_t>(p.pour.to)];
+        if (!p.returnDone) {
+            source.moving = true;
+            target.receiving = true;
+        } else {
+            target.completing = true;
+        }
+    }
+}
+}  // namespace
+
+int TiltFrames(const TiltPace& pace, float step) {
+    float clock = 0;
+    float speed = pace.speedBeforeFlow;
+    int frames = 0;
+    while (clock < pace.length && frames < kFrameCap) {
+        if (pace.flowsAt && pace.flowsAt(clock)) speed = 1;
+        clock += step * speed * (pace.multiplier ? pace.multiplier(clock) : 1.0f);
+        ++frames;
+    }
+    return frames;
+}
+
+int ReturnFrames(float step) {
+    float clock = 0;
+    int frames = 0;
+    while (clock <= 1 && frames < kFrameCap) {
+        clock += step * kReturnSpeed;
+        ++frames;
+    }
+    return frames;
+}
+
+PourPlan PlanTimes(const Pour& pour, const TiltPace& tilt, float step, float scale) {
+    PourPlan plan;
+    plan.pour = pour;
+    if (!pour) return plan;
+    plan.scale = scale > 0 ? scale : 1;
+    const float scaled = step * plan.scale;
+    // The tilt's last frame is the one in which its clock reaches its length; the tap's frame is the first.
+    const int tiltFrames = std::max(TiltFrames(tilt, scaled) - 1, 0);
+    plan.tilted = ClockAfter(tiltFrames, step);
+    // The way back starts in the frame the tilt ends and the return ends its own count of frames later.
+    plan.returned = plan.tilted + ClockAfter(ReturnFrames(scaled), step);
+    plan.completes = plan.returned + kCompletionDelay / plan.scale;
+    return plan;
+}
+
+PourPlan BeginPour(Board& board, int from, int to, const TiltPace& tilt, float step, float scale) {
+    const Pour pour = PlanPour(board, from, to);
+    PourPlan plan = PlanTimes(pour, tilt, step, scale);
+    if (!pour) return plan;
+    Bottle& source = board.bottles[static_cast<size_t>(from)];
+    Bottle& target = board.bottles[static_cast<size_t>(to)];
+    BeginPour(source, target, pour);
+    plan.serial = ++board.poursBegun;
+    board.pours.push_back(plan);
+    SetBusyFlags(board);
+    ++board.revision;
+    return plan;
+}
+
+std::vector<StepEvent> Step(Board& board, double seconds) {
+    std::vector<StepEvent> events;
+    for (PourPlan& p : board.pours) {
+        p.clock = p.clock < 0 ? 0 : p.clock + seconds;
+        if (!p.tiltDone && SameMoment(p.clock, p.tilted)) {
+            p.tiltDone = true;
+            if (ValidIndex(board, p.pour.from))
+                EndTilt(board.bottles[static_cast<size_t>(p.pour.from)], p.pour);
+            events.push_back({StepEvent::Kind::Tilted, p, Completion::NotComplete});
+        }
+        if (p.tiltDone && !p.returnDone && SameMoment(p.clock, p.returned)) {
+            p.returnDone = true;
+            events.push_back({StepEvent::Kind::Returned, p, Completion::NotComplete});
+        }
+    }
+    SetBusyFlags(board);
+    // The completion steps run once every pour has moved on: a step sees what every pour has done so far.
+    for (std::size_t i = 0; i < board.pours.size();) {
+        const PourPlan p = board.pours[i];
+        if (!p.returnDone || !SameMoment(p.clock, p.completes)) {
+            ++i;
+            continue;
+        }
+        board.pours.erase(board.pours.begin() + static_cast<std::ptrdiff_t>(i));
+        SetBusyFlags(board);
+        events.push_back({StepEvent::Kind::CompletionStep, p, Complete(board, p.pour.to)});
+        SetBusyFlags(board);
+    }
+    if (!events.empty()) ++board.revision;
+    return events;
+}
+
+const PourPlan* FindPour(const Board& board, int serial) {
+    for (const PourPlan& p : board.pours)
+        if (p.serial == serial) return &p;
+    return nullptr;
+}
+
 // [SECTION] Completion
 
 Completion Complete(Bottle& bottle) {
@@ -137,6 +264,10 @@ int CountFull(const Board& board) {
 
 bool IsWon(const Board& board) {
     return board.filledToWin > 0 && board.bottlesCounted >= board.filledToWin;
+}
+
+bool WonByLastCount(const Board& board) {
+    return IsWon(board) && board.bottlesCounted - 1 < board.filledToWin;
 }
 
 // [SECTION] Mix, reveal, extra slot

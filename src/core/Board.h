@@ -6,6 +6,7 @@
 //   [SECTION] Values       Bottle, Board, Pour
 //   [SECTION] Reading      top run, top colour, hidden slots, completeness, lifting
 //   [SECTION] The pour     plan, begin, end of the tilt, end of the return
+//   [SECTION] Timetable    a pour's phases and their times, the pours in flight, the board stepping with time
 //   [SECTION] Completion   the completion step, the count of a board
 //   [SECTION] Mix, reveal, extra slot, the start of play
 //   [SECTION] Whole moves  for the solvers, the bot and the hint: every legal pour, one pour made at once
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,14 +51,6 @@ struct Bottle {
     friend bool operator==(const Bottle&, const Bottle&) = default;
 };
 
-struct Board {
-    std::vector<Bottle> bottles;  // slot order; the extra slot last
-    int filledToWin = 0;          // completed bottles the level needs (Numberofbottles_FilledToWin)
-    int bottlesCounted = 0;       // completed bottles counted so far (bottle_fulled)
-
-    friend bool operator==(const Board&, const Board&) = default;
-};
-
 // One pour, as the core decided it: the source's top run of `color`, as many layers as the target has room
 // for. A pour of 0 layers is a refusal.
 struct Pour {
@@ -66,6 +61,45 @@ struct Pour {
 
     explicit operator bool() const { return layers > 0; }
     friend bool operator==(const Pour&, const Pour&) = default;
+};
+
+// A pour in flight: what it moves and when its phases end, in seconds of its own clock. The clock starts at
+// the first step after the pour began (the frame of the tap has run its share already) and adds each
+// step's seconds, so at a fixed step a phase ends in the frame its animation ends.
+//   approach   the source moves over the target and tilts; the liquid flows
+//   tilted     the tilt is over: the source gives up its layers
+//   way back   the source tilts back and returns to its place
+//   returned   neither bottle is busy; the target waits for its completion step
+//   completes  the target's completion step
+struct PourPlan {
+    Pour pour;
+    int serial = 0;     // the board's number for it, 1 for the first pour of the board
+    float scale = 1;    // how much faster than the authored pace the pour runs (1: as authored)
+    double tilted = 0;  // seconds of the pour's clock
+    double returned = 0;
+    double completes = 0;
+    double clock = -1;  // seconds since it began; below 0 until its first step
+    bool tiltDone = false;
+    bool returnDone = false;
+
+    friend bool operator==(const PourPlan&, const PourPlan&) = default;
+};
+
+struct Board {
+    std::vector<Bottle> bottles;    // slot order; the extra slot last
+    int filledToWin = 0;            // completed bottles the level needs (Numberofbottles_FilledToWin)
+    int bottlesCounted = 0;         // completed bottles counted so far (bottle_fulled)
+    std::vector<PourPlan> pours{};  // the pours in flight, oldest first
+    int poursBegun = 0;             // pours begun on this board (the serial of the newest)
+    // Raised by every change of the board's owner, so readers see a change without comparing copies.
+    std::uint64_t revision = 0;
+
+    // The same position: bottles, the fill target, the count and the pours in flight; the revision and the
+    // serial count are bookkeeping.
+    friend bool operator==(const Board& a, const Board& b) {
+        return a.bottles == b.bottles && a.filledToWin == b.filledToWin &&
+               a.bottlesCounted == b.bottlesCounted && a.pours == b.pours;
+    }
 };
 
 // [SECTION] Reading
@@ -125,13 +159,67 @@ void EndTilt(Bottle& source, const Pour& pour);
 // The end of the return: neither bottle is busy; the target waits for its completion step.
 void EndReturn(Bottle& source, Bottle& target);
 
-// [SECTION] Completion
+// [SECTION] Timetable
 
 enum class Completion {
     Completed,      // newly completed: corked, and to be counted once
     StillComplete,  // completed by an earlier pour: stays so, not counted again
     NotComplete,
 };
+
+// The pour's authored pace. The approach runs its clock at kMoveSpeed a second to 1; the way back tilts
+// back over tiltLength / kTiltBackShare seconds while the return runs its clock at kReturnSpeed a second to
+// 1; the completion step comes kCompletionDelay seconds after the return.
+inline constexpr float kMoveSpeed = 5.5f;
+inline constexpr float kReturnSpeed = 3.0f;
+inline constexpr float kTiltBackShare = 4.5f;
+inline constexpr double kCompletionDelay = 0.15;
+// Times within this of each other count as the same moment (the frame loop's own tolerance).
+inline constexpr double kTimeTolerance = 1e-6;
+
+// How the tilt of one bottle runs, as its look sets it. The tilt clock runs from 0 to `length`; at each
+// frame it advances by the frame's seconds times the speed times multiplier(clock). The speed is
+// speedBeforeFlow until flowsAt(clock) first holds, then 1.
+struct TiltPace {
+    float length = 1;
+    float speedBeforeFlow = 1;
+    std::function<float(float clock)> multiplier;
+    std::function<bool(float clock)> flowsAt;
+};
+
+// The tilt's frames at a fixed step: how many times its clock advances before it reaches its length (0
+// for a length that is not positive). The tilt's animation runs the same clock.
+int TiltFrames(const TiltPace& pace, float step);
+// The return's frames at a fixed step: its clock advances by step * kReturnSpeed until it passes 1.
+int ReturnFrames(float step);
+// The whole pour's timetable at a frame step of `step` seconds, `scale` times as fast as authored (1: the
+// authored pace, frame for frame). A refused pour plans nothing (its plan moves no layers).
+PourPlan PlanTimes(const Pour& pour, const TiltPace& tilt, float step, float scale = 1);
+// Plans the pour between two bottles of the board and begins it: the target's layers are written at
+// once and the plan joins the pours in flight. Answers the plan (refused: the board is unchanged).
+PourPlan BeginPour(Board& board, int from, int to, const TiltPace& tilt, float step, float scale = 1);
+
+// What a step of the board did, in the order it happened.
+struct StepEvent {
+    enum class Kind { Tilted, Returned, CompletionStep };
+    Kind kind = Kind::Tilted;
+    PourPlan plan;                                    // the pour it belongs to, as it stands after the event
+    Completion completion = Completion::NotComplete;  // of a completion step
+};
+// Advances every pour in flight by `seconds` and runs what falls due, oldest pour first: the end of the
+// tilt (the source gives up its layers), the end of the return, the completion step (a pour whose step has
+// run leaves the board). Which bottles are moving, receiving or waiting for a completion step follows from
+// the pours in flight.
+std::vector<StepEvent> Step(Board& board, double seconds);
+// The plan of the pour in flight with that serial, or null.
+const PourPlan* FindPour(const Board& board, int serial);
+// Whether any pour is in flight.
+inline bool Pouring(const Board& board) {
+    return !board.pours.empty();
+}
+
+// [SECTION] Completion
+
 // The completion step of a bottle that a pour has filled: complete when four layers agree and no pour is
 // moving or filling it. Clears `completing`. A hidden bottle that is complete reveals every layer.
 Completion Complete(Bottle& bottle);
@@ -141,6 +229,8 @@ Completion Complete(Board& board, int index);
 int CountFull(const Board& board);
 // The level's number of completed bottles is reached.
 bool IsWon(const Board& board);
+// The count just made won the level: it is won, and was not with one completed bottle fewer.
+bool WonByLastCount(const Board& board);
 
 // [SECTION] Mix, reveal, extra slot
 

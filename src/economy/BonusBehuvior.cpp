@@ -349,10 +349,4 @@ void BonusBehuvior::awaitDisable() {
         levleGeneartor->bottles[1]->DownLayer(kTutorialLift);
 }
 
-void BonusBehuvior::AddBonusCheat(int count) {
-    for (int i = 0; i < kButtonCount; ++i)
-        Prefs::SetInt(CountKey(i), count);
-    BonusEncounter();
-}
-
 }  // namespace decant::economy

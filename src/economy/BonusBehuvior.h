@@ -118,9 +118,6 @@ class BonusBehuvior : public engine::Component, public board::BonusLink {
     // The bottle the mix prompt mixes, when it can be mixed now (or nullptr).
     board::BottleController* TutorialMixBottle() const;
 
-    // Sets all four counts; no caller in the game.
-    void AddBonusCheat(int count);
-
     static std::string CountKey(int type) { return common::keys::BonusKey(type); }
     static int Count(int type);
 

@@ -102,6 +102,11 @@ std::string UnlockCaption(int prizesAway) {
     return "Unlocks after " + std::to_string(prizesAway) + " prizes";
 }
 
+std::string UnlockBadge(int prizesAway) {
+    if (prizesAway <= 1) return "Next prize";
+    return "In " + std::to_string(prizesAway) + " prizes";
+}
+
 bool ShopList::Unlocked(Tab tab, int i) const {
     const ListOf list = List(tab);
     if (!InRange(tab, i)) return false;
@@ -152,8 +157,11 @@ void ShopList::BuildList(Tab tab) {
         if (auto* b = button->GetComponent<engine::Button>()) b->interactable = unlocked;
         if (auto* lock = ChildImage(button, 1)) {
             lock->gameObject()->SetActive(!unlocked);
+            // The lock takes the press a locked item's own button refuses, and answers it.
+            if (auto* answer = lock->gameObject()->GetComponent<engine::Button>())
+                answer->onClick.Add([this, tab, i] { LockedTapped(tab, i); });
             if (auto* say = lock->gameObject()->GetComponentInChildren<engine::Text>(true))
-                say->text = UnlockCaption(item.N_LevelToOpen + 1 - opened);
+                say->text = UnlockBadge(item.N_LevelToOpen + 1 - opened);
         }
         if (auto* marker = ChildImage(button, 2)) marker->gameObject()->SetActive(i == selected);
     }
@@ -217,7 +225,23 @@ void ShopList::clickOnShopbtn() {
     AnalyticsManager::SendCustom("press_shop");
 }
 
+void ShopList::LockedTapped(Tab tab, int index) {
+    if (!InRange(tab, index) || !LockedMessage || !LockedMessageText) return;
+    const ListOf list = List(tab);
+    const int opened = Prefs::GetInt(list.counterKey, keys::kOpenedByDefault);
+    const int away = (*list.items)[static_cast<std::size_t>(index)].N_LevelToOpen + 1 - opened;
+    LockedMessageText->text = "Locked: " + UnlockCaption(away) + ".";
+    LockedMessage->SetActive(true);
+    CancelInvoke(&ShopList::HideLockedMessage);
+    Invoke(&ShopList::HideLockedMessage, kLockedMessageSeconds);
+}
+
+void ShopList::HideLockedMessage() {
+    if (LockedMessage) LockedMessage->SetActive(false);
+}
+
 void ShopList::closeSHopPanel() {
+    HideLockedMessage();
     if (shop_panel) shop_panel->SetActive(false);
     ShowParticles();
     if (spinningWheel) spinningWheel->ShowSpinIcon();

@@ -59,6 +59,10 @@ class ShopList : public engine::Component {
     std::vector<engine::GameObject*> BacksButtonObjects;
     std::vector<engine::GameObject*> CorkObjectCounts;
     engine::Image* ShopBg = nullptr;
+    // Says what a tapped locked item needs: the box shown for a moment and its text (may be absent).
+    engine::GameObject* LockedMessage = nullptr;
+    engine::Text* LockedMessageText = nullptr;
+    static constexpr double kLockedMessageSeconds = 2.5;
 
     // The grid the generated buttons are laid out in, in design pixels from the container's centre.
     int columns = 3;
@@ -69,6 +73,9 @@ class ShopList : public engine::Component {
 
     void clickOnShopbtn();
     void closeSHopPanel();
+    // A locked item was tapped: the message says what unlocks it.
+    void LockedTapped(Tab tab, int index);
+    void HideLockedMessage();
     void tubebtnClicked();
     void Backbtn_clicked();
     void Corkbtn_clicked();
@@ -117,5 +124,7 @@ class ShopList : public engine::Component {
 
 // What a locked shop item says: how many prizes of its kind (wheel, gift boxes, win cards) still unlock it.
 std::string UnlockCaption(int prizesAway);
+// The same on the locked item's own plate, short enough for one line under the lock.
+std::string UnlockBadge(int prizesAway);
 
 }  // namespace decant::economy

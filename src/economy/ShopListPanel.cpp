@@ -58,6 +58,7 @@ engine::Template ShopItemButtonTemplate() {
         engine::Image* lock = ShopImage(w, "Lock", &root.transform(), {0, 0}, {180, 230}, "");
         lock->color = {0, 0, 0, 0.55f};
         lock->cornerRadius = 20;
+        lock->gameObject()->AddComponent<engine::Button>();  // answers a tap on a locked item
         ShopImage(w, "LockIcon", &lock->gameObject()->transform(), {0, -20}, {70, 70}, "icon:lock")
             ->raycastTarget = false;
         // What unlocks it, on a plate at the card's foot (the list writes it).
@@ -91,17 +92,33 @@ ShopListPanel BuildShopList(engine::World& world, engine::Transform* hud, engine
     out.panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.7f};  // keeps presses off the board
     engine::Transform* panel = &out.panel->transform();
     shop->shop_panel = out.panel;
-    // The card ends above the banner strip (the bottom 112 design pixels).
-    shop->ShopBg = ShopImage(world, "ShopBg", panel, {0, -10}, {700, 1040}, "");
-    shop->ShopBg->cornerRadius = 32;
+    // The shop's background covers the whole screen: nothing of the board's bar shows through (one coin
+    // counter, the shop's own).
+    shop->ShopBg = ShopImage(world, "ShopBg", panel, {0, 0}, {720, 1280}, "");
+    shop->ShopBg->raycastTarget = false;  // the shade under it takes the presses
+    engine::Image* titlePlate = ShopImage(world, "TitlePlate", panel, {-150, -525}, {260, 76}, "");
+    titlePlate->color = {0.1f, 0.11f, 0.18f, 1};
+    titlePlate->cornerRadius = 38;
+    titlePlate->raycastTarget = false;
+    Label(world, "ShopTitle", &titlePlate->transform(), {0, 0}, {240, 70}, "Shop", 44, Weight::Bold,
+          Centre::InParent);
     // The coin count on a plate of its own: it reads over any background the shop shows.
-    engine::Image* plate = ShopImage(world, "CoinPlate", panel, {10, -520}, {290, 76}, "");
+    engine::Image* plate = ShopImage(world, "CoinPlate", panel, {170, -525}, {260, 76}, "");
     plate->color = {0.1f, 0.11f, 0.18f, 1};
     plate->cornerRadius = 38;
     plate->raycastTarget = false;
-    ShopImage(world, "Coin", panel, {-60, -520}, {64, 64}, "coin")->raycastTarget = false;
+    ShopImage(world, "Coin", panel, {90, -525}, {60, 60}, "coin")->raycastTarget = false;
     shop->CoinText =
-        Label(world, "CoinText", panel, {40, -520}, {200, 70}, "0", 34, Weight::Bold, Centre::InParent);
+        Label(world, "CoinText", panel, {190, -525}, {180, 70}, "0", 34, Weight::Bold, Centre::InParent);
+    // What a tapped locked item needs, over the foot of the list.
+    engine::Image* say = ShopImage(world, "LockedMessage", panel, {0, 350}, {640, 70}, "");
+    say->color = {0.1f, 0.11f, 0.18f, 0.95f};
+    say->cornerRadius = 35;
+    say->raycastTarget = false;
+    shop->LockedMessageText = Label(world, "LockedMessageText", &say->transform(), {0, 0}, {620, 64}, "", 28,
+                                    Weight::Bold, Centre::InParent);
+    shop->LockedMessage = say->gameObject();
+    say->gameObject()->SetActive(false);
 
     shop->tube_btn_shop = Tab(world, "tube_btn_shop", panel, -220, "Tubes");
     shop->tube_btn_shop->onClick.Add([shop] { shop->tubebtnClicked(); });

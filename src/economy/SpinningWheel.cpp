@@ -60,15 +60,32 @@ std::string SpinningWheel::PrizeCaption(int index) {
     const Prize prize = PrizeOf(index);
     switch (prize.type) {
         case 0:
-            return "Tube";
+            return "Bottle";
         case 1:
             return "Mix";
         case 2:
-            return "Reload";
+            return "Restart";
         case 3:
-            return "Backstep";
+            return "Undo";
         case kCoinsCode:
             return std::to_string(prize.count);
+        default:
+            return {};
+    }
+}
+
+std::string SpinningWheel::PrizeName(int type) {
+    switch (type) {
+        case 0:
+            return "Extra bottle";
+        case 1:
+            return "Mix";
+        case 2:
+            return "Restart";
+        case 3:
+            return "Undo a pour";
+        case kCoinsCode:
+            return "Coins";
         default:
             return {};
     }
@@ -329,6 +346,7 @@ void SpinningWheel::GetSpinReward(int id) {
 }
 
 void SpinningWheel::BonusPopUp(int type, int count) {
+    services::audio::AudioManager::PlayEffect(services::audio::AudioManager::SoundType::reward);
     if (!BonusRewImg) return;
     BonusRewImg->SetActive(true);
     if (auto* hide = BonusRewImg->GetComponent<services::small::DisableThis>())
@@ -345,6 +363,7 @@ void SpinningWheel::BonusPopUp(int type, int count) {
         if (auto* text = first->GetChild(1)->GetChild(0)->gameObject().GetComponent<engine::Text>())
             text->text = std::to_string(count);
     }
+    if (BonusRewName) BonusRewName->text = PrizeName(type);
 }
 
 void SpinningWheel::Cancle() {

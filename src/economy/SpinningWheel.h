@@ -36,8 +36,11 @@ class SpinningWheel : public engine::Component {
     };
     // The prize of a sector index; index 0 and indices beyond the table pay nothing (type -1).
     static Prize PrizeOf(int index);
-    // The short caption a sector shows ("Tube", "10", ...); empty for an index without a prize.
+    // The short caption a sector shows ("Bottle", "10", ...), named as the bonus buttons' pictures read;
+    // empty for an index without a prize.
     static std::string PrizeCaption(int index);
+    // What the prize card calls a prize of that bonus code ("Extra bottle", ..., "Coins" for 6).
+    static std::string PrizeName(int type);
     // "{0:00} : {1:00}" of the whole minutes and seconds of a countdown.
     static std::string FormatCountdown(float remaining);
 
@@ -73,6 +76,7 @@ class SpinningWheel : public engine::Component {
     float seconds = 0;
     engine::AnimationCurve curveWheel;          // 0..1 over normalised spin time 0..1; empty: linear
     engine::GameObject* BonusRewImg = nullptr;  // the prize pop-up (shown and filled, not copied)
+    engine::Text* BonusRewName = nullptr;       // on the pop-up: what was won (may be absent)
     engine::Button* CancleBtn = nullptr;
     engine::Button* RewardSpinBtn = nullptr;
     engine::Button* SpinBtn = nullptr;

@@ -109,11 +109,12 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
     // Beneath the other panels: what opens later (a win, an offer) shows over the wheel.
     out.panel->transform().SetSiblingIndex(0);
 
-    // The prize pop-up over the panel: Content (Icon, Count (Text)); a tap or 2 s hides it.
+    // The prize card over the panel: Content (Icon, Count (Text)), its title, the prize's name and a claim
+    // button; a tap or 2 s hides it.
     // Named apart from the bonus inventory's pop-ups, which are copies of a template of that name.
     // Over the wheel it was won on, clear of the spin buttons below it.
     engine::GameObject* popUp =
-        UiObject(world, "WheelBonusRewImg", panels, kWheelCentre, {420, 420}, Centre::InParent);
+        UiObject(world, "WheelBonusRewImg", panels, kWheelCentre, {420, 460}, Centre::InParent);
     popUp->transform().SetSiblingIndex(1);
     auto* popUpFace = popUp->AddComponent<engine::Image>();
     popUpFace->color = {0.15f, 0.17f, 0.3f, 0.95f};
@@ -121,14 +122,26 @@ SpinningWheelPanel BuildSpinningWheel(engine::World& world, engine::Transform* h
     popUp->AddComponent<services::small::DisableThis>();
     popUp->AddComponent<engine::Button>()->onClick.Add([popUp] { popUp->SetActive(false); });
     engine::GameObject* content =
-        UiObject(world, "Content", &popUp->transform(), {0, 0}, {420, 420}, Centre::InParent);
-    UiObject(world, "Icon", &content->transform(), {0, -50}, {180, 180}, Centre::InParent)
+        UiObject(world, "Content", &popUp->transform(), {0, 0}, {420, 460}, Centre::InParent);
+    UiObject(world, "Icon", &content->transform(), {0, -75}, {130, 130}, Centre::InParent)
         ->AddComponent<engine::Image>()
         ->raycastTarget = false;
     engine::GameObject* countHolder =
-        UiObject(world, "CountHolder", &content->transform(), {0, 120}, {300, 80}, Centre::InParent);
-    Label(world, "Count", &countHolder->transform(), {0, 0}, {300, 80}, "", 56, Weight::Bold,
+        UiObject(world, "CountHolder", &content->transform(), {0, 25}, {300, 64}, Centre::InParent);
+    Label(world, "Count", &countHolder->transform(), {0, 0}, {300, 64}, "", 52, Weight::Bold,
           Centre::InParent);
+    // A titled card: what was won under the count, and a button that takes it (as a tap anywhere does).
+    Label(world, "PrizeTitle", &popUp->transform(), {0, -180}, {380, 60}, "You won!", 40, Weight::Bold,
+          Centre::InParent);
+    wheel->BonusRewName = Label(world, "PrizeName", &popUp->transform(), {0, 85}, {380, 50}, "", 30,
+                                Weight::Bold, Centre::InParent);
+    engine::GameObject* claim =
+        UiObject(world, "ClaimPrize", &popUp->transform(), {0, 165}, {240, 80}, Centre::InParent);
+    auto* claimFace = claim->AddComponent<engine::Image>();
+    claimFace->color = {0.1f, 0.5f, 0.27f, 1};
+    claimFace->cornerRadius = 24;
+    Label(world, "Text", &claim->transform(), {0, 0}, {240, 80}, "Claim", 34, Weight::Bold, Centre::InParent);
+    claim->AddComponent<engine::Button>()->onClick.Add([popUp] { popUp->SetActive(false); });
     popUp->SetActive(false);
     wheel->BonusRewImg = popUp;
     return out;

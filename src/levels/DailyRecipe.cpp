@@ -38,6 +38,13 @@ std::string DateText(const CivilDate& date) {
     return text;
 }
 
+std::string ShortDateText(const CivilDate& date) {
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    if (date.month < 1 || date.month > 12) return DateText(date);
+    return std::to_string(date.day) + " " + kMonths[date.month - 1];
+}
+
 std::optional<CivilDate> ParseDate(std::string_view text, std::string* why) {
     auto fail = [&](const char* reason) -> std::optional<CivilDate> {
         if (why) *why = reason;

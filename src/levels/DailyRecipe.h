@@ -40,6 +40,9 @@ int DayNumber(const CivilDate& date);
 CivilDate DateOfDay(int dayNumber);
 // "2026-12-30".
 std::string DateText(const CivilDate& date);
+// The date as a player reads it beside the board: day and short month name, "4 Jan" (no order of day and
+// month to guess).
+std::string ShortDateText(const CivilDate& date);
 // A real date written as above, else nothing, with `why` saying what is wrong ("is not a real date", ...).
 std::optional<CivilDate> ParseDate(std::string_view text, std::string* why = nullptr);
 

@@ -1,3 +1,11 @@
+// The exact solver and the game's searches on solver boards.
+//   [SECTION] Packing: a bottle in one machine word, the packed board's questions
+//   [SECTION] The state table: every canonical board seen, packed
+//   [SECTION] The depth-first search, a slice at a time
+//   [SECTION] The breadth-first search for a shortest solution
+//   [SECTION] Solver boards from levels and from the core board
+//   [SECTION] The rule on solver boards: layers, completion, the win, a pour
+//   [SECTION] Entry points: Solve, ExactSearch, ShortestSearch
 #include "levels/ExactSolver.h"
 
 #include <algorithm>
@@ -12,13 +20,15 @@
 namespace decant::levels {
 
 using common::BoardOf;
+using common::kBottleCapacity;
 using common::Level;
 using common::LiquidKey;
 using common::Move;
-using common::kBottleCapacity;
 using engine::Color;
 
 namespace {
+
+// [SECTION] Packing: a bottle in one machine word, the packed board's questions
 
 // The search packs a bottle into one word of kBits a layer, bottom layer in the low bits: 4 bits (16-bit
 // words) when the board has at most 15 colours, which is every shipped level, else 8 bits. A word of 0 is an
@@ -164,6 +174,8 @@ inline int Amount(const BottleInfo& source, const BottleInfo& target) {
     return core::PourLayers(source.run, target.count);
 }
 
+// [SECTION] The state table: every canonical board seen, packed
+
 // The exact set of canonical states. Keys (the sorted bottle words) live packed end to end in small blocks of
 // equal size, so the set never moves them and wastes at most one block; an open-addressing table of 32-bit
 // slots finds them. A slot holds the key's index + 1 in its low bits and, in the bits the index does not need
@@ -191,6 +203,17 @@ class StateTable {
         slots_[i] = tag | static_cast<std::uint32_t>(++count_);
         if (count_ * 4 > slots_.size() * 3) Resize(bits_ + 1);
         return true;
+    }
+
+    bool Contains(const Word* key, std::uint64_t hash) const {
+        const std::uint32_t tag = Tag(hash);
+        for (std::size_t i = static_cast<std::size_t>(hash) & mask_;; i = (i + 1) & mask_) {
+            const std::uint32_t slot = slots_[i];
+            if (slot == 0) return false;
+            if ((slot & ~indexMask_) == tag &&
+                std::equal(key, key + keyWords_, KeyAt((slot & indexMask_) - 1)))
+                return true;
+        }
     }
 
     std::int64_t size() const { return static_cast<std::int64_t>(count_); }
@@ -249,6 +272,9 @@ class StateTable {
         return static_cast<std::uint32_t>(hash >> 32) & ~indexMask_;
     }
     Word* KeyAt(std::size_t n) { return &blocks_[n / kBlockKeys][(n & (kBlockKeys - 1)) * keyWords_]; }
+    const Word* KeyAt(std::size_t n) const {
+        return &blocks_[n / kBlockKeys][(n & (kBlockKeys - 1)) * keyWords_];
+    }
 
     void Resize(int bits) {
         bits_ = bits;
@@ -273,6 +299,8 @@ class StateTable {
     int bits_ = 0;
     std::size_t count_ = 0;
 };
+
+// [SECTION] The depth-first search, a slice at a time
 
 struct Candidate {
     std::uint8_t from = 0;
@@ -383,7 +411,7 @@ class Search final : public SearchBase {
         if (!begun_) {
             begun_ = true;
             table_.Insert(keys_.data(), Hash(keys_.data()));
-            if (Solved()) return Finish(SolveStatus::Solvable);
+            if (Solved() || Known(keys_.data())) return Finish(SolveStatus::Solvable);
             frames_.push_back(Expand());
         }
         while (!frames_.empty()) {
@@ -433,7 +461,7 @@ class Search final : public SearchBase {
                         targetCount == kBottleCapacity && targetRun == kBottleCapacity});
             }
 
-            if (Solved()) {
+            if (Solved() || Known(child)) {
                 for (const Frame& g : frames_)
                     result_.solution.push_back({g.from, g.to});
                 return Finish(SolveStatus::Solvable);
@@ -448,8 +476,20 @@ class Search final : public SearchBase {
         return Finish(SolveStatus::Unsolvable);
     }
 
+  public:
+    // States known to be solvable (on the solutions of earlier searches); reaching one solves the board.
+    void UseKnown(StateTable<Word>* known) { known_ = known; }
+
   private:
+    bool Known(const Word* key) const { return known_ && known_->Contains(key, Hash(key)); }
+
     bool Finish(SolveStatus status) {
+        // The states of a solution's way are solvable: later searches that share `known_` may stop there.
+        if (status == SolveStatus::Solvable && known_) {
+            const std::size_t n = static_cast<std::size_t>(n_);
+            for (std::size_t d = 0; d <= frames_.size() && (d + 1) * n <= keys_.size(); ++d)
+                known_->Insert(keys_.data() + d * n, Hash(keys_.data() + d * n));
+        }
         result_.status = status;
         result_.statesExplored = table_.size();
         result_.memoryBytes =
@@ -596,6 +636,7 @@ class Search final : public SearchBase {
     int unsorted_ = 0;  // bottles neither empty nor complete
     int complete_ = 0;
     StateTable<Word> table_;
+    StateTable<Word>* known_ = nullptr;
     // Boards of up to kMaskBottles bottles: per colour, the bottles with room showing it on top, as bits,
     // kept in step with the board ("colour" 0 gathers the empty ones); larger boards: the same as lists,
     // made for each state.
@@ -606,6 +647,8 @@ class Search final : public SearchBase {
     std::vector<Candidate> scratch_;  // one state's moves before sorting
     std::vector<Frame> frames_;
 };
+
+// [SECTION] The breadth-first search for a shortest solution
 
 // The breadth-first search for a shortest solution. Every board reached is kept in its own bottle order (the
 // moves name its bottles), with its parent and the pour from there; the state table holds their canonical
@@ -762,8 +805,31 @@ class Breadth final : public BreadthBase {
 
 }  // namespace
 
+// [SECTION] Solver boards from levels and from the core board
+
 SolverBoard BoardFromLevel(const Level& level, bool hidden) {
     return BoardFromCore(BoardOf(level, hidden));
+}
+
+void CodeBottle(const core::Bottle& bottle, ColourCodes& codes, SolverBottle& layers, SolverHidden* hidden) {
+    layers = {};
+    const int n = std::clamp(bottle.count, 0, kBottleCapacity);
+    for (int i = 0; i < n; ++i) {
+        const auto next = static_cast<ColorCode>(std::min<std::size_t>(codes.size() + 1, 255));
+        layers[static_cast<std::size_t>(i)] =
+            codes.emplace(LiquidKey(bottle.layers[static_cast<std::size_t>(i)]), next).first->second;
+    }
+    if (!hidden) return;
+    SolverHidden part;
+    part.layers = static_cast<std::uint8_t>(core::HiddenLayers(bottle));
+    for (int j = n; j < kBottleCapacity; ++j) {
+        const auto it = codes.find(LiquidKey(bottle.layers[static_cast<std::size_t>(j)]));
+        if (it != codes.end()) part.above[static_cast<std::size_t>(j)] = it->second;
+    }
+    using P = HiddenPacking<std::uint64_t, 8>;
+    SolverBottle same;
+    P::ToBottle(P::FromBottle(layers, part), same, part);  // only what can matter
+    *hidden = part;
 }
 
 SolverBoard BoardFromCore(const core::Board& source, std::vector<int>* boardIndex, ColourCodes* codes) {
@@ -772,40 +838,26 @@ SolverBoard BoardFromCore(const core::Board& source, std::vector<int>* boardInde
     if (boardIndex) boardIndex->clear();
     ColourCodes local;
     ColourCodes& known = codes ? *codes : local;
-    const auto code = [&known](const Color& c) {
-        const auto next = static_cast<ColorCode>(std::min<std::size_t>(known.size() + 1, 255));
-        return known.emplace(LiquidKey(c), next).first->second;
-    };
     const bool hidden = std::any_of(source.bottles.begin(), source.bottles.end(),
                                     [](const core::Bottle& b) { return b.hidden; });
-    std::vector<const core::Bottle*> coded;
     for (std::size_t b = 0; b < source.bottles.size(); ++b) {
         const core::Bottle& bottle = source.bottles[b];
         if (bottle.placeholder) continue;
         if (boardIndex) boardIndex->push_back(static_cast<int>(b));
-        SolverBottle layers{};
-        for (int i = 0; i < std::clamp(bottle.count, 0, kBottleCapacity); ++i)
-            layers[static_cast<std::size_t>(i)] = code(bottle.layers[static_cast<std::size_t>(i)]);
-        board.bottles.push_back(layers);
-        coded.push_back(&bottle);
+        board.bottles.emplace_back();
+        CodeBottle(bottle, known, board.bottles.back(), nullptr);
     }
     if (!hidden) return board;
-    // The slots above the liquid, once every liquid colour has its code: a slot showing no liquid colour
-    // codes as 0.
-    for (std::size_t i = 0; i < coded.size(); ++i) {
-        const core::Bottle& bottle = *coded[i];
-        SolverHidden part;
-        part.layers = static_cast<std::uint8_t>(core::HiddenLayers(bottle));
-        for (int j = std::clamp(bottle.count, 0, kBottleCapacity); j < kBottleCapacity; ++j) {
-            const auto it = known.find(LiquidKey(bottle.layers[static_cast<std::size_t>(j)]));
-            if (it != known.end()) part.above[static_cast<std::size_t>(j)] = it->second;
-        }
-        using P = HiddenPacking<std::uint64_t, 8>;
-        P::ToBottle(P::FromBottle(board.bottles[i], part), board.bottles[i], part);  // only what can matter
-        board.hidden.push_back(part);
+    // The slots above the liquid, once every liquid colour has its code.
+    for (const core::Bottle& bottle : source.bottles) {
+        if (bottle.placeholder) continue;
+        SolverBottle layers;
+        CodeBottle(bottle, known, layers, &board.hidden.emplace_back());
     }
     return board;
 }
+
+// [SECTION] The rule on solver boards: layers, completion, the win, a pour
 
 namespace {
 using Wide = Packing<std::uint32_t, 8>;  // any colour code
@@ -862,6 +914,8 @@ int Pour(SolverBoard& board, int from, int to) {
     return k;
 }
 
+// [SECTION] Entry points: Solve, ExactSearch, ShortestSearch
+
 namespace {
 // The packing a board takes: none for more than 255 bottles (moves keep their indices in a byte); a board
 // with a layer still hidden takes the packing that counts them.
@@ -893,6 +947,46 @@ std::unique_ptr<SearchBase> MakeSearch(const SolverBoard& board, const SolveOpti
     return std::make_unique<Search<Packing<std::uint32_t, 8>>>(board, options);
 }
 }  // namespace
+
+namespace {
+template <typename P>
+SolveStatus EachWith(const std::vector<SolverBoard>& boards, const SolveOptions& options) {
+    StateTable<typename P::Word> known(boards.front().bottles.size());
+    for (const SolverBoard& board : boards) {
+        Search<P> search(board, options);
+        search.UseKnown(&known);
+        search.Advance(options.maxStates);
+        if (search.result().status != SolveStatus::Solvable) return search.result().status;
+    }
+    return SolveStatus::Solvable;
+}
+}  // namespace
+
+SolveStatus SolveEach(const std::vector<SolverBoard>& boards, const SolveOptions& options) {
+    if (boards.empty()) return SolveStatus::Solvable;
+    const Width width = PackingOf(boards.front());
+    const bool alike = std::all_of(boards.begin(), boards.end(), [&](const SolverBoard& b) {
+        return b.bottles.size() == boards.front().bottles.size() &&
+               b.filledToWin == boards.front().filledToWin && PackingOf(b) == width;
+    });
+    if (alike) {
+        switch (width) {
+            case Width::None:
+                return SolveStatus::GaveUp;
+            case Width::Narrow:
+                return EachWith<Packing<std::uint16_t, 4>>(boards, options);
+            case Width::NarrowHidden:
+                return EachWith<HiddenPacking<std::uint32_t, 4>>(boards, options);
+            case Width::WideHidden:
+                return EachWith<HiddenPacking<std::uint64_t, 8>>(boards, options);
+            case Width::Wide:
+                return EachWith<Packing<std::uint32_t, 8>>(boards, options);
+        }
+    }
+    for (const SolverBoard& board : boards)
+        if (const SolveStatus s = Solve(board, options).status; s != SolveStatus::Solvable) return s;
+    return SolveStatus::Solvable;
+}
 
 SolveResult Solve(const SolverBoard& board, const SolveOptions& options) {
     const std::unique_ptr<SearchBase> search = MakeSearch(board, options);

@@ -47,6 +47,10 @@ using ColourCodes = std::map<std::uint32_t, ColorCode>;
 // hidden layers. A board with more than 255 colours cannot be coded; its extra colours share code 255.
 SolverBoard BoardFromCore(const core::Board& board, std::vector<int>* boardIndex = nullptr,
                           ColourCodes* codes = nullptr);
+// One bottle coded as BoardFromCore codes it: its liquid's colours get codes in `codes` (new ones are
+// added); when `hidden` is given, it receives the bottle's hidden part, where a slot above the liquid whose
+// colour has no code codes as 0.
+void CodeBottle(const core::Bottle& bottle, ColourCodes& codes, SolverBottle& layers, SolverHidden* hidden);
 // The same for a level as play starts it, played hidden or not.
 SolverBoard BoardFromLevel(const common::Level& level, bool hidden = false);
 
@@ -93,6 +97,11 @@ struct SolveResult {
 // trying each state's moves in the options' order (moves that complete a bottle first in both). The solution
 // found is a valid one, not necessarily the shortest.
 SolveResult Solve(const SolverBoard& board, const SolveOptions& options = {});
+
+// Whether every board is solvable (each within options.maxStates): Solvable when all are, else the answer of
+// the first that is not. Boards of one level share what their searches learn: a state on the way of an
+// earlier board's solution is solvable, so a later search may stop on reaching it.
+SolveStatus SolveEach(const std::vector<SolverBoard>& boards, const SolveOptions& options = {});
 
 // Solves a board core's board; the solution names the board's own bottle indices.
 SolveResult Solve(const core::Board& board, const SolveOptions& options = {});

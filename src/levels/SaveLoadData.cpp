@@ -1,3 +1,10 @@
+// The save file of the level in progress.
+//   [SECTION] The members of each record, in the file's order
+//   [SECTION] Writing: the text, member by member
+//   [SECTION] Reading: each member checked, every problem named
+//   [SECTION] The save text as a whole: ToJson, ParseSave
+//   [SECTION] Records to and from the board's bottles
+//   [SECTION] The component: the file's path, save, load, delete
 #include "levels/SaveLoadData.h"
 
 #include <algorithm>
@@ -28,6 +35,8 @@ using json = nlohmann::json;
 
 namespace {
 
+// [SECTION] The members of each record, in the file's order
+
 // The one list of each record's members, in the file's order, for writing and reading alike.
 template <typename B, typename F>
 void BottleMembers(B& b, F&& f) {
@@ -52,7 +61,7 @@ void SaverMembers(S& s, F&& f) {
     f("colorBackArr", s.colorBackArr);
 }
 
-// ---- Writing
+// [SECTION] Writing: the text, member by member
 
 // The shortest decimal that reads back as this float, carried as a double so the JSON text shows it as is
 // (0.3f is written "0.3", not "0.30000001192092896"). A non-finite fill has no JSON form; it is written 0.
@@ -118,7 +127,7 @@ void Append(std::string& out, const std::vector<SaveLoadData::Bottle>& bottles) 
     out += ']';
 }
 
-// ---- Reading
+// [SECTION] Reading: each member checked, every problem named
 
 const char* TypeName(const json& value) {
     return value.type_name();
@@ -213,6 +222,8 @@ void ApplyColor(const std::string& text, Color& colour) {
 
 }  // namespace
 
+// [SECTION] The save text as a whole: ToJson, ParseSave
+
 std::string ToJson(const BottleSaver& saver) {
     std::string out;
     out.reserve(64 + 260 * saver.colorBackArr.size());
@@ -261,6 +272,8 @@ ParsedSave ParseSave(std::string_view text) {
     return result;
 }
 
+// [SECTION] Records to and from the board's bottles
+
 SaveLoadData::Bottle SaveLoadData::RecordOf(const BottleState& state) {
     Bottle record;
     const core::Bottle& b = state.bottle;
@@ -294,6 +307,8 @@ void SaveLoadData::ApplyRecord(const Bottle& record, BottleState& state) {
     state.numberOfTopColorLayers = record.numberOfTopColorLayers;
     b.full = record.Full;
 }
+
+// [SECTION] The component: the file's path, save, load, delete
 
 void SaveLoadData::Awake() {
     if (persistentDataPath.empty()) return;

@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "core/Board.h"
+
 namespace decant::levels {
 
 using common::kBottleCapacity;
@@ -34,11 +36,7 @@ std::string Hex(std::uint32_t key) {
 }  // namespace
 
 bool SortedBottle(const State& bottle) {
-    if (bottle.bottle.count != kBottleCapacity) return false;
-    const std::uint32_t first = LiquidKey(bottle.bottle.layers[0]);
-    for (const engine::Color& c : bottle.bottle.layers)
-        if (LiquidKey(c) != first) return false;
-    return true;
+    return bottle.bottle.count == kBottleCapacity && core::LayersAgree(bottle.bottle);
 }
 
 std::optional<std::string> CheckSavedBoard(std::span<const State> setUp, std::span<const State> restored) {
@@ -70,9 +68,8 @@ std::vector<std::size_t> CompleteSortedBottles(std::span<State> board) {
     for (std::size_t i = 0; i < board.size(); ++i) {
         State& b = board[i];
         if (b.bottle.full || b.bottle.placeholder || !SortedBottle(b)) continue;
-        b.bottle.full = true;
-        if (b.bottle.hidden) b.bottle.revealed = 0;
-        marked.push_back(i);
+        // The completion step that the kill cut off: the one play runs (it corks and reveals).
+        if (core::Complete(b.bottle) == core::Completion::Completed) marked.push_back(i);
     }
     return marked;
 }

@@ -112,10 +112,10 @@ bool Checker::CheckAll(const SolverRows& colors) {
 TintoraSolver::Result TintoraSolver::Solve(SolverRows colors) {
     moves.clear();
     TotalIteration = 0;
-    return Solved(std::move(colors), {});
+    return Solved(std::move(colors));
 }
 
-TintoraSolver::Result TintoraSolver::Solved(SolverRows colors, const SolverRows& /*Initialcolors*/) {
+TintoraSolver::Result TintoraSolver::Solved(SolverRows colors) {
     int counter = 0;
     int steps = 0;
     bool nothingToMove = false;

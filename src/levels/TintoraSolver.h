@@ -80,14 +80,12 @@ class TintoraSolver {
 
     // Empties `moves`, zeroes TotalIteration, then Solved(colors, colors).
     Result Solve(SolverRows colors);
-    // Up to MaxIterations iterations on `colors` (changed in place, then answered); the second argument is
-    // not used.
-    Result Solved(SolverRows colors, const SolverRows& Initialcolors);
+    // Up to MaxIterations iterations on `colors` (changed in place, then answered).
+    Result Solved(SolverRows colors);
     // The log line "Iteration: {TotalIteration} : Steps {steps} : Result {True|False}".
     void Messager(int steps, bool mode) const;
 
     int TotalIteration = 0;         // iterations of the last search
-    int TotalStep = 0;              // never changed
     std::vector<SolverMove> moves;  // stack of the moves made and their reverses
 
     // The process-wide solver the level controller uses.

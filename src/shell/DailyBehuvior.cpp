@@ -46,7 +46,7 @@ void DailyBehuvior::Start() {
     if (!dailyMode) return;
     if (levleGeneartor && levleGeneartor->levelNumber) levleGeneartor->levelNumber->text = "Daily";
     if (levleGeneartor && levleGeneartor->levelNumberLast)
-        levleGeneartor->levelNumberLast->text = levels::DateText(date).substr(5);
+        levleGeneartor->levelNumberLast->text = levels::ShortDateText(date);
     Report("daily_start");
 }
 

@@ -102,10 +102,10 @@ engine::Template GDRP::PanelTemplate() {
                 auto* gdrp = root.AddComponent<GDRP>();
                 // Links: dark blue on a pale plate (7:1); Accept: white on a deep green (5:1).
                 engine::Color link = {0.85f, 0.88f, 0.95f, 1}, linkText = {0.1f, 0.25f, 0.6f, 1};
-                engine::Button* policy = PanelButton(root, "PolicyOpen", inner, {0, 60}, {520, 90},
+                engine::Button* policy = PanelButton(root, "PolicyOpen", inner, {0, 56}, {520, 90},
                                                      "Privacy Policy", link, linkText);
                 engine::Button* terms =
-                    PanelButton(root, "TermOpen", inner, {0, 170}, {520, 90}, "Terms of Use", link, linkText);
+                    PanelButton(root, "TermOpen", inner, {0, 172}, {520, 90}, "Terms of Use", link, linkText);
                 engine::Button* accept = PanelButton(root, "Accept", inner, {0, 320}, {520, 110}, "Accept",
                                                      {0.1f, 0.5f, 0.27f, 1});
                 engine::Weak<GDRP> self(gdrp);

@@ -101,13 +101,17 @@ void FadeOverlay::Cover() {
 
 void FadeOverlay::Apply() {
     if (!image) return;
+    if (backdrop && !backdrop->sprite.empty() && image->sprite != backdrop->sprite) {
+        image->sprite = backdrop->sprite;
+        image->color = engine::Color::White();
+    }
     image->color.a = opacity_;
     image->raycastTarget = covering_;  // swallows presses only while a transition is under way
 }
 
 // [SECTION] Builder
 
-SceanLoader* BuildSceanLoader(engine::World& world) {
+SceanLoader* BuildSceanLoader(engine::World& world, engine::SpriteRenderer* backdrop) {
     engine::GameObject* fade = world.CreateObject("Fade");
     fade->AddComponent<engine::Canvas>()->sortingOrder = kFadeCanvasOrder;
     fade->AddComponent<engine::UIRect>()->size = {720, 1280};
@@ -118,6 +122,7 @@ SceanLoader* BuildSceanLoader(engine::World& world) {
     auto* overlay = fade->AddComponent<FadeOverlay>();
     overlay->animator = animator;
     overlay->image = image;
+    overlay->backdrop = backdrop;
 
     auto* loader = world.CreateObject("SceanLoader")->AddComponent<SceanLoader>();
     loader->Fade = animator;

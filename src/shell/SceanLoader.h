@@ -55,6 +55,9 @@ class FadeOverlay : public engine::Component {
 
     engine::Animator* animator = nullptr;  // the same object's, looked up when unset
     engine::Image* image = nullptr;        // the same object's, looked up when unset
+    // The scene's background: the cover shows it (the board fades to its own backdrop, never to black).
+    // Unset, the cover is a plain colour.
+    engine::SpriteRenderer* backdrop = nullptr;
 
     void Awake() override;
     void Update() override;
@@ -74,6 +77,6 @@ class FadeOverlay : public engine::Component {
 
 // Builds a scene's transition object "SceanLoader" and its fade cover, a root canvas "Fade" over the
 // whole screen (above the game's interface, below pop-ups and adverts). Call inside the scene build.
-SceanLoader* BuildSceanLoader(engine::World& world);
+SceanLoader* BuildSceanLoader(engine::World& world, engine::SpriteRenderer* backdrop = nullptr);
 
 }  // namespace decant::shell

@@ -14,7 +14,6 @@ void TutorialBottle::Init(TutorialLevelInstance* level, TutorialGameController* 
     tutorialGameManager = manager;
     if (!bottle) bottle = gameObject()->GetComponent<board::BottleController>();
     if (!bottle) return;
-    bottle->HidenMode = false;  // so unlockedColor stays 4 and no layer is ever hidden
     // No level controller, bonus inventory or hub: the pour's saves, records and bonus calls are skipped.
     bottle->Init(nullptr, controller, nullptr);
     if (bottle->Cork && level) {

@@ -50,6 +50,7 @@ void TutorialLevelInstance::Awake() {
     m_currentLevel = common::WorkingCopy(levelSettings->game_levels[static_cast<size_t>(t - 1)]);
     const int count = static_cast<int>(m_currentLevel.numberOfBottlesOnlevel.size());
     SetUpPositions(count);
+    live.Reset(m_currentLevel.Numberofbottles_FilledToWin);
     for (int i = 0; i < count; ++i) {
         const common::Bottle& record = m_currentLevel.numberOfBottlesOnlevel[static_cast<size_t>(i)];
         engine::GameObject* object = world().Instantiate(
@@ -64,8 +65,10 @@ void TutorialLevelInstance::Awake() {
         bottle->Init(this, tutorialGameController, tutorialGameManager);
         object->transform().SetParent(parrentRefrence);
         board::BottleController* b = bottle->bottle;
-        b->SetUp(record.bottleColors, common::LiquidLayers(record));
-        b->Pos = i;
+        core::Bottle slot;
+        slot.layers = record.bottleColors;
+        slot.count = common::LiquidLayers(record);
+        live.Add(slot, b);
         b->lineRenderer = pouringEfectLine;
         bottles.push_back(bottle);
     }
@@ -109,13 +112,20 @@ std::string TutorialLevelInstance::CorkPicture() {
 }
 
 void TutorialLevelInstance::CheckFulled() {
-    bottle_fulled = static_cast<int>(std::count_if(bottles.begin(), bottles.end(),
-                                                   [](const TutorialBottle* b) { return b->bottle->Full; }));
+    live.SetCounted(core::CountFull(live.value()));
+}
+
+void TutorialLevelInstance::LateUpdate() {
+    // A target's completion hook counts it with this step; a bottle whose object is gone is counted here.
+    live.Step(engine::Time::deltaTime(),
+              [this](const core::StepEvent& event, board::BottleController* target) {
+                  if (!target && event.completion == core::Completion::Completed) full_abottle();
+              });
 }
 
 void TutorialLevelInstance::full_abottle() {
-    bottle_fulled += 1;
-    if (bottle_fulled != m_currentLevel.Numberofbottles_FilledToWin) return;
+    // The board has counted the bottle; the step is won once, with the bottle that reaches its number.
+    if (!core::WonByLastCount(live.value())) return;
     if (tutorialGameManager && tutorialGameManager->Blocked) tutorialGameManager->Blocked->SetActive(true);
     checkFilled();
     if (winCelebration) winCelebration->Play();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/LiveBoard.h"
 #include "common/LevelData.h"
 #include "levels/ShopChoice.h"
 #include "platform/engine/Component.h"
@@ -50,11 +51,15 @@ class TutorialLevelInstance : public engine::Component {
 
     // [SECTION] Step state
     common::Level m_currentLevel;
-    int bottle_fulled = 0;
+    // The step's live board, which this controller owns and alone changes (never hidden, no extra slot).
+    board::LiveBoard live;
+    const int& bottle_fulled = live.value().bottlesCounted;
 
     // The step's set-up. It runs as the scene is built, after the builder has wired the peers, so the
     // board stands before the first frame.
     void Awake() override;
+    // Steps the board with the frame's time and runs the effects of its completion steps.
+    void LateUpdate() override;
     // A tutorial bottle has been completed.
     void full_abottle();
     void CheckFulled();

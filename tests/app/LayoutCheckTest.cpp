@@ -11,7 +11,10 @@
 
 #include "../support/FrameRunner.h"
 #include "../support/ScratchDir.h"
+#include "app/CentredRow.h"
 #include "app/GameApp.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Physics2D.h"
 #include "platform/engine/UI.h"
 
 namespace decant::app {
@@ -23,6 +26,7 @@ namespace fs = std::filesystem;
 
 struct Shape {
     int w, h;
+    engine::SafeInsets insets{};  // a phone's cut-out and home indicator, design pixels
 };
 
 // A game and the scratch data folder it plays on (removed after the game).
@@ -31,18 +35,20 @@ struct ShapedGame {
     std::unique_ptr<GameApp> app;
 };
 
-std::unique_ptr<ShapedGame> GameAt(Shape shape, int scene = 2) {
+std::unique_ptr<ShapedGame> GameAt(Shape shape, int scene = 2, int level = 0) {
     auto game = std::make_unique<ShapedGame>();
     Options o;
     o.command = "drive";
     o.scene = scene;
     o.windowWidth = shape.w;
     o.windowHeight = shape.h;
+    o.safeArea = shape.insets;
     o.dataDir = (game->dir / "data").string();
     std::string error;
     game->app = GameApp::Create(o, &error);
     EXPECT_TRUE(game->app) << error;
     if (!game->app) return game;
+    if (level > 0) game->app->prefs().SetInt("current_Level_Index", level);
     game->app->Start();
     for (int i = 0; i < 120; ++i)
         game->app->Frame(kStep);
@@ -79,6 +85,12 @@ std::vector<engine::GameObject*> Open(engine::GameObject* o) {
     for (auto it = opened.rbegin(); it != opened.rend(); ++it)
         (*it)->SetActive(true);
     return opened;
+}
+
+// What the frame does before it draws: rows arranged for what they show.
+void Settle(engine::World& world) {
+    for (CentredRow* row : world.FindObjectsOfType<CentredRow>())
+        row->Arrange();
 }
 
 std::string Report(const std::vector<LayoutFault>& faults) {
@@ -126,13 +138,88 @@ TEST(LayoutCheck, APromptOverAButtonAndACountOverItsIconAreFaultsALabelOnItsPlat
         EXPECT_NE(f.what.find("over a control"), std::string::npos) << f.what;
 }
 
+// The thumb's rules on a small fixture: each case adds one thing to a clean screen (a 120-pixel button
+// and a bottle clear of it) and names the fault it must raise, or none.
+TEST(LayoutCheck, PressAreasAThumbCanHitApartFromEachOtherAndFromTheBottles) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::World&, engine::Transform*)> add;
+        const char* fault;  // nullptr: none
+    };
+    auto button = [](engine::World& w, engine::Transform* root, const char* name, engine::Vector2 at,
+                     engine::Vector2 size) {
+        engine::GameObject* b = Element(w, name, root, at, size);
+        b->AddComponent<engine::Image>();
+        b->AddComponent<engine::Button>();
+        return b;
+    };
+    auto bottle = [](engine::World& w, const char* name, engine::Vector3 at, float width) {
+        engine::GameObject* o = w.CreateObject(name);
+        o->transform().setPosition(at);
+        o->AddComponent<engine::BoxCollider2D>()->size = {width, 2.8f};
+    };
+    const std::vector<Case> cases = {
+        {"nothing more", [](engine::World&, engine::Transform*) {}, nullptr},
+        // A 40-pixel picture still takes presses on a thumb's square about it.
+        {"a small picture",
+         [&](engine::World& w, engine::Transform* r) {
+             button(w, r, "Small", {300, 100}, {40, 40});
+         },
+         nullptr},
+        {"a button scaled below a thumb",
+         [&](engine::World& w, engine::Transform* r) {
+             button(w, r, "Shrunk", {300, 100}, {100, 100})->transform().setLocalScale({0.5f, 0.5f, 1});
+         },
+         "too small to tap: Canvas/Shrunk"},
+        {"a neighbour 10 pixels off",
+         [&](engine::World& w, engine::Transform* r) {
+             button(w, r, "Near", {630 - 60 - 10 - 48, 300}, {96, 96});
+         },
+         "controls too close to tap apart"},
+        {"a neighbour 20 pixels off",
+         [&](engine::World& w, engine::Transform* r) {
+             button(w, r, "Far", {630 - 60 - 20 - 48, 300}, {96, 96});
+         },
+         nullptr},
+        {"a bottle under the button",
+         [&](engine::World& w, engine::Transform*) {
+             bottle(w, "Under", {3.8f, 3.6f, 0}, 1.4f);
+         },
+         "a bottle too close to a control: Under"},
+        {"a bottle too narrow",
+         [&](engine::World& w, engine::Transform*) {
+             bottle(w, "Thin", {-3, 2, 0}, 1.0f);
+         },
+         "a bottle too narrow to tap: Thin"},
+    };
+    for (const Case& c : cases) {
+        engine::World world;
+        world.setScreenSize({720, 1280});
+        auto* camera = world.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+        camera->orthographicSize = 10.0f * 1280 / 720 / 2;  // 72 pixels a unit
+        engine::GameObject* canvas = world.CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        engine::Transform* root = &canvas->transform();
+        button(world, root, "Shop", {630, 300}, {120, 120});
+        bottle(world, "Clear", {0, -3, 0}, 1.4f);
+        c.add(world, root);
+        auto faults = CheckLayout(world, LayoutRules::For({720, 1280}));
+        if (!c.fault) {
+            EXPECT_TRUE(faults.empty()) << c.what << Report(faults);
+            continue;
+        }
+        ASSERT_FALSE(faults.empty()) << c.what;
+        EXPECT_NE(faults[0].what.find(c.fault), std::string::npos) << c.what << Report(faults);
+    }
+}
+
 class Layout : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
     auto game = GameAt(GetParam());
     ASSERT_TRUE(game->app);
     engine::World& world = game->app->world();
-    const LayoutRules rules = LayoutRules::For(world.screenSize());
+    const LayoutRules rules = LayoutRules::For(world);
     EXPECT_TRUE(CheckLayout(world, rules).empty())
         << "the board's interface:" << Report(CheckLayout(world, rules));
     EXPECT_TRUE(CheckContrast(world).empty()) << "the board's interface:" << Report(CheckContrast(world));
@@ -179,6 +266,7 @@ TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
             opened.insert(opened.end(), more.begin(), more.end());
             what += std::string(" ") + name;
         }
+        Settle(world);
         auto faults = CheckLayout(world, rules);
         EXPECT_TRUE(faults.empty()) << what << " shown:" << Report(faults);
         for (auto it = opened.rbegin(); it != opened.rend(); ++it)
@@ -190,6 +278,7 @@ TEST_P(Layout, EveryPanelOfTheGameSceneFitsWithoutOverlaps) {
     std::vector<engine::GameObject*> panels = HiddenPanels(world);
     EXPECT_GE(panels.size(), 10u);
     for (engine::GameObject* panel : panels) {
+        if (panel->name() == "WheelBonusRewImg") continue;  // shows only over its wheel (checked above)
         std::vector<engine::GameObject*> opened = Open(panel);
         auto faults = CheckLayout(world, rules);
         EXPECT_TRUE(faults.empty()) << panel->name() << " open:" << Report(faults);
@@ -206,7 +295,7 @@ TEST_P(Layout, TheConsentPanelFitsAndEveryTextReads) {
     engine::World& world = game->app->world();
     engine::GameObject* panel = world.Find("GDRPPanel");
     ASSERT_TRUE(panel && panel->activeInHierarchy());
-    auto faults = CheckLayout(world, LayoutRules::For(world.screenSize()));
+    auto faults = CheckLayout(world, LayoutRules::For(world));
     EXPECT_TRUE(faults.empty()) << Report(faults);
     auto unreadable = CheckContrast(world);
     EXPECT_TRUE(unreadable.empty()) << Report(unreadable);
@@ -215,10 +304,51 @@ TEST_P(Layout, TheConsentPanelFitsAndEveryTextReads) {
     EXPECT_EQ(CheckContrast(world).size(), 1u) << Report(CheckContrast(world));
 }
 
+// Every board size the catalogue has (4 to 16 bottles, with the extra slot from level 7 on): no bottle's
+// press area meets another's or comes near a control's, and each is wide enough where its row has room.
+TEST_P(Layout, EveryBoardSizeStaysClearOfTheControls) {
+    for (int level : {1, 2, 8, 18, 29, 34, 43, 53, 63, 69, 78, 89, 98}) {
+        auto game = GameAt(GetParam(), 2, level);
+        ASSERT_TRUE(game->app);
+        engine::World& world = game->app->world();
+        Settle(world);
+        auto faults = CheckLayout(world, LayoutRules::For(world));
+        EXPECT_TRUE(faults.empty()) << "level " << level << ":" << Report(faults);
+        // The mix armed: its cancel controls join the board's interface.
+        for (const char* name : {"switchButton_0", "switchButton_1"})
+            world.Find(name)->SetActive(true);
+        faults = CheckLayout(world, LayoutRules::For(world));
+        EXPECT_TRUE(faults.empty()) << "level " << level << ", mix armed:" << Report(faults);
+    }
+}
+
+// The win screen's needle moves across its bar at every shape, never off it.
+TEST_P(Layout, TheMultiplierNeedleRidesItsBar) {
+    auto game = GameAt(GetParam());
+    ASSERT_TRUE(game->app);
+    engine::World& world = game->app->world();
+    engine::GameObject* bar = world.Find("Multiply");
+    ASSERT_TRUE(bar);
+    Open(bar);
+    engine::UI::AnchorPending(world);
+    auto* slider = world.Find("SliderMover")->GetComponent<engine::Slider>();
+    for (float v : {0.2f, 0.5f, 0.9f}) {
+        slider->SetValue(v);
+        const engine::Vector3 needle = world.Find("Needle")->transform().position();
+        EXPECT_FLOAT_EQ(needle.y, bar->transform().position().y) << v;
+        EXPECT_FLOAT_EQ(needle.x, 120 + 480 * v) << v;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, Layout,
-                         ::testing::Values(Shape{450, 800}, Shape{720, 1280}, Shape{1080, 2400}),
+                         ::testing::Values(Shape{450, 800}, Shape{720, 1280}, Shape{1080, 2400},
+                                           Shape{1280, 720},
+                                           // A notch at the top and a home indicator at the foot.
+                                           Shape{1080, 2400, {110, 0, 70, 0}}),
                          [](const auto& info) {
-                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                             const Shape& s = info.param;
+                             return std::to_string(s.w) + "x" + std::to_string(s.h) +
+                                    (s.insets == engine::SafeInsets{} ? "" : "_insets");
                          });
 
 }  // namespace

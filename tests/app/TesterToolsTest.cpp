@@ -141,7 +141,11 @@ TEST(TesterTools, TheBotTellsTutorialStepsFromLevels) {
     app->Start();
     Bot bot(*app);
     std::vector<std::string> lines;
-    bot.report = [&](const std::string& line) { lines.push_back(line.substr(0, line.find(':'))); };
+    std::vector<std::string> whole;
+    bot.report = [&](const std::string& line) {
+        lines.push_back(line.substr(0, line.find(':')));
+        whole.push_back(line);
+    };
     for (int frame = 0; frame < 60 * 120 && bot.levelsWon() < 1; ++frame) {
         app->Frame(o.step);
         bot.Tick();
@@ -149,6 +153,9 @@ TEST(TesterTools, TheBotTellsTutorialStepsFromLevels) {
     EXPECT_EQ(lines, (std::vector<std::string>{"tutorial step 1 done", "tutorial step 2 done",
                                                "tutorial step 3 done", "level 1 won"}));
     EXPECT_EQ(bot.levelsWon(), 1);
+    // Each told when its own board was won, with the pours it took: none at the moment the next one is named.
+    for (const std::string& line : whole)
+        EXPECT_EQ(line.find(": 0 moves"), std::string::npos) << line;
     app->Quit();
 }
 

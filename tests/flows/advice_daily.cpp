@@ -6,6 +6,7 @@
 #include "advice_support.h"
 #include "app/Options.h"
 #include "levels/DailyRecipe.h"
+#include "platform/store/BackgroundWriter.h"
 #include "save_support.h"
 #include "shell/DailyBehuvior.h"
 
@@ -36,6 +37,9 @@ TEST(DailyRecipe, DatesAndSeeds) {
     EXPECT_FALSE(app::ParseOptions({"play", "--date", "2027-02-29"}, &error));
     EXPECT_EQ(error, "--date 2027-02-29 is not a real date");
     EXPECT_EQ(DateText({2026, 1, 5}), "2026-01-05");
+    // Beside the board a date reads in words: no order of day and month to guess.
+    EXPECT_EQ(ShortDateText({2027, 1, 4}), "4 Jan");
+    EXPECT_EQ(ShortDateText({2026, 12, 30}), "30 Dec");
     EXPECT_EQ(DailySeed({2026, 12, 30}, 2), 20261230002u);
 }
 
@@ -96,6 +100,7 @@ TEST(DailyPuzzle, OneDateGivesOneWinnableBoardPlayedInItsOwnSlotAndWonOnItsOwnPa
     EXPECT_EQ(first.bottles, earlier) << "the same date, the same board";
     EXPECT_EQ(static_cast<int>(first.bottles.size()), DailyRecipe::kBottles);
     EXPECT_EQ(a.board().world.Find("levelNumber")->GetComponent<engine::Text>()->text, "Daily");
+    EXPECT_EQ(a.board().world.Find("levelNumberLast")->GetComponent<engine::Text>()->text, "30 Dec");
 
     // Won by the exact solver's moves, pour by pour.
     const SolveResult r = Solve(first);
@@ -104,6 +109,10 @@ TEST(DailyPuzzle, OneDateGivesOneWinnableBoardPlayedInItsOwnSlotAndWonOnItsOwnPa
     a.s.Pour(r.solution.front().from, r.solution.front().to);
     EXPECT_EQ(store::Prefs::GetInt(common::keys::Daily_IsSave, 0), 1)
         << "the daily board is saved in its slot";
+    a.board().Frame();
+    store::FinishWrites(a.s.dir / "DailyLine.json");
+    EXPECT_TRUE(std::filesystem::exists(a.s.dir / "DailyLine.json"))
+        << "the slot's file, as earlier runs named it";
     EXPECT_EQ(a.s.Contents(), a.mainSave) << "the main level's save is untouched";
     for (std::size_t k = 1; k < r.solution.size(); ++k)
         a.s.Pour(r.solution[k].from, r.solution[k].to);
@@ -112,6 +121,8 @@ TEST(DailyPuzzle, OneDateGivesOneWinnableBoardPlayedInItsOwnSlotAndWonOnItsOwnPa
     EXPECT_FALSE(a.board().world.Find("winPanel")->activeSelf()) << "none of the main win flow";
     EXPECT_EQ(store::Prefs::GetInt(common::keys::Coins, 0), coins + 50);
     EXPECT_EQ(a.board().world.Find("DailyStreak")->GetComponent<engine::Text>()->text, "Streak: 1 day");
+    // The panel's own labels are the ones the day's outcome is written to.
+    EXPECT_EQ(a.daily()->CoinsText, a.board().world.Find("DailyCoins")->GetComponent<engine::Text>());
     EXPECT_EQ(store::Prefs::GetInt(common::keys::current_Level_Index, 0), 12);
     const auto finished = a.s.analytics.Named("daily_finish");
     ASSERT_EQ(finished.size(), 1u);

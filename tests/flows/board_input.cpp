@@ -160,7 +160,7 @@ TEST(BottleController, MixTakesColoursEqualToThousandthsAsOneRun) {
     // Red, nearly red, blue: the two reds are one run for the mix, so both go on top.
     Board board(MakeLevel({"RRB", ""}, 1));
     BottleController* b = board.bottle(0);
-    b->bottleColors[1].g += 0.0001f;
+    b->Change([](core::Bottle& s) { s.layers[1].g += 0.0001f; });
     const engine::Color nearlyRed = b->bottleColors[1];
     b->UpdtColor();
     EXPECT_EQ(b->numberOfTopColorLayers, 1);

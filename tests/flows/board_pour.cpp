@@ -25,8 +25,7 @@ struct PourCase {
 TEST(BottleController, PourCasesThroughTaps) {
     // A colour that agrees with blue to three decimals in r, g and b but is not equal to it.
     auto nearlyBlue = [](Board& b) {
-        engine::Color& c = b.bottle(1)->bottleColors[2];
-        c.r += 0.0001f;
+        b.bottle(1)->Change([](core::Bottle& s) { s.layers[2].r += 0.0001f; });
         b.bottle(1)->UpdtColor();
     };
     const std::vector<PourCase> cases = {
@@ -398,6 +397,36 @@ TEST(BottleController, EveryPourEndsAtTheLevelOfTheLayerCount) {
     board.Settle();
     EXPECT_EQ(board.Colors(5), "YYY");
     expectExactLevels("Y onto YY");
+}
+
+// The board runs a pour on its timetable, not its animation: bottles drawn anew midway (a restyle, which
+// ends every running animation) leave the pour to end on the board as it would have.
+TEST(LiveBoard, APourEndsOnTheBoardWhenItsBottlesAreDrawnAnewMidway) {
+    Board board(MakeLevel({"BBB", "B", "RR", "RR"}, 2));
+    board.Tap(1);
+    board.Tap(0);
+    ASSERT_TRUE(
+        board.RunUntil([&] { return board.bottle(1)->ItsFilling || board.bottle(0)->ItsFilling; }, 2));
+    board.Frames(3);  // the liquid flows
+    ASSERT_TRUE(board.bottle(1)->Active);
+    board.levle->SwitchBottleInPlay();
+    ASSERT_TRUE(board.RunUntil([&] { return !Pouring(board.levle->Board()); }, 5));
+    board.Settle();
+    EXPECT_EQ(board.Colors(0), "BBBB");
+    EXPECT_EQ(board.Colors(1), "");
+    BottleController* target = board.bottle(0);
+    EXPECT_TRUE(target->Full);
+    EXPECT_TRUE(target->Cork->activeSelf());
+    EXPECT_EQ(board.levle->bottle_fulled, 1);
+    EXPECT_FLOAT_EQ(target->FillAmount(), target->fillamounts[4]);
+    EXPECT_FLOAT_EQ(board.bottle(1)->FillAmount(), board.bottle(1)->fillamounts[0]);
+    EXPECT_FALSE(board.levle->pouringEfectLine->gameObject()->activeSelf());
+    // The board plays on to the win.
+    board.Tap(3);
+    board.Tap(2);
+    board.Settle();
+    EXPECT_EQ(board.levle->bottle_fulled, 2);
+    EXPECT_TRUE(core::IsWon(board.levle->Board()));
 }
 
 }  // namespace

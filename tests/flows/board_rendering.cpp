@@ -132,7 +132,7 @@ TEST(BottleController, TopColourOutsideThePaletteKeepsTheSurfaceColour) {
     Board board(MakeLevel({"RB", ""}, 1));
     BottleController* b = board.bottle(0);
     const Color surface = b->ShaderMat->GetColor("_Tc");
-    b->bottleColors[1] = Color{0.123f, 0.456f, 0.789f, 255};
+    b->Change([](core::Bottle& s) { s.layers[1] = Color{0.123f, 0.456f, 0.789f, 255}; });
     b->UpdtColor();
     EXPECT_EQ(b->ShaderMat->GetColor("_Tc"), surface);
     EXPECT_EQ(b->ShaderMat->GetColor("_C2"), b->bottleColors[1]);
@@ -170,7 +170,7 @@ TEST(BottleController, LoadRestoresTheRevealCountAndTheExtraSlotLooks) {
     EXPECT_NE(b->ShaderMat->GetColor("_C3"), b->HideColor);
     BottleController* extra = board.bottle(board.count() - 1);
     ASSERT_TRUE(extra->ItsGhostBonus);
-    extra->ItsGhostBonus = false;  // a saved extra slot that had been used
+    extra->Change([](core::Bottle& s) { s.placeholder = false; });  // a saved extra slot that had been used
     extra->Load(0);
     EXPECT_FALSE(extra->BonusObject->activeSelf());
 }

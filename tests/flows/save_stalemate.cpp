@@ -110,7 +110,7 @@ TEST(LevleGeneartor, StalematePanelLooksPlain) {
     EXPECT_NE(panel->GetComponent<engine::Image>(), nullptr);
     engine::GameObject* title = ChildNamed(panel, "Title");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetComponent<engine::Text>()->text, "No more moves");
+    EXPECT_EQ(title->GetComponent<engine::Text>()->text, "Stuck?");
 }
 
 }  // namespace

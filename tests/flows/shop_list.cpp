@@ -54,7 +54,7 @@ TEST(ShopList, WithNoCounterStoredExactlyTheItemsAtZeroAreUnlocked) {
     }
 }
 
-TEST(ShopList, LockedItemsSayHowManyPrizesUnlockThem) {
+TEST(ShopList, LockedItemsSayHowManyPrizesUnlockThemAndATapOnOneAnswers) {
     WheelScene s(5);
     s.Click("clickOnShopbtn");
     const auto& buttons = s.shop->buttons(Tab::tube);
@@ -68,9 +68,22 @@ TEST(ShopList, LockedItemsSayHowManyPrizesUnlockThem) {
             ->text;
     };
     // The shipped tubes open at 0, 1, 2 ... with the counter at 1: the second needs the next prize.
-    EXPECT_EQ(caption(1), "Unlocks with next prize");
-    EXPECT_EQ(caption(2), "Unlocks after 2 prizes");
+    EXPECT_EQ(caption(1), "Next prize");
+    EXPECT_EQ(caption(2), "In 2 prizes");
     EXPECT_EQ(UnlockCaption(5), "Unlocks after 5 prizes");
+
+    // A tap on a locked item says what it needs, for a moment; the item stays unchosen.
+    engine::GameObject* message = s.Object("LockedMessage");
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->activeSelf());
+    s.TapAt(buttons[2]->GetComponent<engine::UIRect>()->Center());
+    ASSERT_TRUE(message->activeSelf());
+    EXPECT_EQ(s.Object("LockedMessageText")->GetComponent<engine::Text>()->text,
+              "Locked: Unlocks after 2 prizes.");
+    EXPECT_FALSE(ChosenShown(*s.shop, Tab::tube, 2));
+    EXPECT_TRUE(ChosenShown(*s.shop, Tab::tube, 0));
+    s.Run(ShopList::kLockedMessageSeconds + 0.1);
+    EXPECT_FALSE(message->activeSelf());
 }
 
 // An absent counter reads as 1 in the shop and in the grant alike: every grant opens the next item.

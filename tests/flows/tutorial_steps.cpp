@@ -49,8 +49,17 @@ TEST(TutorialStep, OneIgnoresEveryTapButTheFirstBottleThenTheSecond) {
     EXPECT_EQ(run.game()->FirstBottle, nullptr);
     EXPECT_FALSE(run.Shown("AnimMover"));
     EXPECT_EQ(run.Marks(), ",");
+    bool streamed = false;  // the pour's stream shows while the liquid runs
+    for (int frame = 0; frame < 120 && !streamed; ++frame) {
+        run.Frame();
+        streamed = run.Shown("pouringEfectLine");
+    }
+    EXPECT_TRUE(streamed);
     run.Settle();
     EXPECT_TRUE(run.b(1)->Full);
+    // The bottles are named by their place on the board, from 0.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(run.world.Find("Bottle_" + std::to_string(i)), run.bottle(i)->gameObject()) << i;
 }
 
 TEST(TutorialStep, WinningAStepFillsTheBarThenLoadsTheNextStep) {

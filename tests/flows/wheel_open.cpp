@@ -1,6 +1,7 @@
 // The prize wheel's openings in a real game scene: by itself by level and launch, the icon after the
 // cooldown while in play, its countdown, its resumption after a level end, and the covers of other panels.
 
+#include "services/remote/Remote_Base.h"
 #include "services/settings/ProfilePan.h"
 #include "wheel_support.h"
 
@@ -31,6 +32,12 @@ TEST(SpinningWheel, OpensByItselfOnLevel11EachTimeAndFrom12OncePerLaunch) {
         EXPECT_EQ(s.wheel->StartAwaitTrigger, c.level >= 12) << "waiting for the cooldown from 4 s in";
         EXPECT_FALSE(s.Shown("SpinIcon"));
     }
+}
+
+// The cooldown comes from the remote values once they are there.
+TEST(SpinningWheel, TakesItsCooldownFromTheRemoteValues) {
+    WheelScene s(12, [] { services::remote::Remote_Base::GetInstance()->spin_time_restart = 42; });
+    EXPECT_EQ(s.wheel->AwaitCounter, 42.f);
 }
 
 TEST(SpinningWheel, IconAfterTheCooldownOnlyWhileInPlay) {

@@ -1,6 +1,7 @@
 // The win screen's two progress bars in a real game scene: the stretches stored across wins, the texts and
 // fills, the animation and what opens after it.
 
+#include "../support/SoundsHeard.h"
 #include "winflow_support.h"
 
 namespace decant::economy {
@@ -48,6 +49,14 @@ TEST(FilledBarContol, WorkedExample) {
     EXPECT_TRUE(flow.Shown("Blocked"));
     ASSERT_TRUE(flow.RunUntil([&] { return flow.Shown("AddBonusMenu"); }, 0.2));
     EXPECT_FALSE(flow.Shown("Blocked"));
+    // The card's fanfare on its own channel: the win sound before it is the last the bonus channel played.
+    const std::vector<std::string> heard = testsupport::Heard(flow.world());
+    EXPECT_EQ(testsupport::Count(heard, "reward@reward"), 1);
+    std::vector<std::string> onBonus;
+    std::copy_if(heard.begin(), heard.end(), std::back_inserter(onBonus),
+                 [](const std::string& h) { return h.ends_with("@bonus"); });
+    ASSERT_FALSE(onBonus.empty());
+    EXPECT_EQ(onBonus.back(), "win_sound@bonus");
 
     // Collecting resets: 0 of the new stretch, and the bar drains to 0.
     ASSERT_TRUE(flow.Tap("Claim"));
@@ -55,6 +64,25 @@ TEST(FilledBarContol, WorkedExample) {
     EXPECT_FALSE(flow.Shown("CheckMarkBarCard"));
     ASSERT_TRUE(flow.RunUntil([&] { return Prefs::GetFloat(keys::Filled, 1) == 0; }, 1));
     EXPECT_FLOAT_EQ(Fill(flow, "BarCardFilled"), 0);
+}
+
+// Each bar starts from its own stored fill: the gift bar waits at its value while the card bar fills.
+TEST(FilledBarContol, TheGiftBarStartsFromItsOwnStoredFill) {
+    WinFlow flow(
+        10,
+        [] {
+            Prefs::SetInt(keys::Setter, 7);
+            Prefs::SetInt(keys::Next_Bonus, 12);
+            Prefs::SetFloat(keys::Filled, 0.4f);
+            Prefs::SetInt(keys::Setter_gift, 8);
+            Prefs::SetInt(keys::Next_Bonus_Gift, 13);
+            Prefs::SetFloat(keys::Filled_Gift, 0.2f);
+        },
+        Schedule({3, 7, 12}, {8, 13, 20}));
+    flow.Win();
+    ASSERT_TRUE(flow.Shown("FilledBarGift"));
+    EXPECT_FLOAT_EQ(Fill(flow, "BarGiftFilled"), 0.2f);
+    EXPECT_GE(Fill(flow, "BarCardFilled"), 0.4f);
 }
 
 TEST(FilledBarContol, FreshInstallWinningLevel1ShowsAThird) {

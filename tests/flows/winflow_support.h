@@ -88,7 +88,9 @@ class WinFlow : public testsupport::SceneRunner {
 
     // The last needed bottle fills, then the level controller's 2.2 s win wait runs out.
     void Win() {
-        board_->levle->full_abottle();
+        levels::LevleGeneartor& levle = *board_->levle;
+        levle.live.SetCounted(levle.Board().filledToWin);  // the board counts the last needed bottle
+        levle.full_abottle();
         Seconds(levels::LevleGeneartor::kWinDelay);
         Frames(2);
     }

@@ -9,14 +9,15 @@
 #include <string>
 
 #include "core/Board.h"
+#include "levels/BoardOutlook.h"
 
 namespace decant::levels {
 
 using common::BoardOf;
 using common::Bottle;
+using common::kEmptySlotColor;
 using common::Level;
 using common::Move;
-using common::kEmptySlotColor;
 using engine::Color;
 namespace {
 
@@ -143,6 +144,61 @@ TEST(ExactSolver, KnownBoards) {
         } else {
             EXPECT_TRUE(r.solution.empty()) << c.name;
         }
+    }
+}
+
+// A board of more bottles than one machine word counts: the only first pour is into the last bottle.
+TEST(ExactSolver, ABoardOfSixtyFiveBottlesPoursIntoItsLast) {
+    SolverBoard board;
+    for (int c = 0; c < 62; ++c) {
+        const auto code = static_cast<ColorCode>(3 + c);
+        board.bottles.push_back(SolverBottle{code, code, code, code});
+    }
+    board.bottles.push_back(SolverBottle{2, 0, 0, 0});  // 62: B
+    board.bottles.push_back(SolverBottle{2, 2, 2, 1});  // 63: BBBA
+    board.bottles.push_back(SolverBottle{1, 1, 1, 0});  // 64: AAA, the last
+    board.filledToWin = 64;
+    const SolveResult r = Solve(board);
+    ASSERT_EQ(r.status, SolveStatus::Solvable);
+    ASSERT_FALSE(r.solution.empty());
+    EXPECT_EQ(r.solution.front().from, 63);
+    EXPECT_EQ(r.solution.front().to, 64);
+    EXPECT_TRUE(Replays(board, r.solution));
+}
+
+// A board with no win left names its way out: the extra bottle when adding it wins, else the mix of the
+// bottle whose mixed layers win (reported with that bottle's scene index).
+TEST(BoardOutlook, NamesTheWayOutThatWins) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> bottles;
+        bool extraBottleUnused;
+        std::vector<std::pair<int, std::string>> mixes;  // a bottle, and what the mix makes of it
+        WayOut want;
+        int mixBottle;
+    };
+    const Case cases[] = {
+        {"extra bottle", {"ABAB", "BABA"}, true, {}, WayOut::ExtraBottle, -1},
+        {"mix of bottle 0", {"AABC", "BCBA", "ACCB", ""}, false, {{0, "CBAA"}}, WayOut::Mix, 10},
+        {"mix of bottle 1", {"BCBA", "AABC", "ACCB", ""}, false, {{0, "BCBA"}, {1, "CBAA"}}, WayOut::Mix, 11},
+        {"neither", {"ABAB", "BABA"}, false, {{0, "AABB"}}, WayOut::None, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutlookQuestion q;
+        q.board = Board(c.bottles, 3);
+        q.board.filledToWin = c.bottles.size() == 2 ? 2 : 3;
+        for (int i = 0; i < static_cast<int>(c.bottles.size()); ++i)
+            q.sceneIndex.push_back(10 + i);
+        q.extraBottleUnused = c.extraBottleUnused;
+        for (const auto& [bottle, mixed] : c.mixes)
+            q.mixes.emplace_back(bottle, Board({mixed}, 0));
+        OutlookSearch search(q);
+        while (!search.Advance(100'000)) {
+        }
+        EXPECT_EQ(search.answer().outlook, Outlook::NoWin);
+        EXPECT_EQ(search.answer().wayOut, c.want);
+        EXPECT_EQ(search.answer().mixBottle, c.mixBottle);
     }
 }
 
@@ -298,6 +354,31 @@ TEST(ExactSolver, HiddenBoardsAgreeWithThePlainSearchAndTheBoardCore) {
     }
     EXPECT_GT(solvable, 0);
     EXPECT_GT(unsolvable, 0);
+}
+
+// The boards after each first move of a hidden deal, checked together, get the answer of checking each
+// alone: the states a search shares with the next only ever end a search that would have ended solvable.
+TEST(ExactSolver, SolveEachAnswersAsEverySearchAlone) {
+    std::mt19937 rng(17);
+    int all = 0, notAll = 0;
+    for (int round = 0; round < 120; ++round) {
+        const Level level =
+            LevelOf(RandomDeal(rng, 3 + static_cast<int>(rng() % 3), 1 + static_cast<int>(rng() % 2)));
+        const core::Board start = BoardOf(level, true);
+        std::vector<SolverBoard> after;
+        SolveStatus alone = SolveStatus::Solvable;
+        for (const core::Pour& p : core::LegalPours(start)) {
+            core::Board b = start;
+            core::MakePour(b, p.from, p.to);
+            after.push_back(BoardFromCore(b));
+            const SolveStatus s = Solve(after.back()).status;
+            if (alone == SolveStatus::Solvable) alone = s;
+        }
+        EXPECT_EQ(SolveEach(after), alone) << "round " << round;
+        (alone == SolveStatus::Solvable ? all : notAll)++;
+    }
+    EXPECT_GT(all, 0);
+    EXPECT_GT(notAll, 0);
 }
 
 // Run a slice at a time, the search reaches exactly the answer of one whole run, whatever the slice.

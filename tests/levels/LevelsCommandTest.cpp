@@ -53,6 +53,21 @@ TEST(LevelsCommand, VerifyChecksEveryLevelAndFailsOnAny) {
     EXPECT_TRUE(Has(Row(r.out, 3), "FAIL")) << r.out;
     EXPECT_TRUE(Has(Row(r.out, 4), "FAIL")) << r.out;
     EXPECT_TRUE(Has(r.out, "4 levels, 3 failed")) << r.out;
+    // Each value under its own heading.
+    const auto column = [&](int level, const std::string& heading) {
+        std::istringstream head(r.out.substr(0, r.out.find('\n'))), row(Row(r.out, level));
+        std::string name, value;
+        while (head >> name && row >> value)
+            if (name == heading) return value;
+        return std::string("<none>");
+    };
+    EXPECT_EQ(column(1, "colours"), "2") << r.out;
+    EXPECT_EQ(column(1, "bottles"), "4") << r.out;
+    EXPECT_EQ(column(2, "bottles"), "2") << r.out;
+    EXPECT_EQ(column(1, "solvable"), "yes") << r.out;
+    EXPECT_EQ(column(2, "solvable"), "no") << r.out;
+    EXPECT_EQ(column(1, "stored"), "-") << r.out;
+    EXPECT_EQ(column(1, "result"), "ok") << r.out;
     EXPECT_TRUE(Has(r.err, "level 2: cannot be solved with its 2 bottles")) << r.err;
     EXPECT_TRUE(Has(r.err, "level 3: the stored solution does not replay: move 1 [0, 1] is not allowed"))
         << r.err;
@@ -170,6 +185,9 @@ TEST(LevelsCommand, ReplayPlaysEachMoveAsOnePourOfTheGame) {
         {{{0, 1}, {0, 1}, {0, 2}}, true, nullptr},
         {{{0, 1}, {0, 1}, {0, 2}}, false, "move 2 [0, 1] is not allowed"},
         {{{0, 1}}, true, "0 full bottles of the 2 needed"},
+        {{{3, 0}}, false, "move 1 [3, 0] is not allowed"},  // bottle 3 is one past the last
+        {{{0, 3}}, false, "move 1 [0, 3] is not allowed"},
+        {{{-1, 0}}, false, "move 1 [-1, 0] is not allowed"},
     };
     for (const Case& c : cases) {
         const auto problem = ReplaySolution(level, c.moves, c.hidden);
@@ -191,10 +209,20 @@ TEST(LevelsCommand, VerifyHoldsHiddenLevelsToTheBuildersRules) {
     EXPECT_TRUE(Has(big.failures.front(), "a hidden level has 14 colours, at most 12"))
         << big.failures.front();
     EXPECT_TRUE(VerifyLevel(shipped[97], 98).ok());
+    EXPECT_TRUE(VerifyLevel(shipped[97], 16, {}, false).ok()) << "verify --open plays no level hidden";
     // The solver's solution for a hidden level is one of the game's.
     const LevelCheck hidden = VerifyLevel(shipped[11], 12);
     ASSERT_TRUE(hidden.ok());
     EXPECT_EQ(ReplaySolution(shipped[11], hidden.solution, true), std::nullopt);
+    // `solve --level 12` plays it hidden too.
+    const CommandRun solved = Levels({"solve", "--level", "12", "--json"});
+    ASSERT_EQ(solved.code, 0) << solved.err;
+    const nlohmann::json answer = nlohmann::json::parse(solved.out);
+    std::vector<common::Move> moves;
+    for (const auto& m : answer["solution"])
+        moves.push_back({m[0].get<int>(), m[1].get<int>()});
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(ReplaySolution(shipped[11], moves, true), std::nullopt) << solved.out;
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ TEST_P(TintoraSolverSearch, AnswersWhetherAMoveIsLeft) {
     EXPECT_EQ(solver.TotalIteration, c.iterations);
     EXPECT_EQ(result.steps, c.steps);
     EXPECT_EQ(solver.moves.size(), static_cast<std::size_t>(2 * c.steps));
-    EXPECT_EQ(solver.TotalStep, 0);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].text, "Iteration: " + std::to_string(c.iterations) + " : Steps " +
                                      std::to_string(c.steps) + " : Result " + (c.found ? "True" : "False"));

@@ -62,13 +62,17 @@ TEST(BoardInvariants, ReportALayerLostOrACountOutOfRange) {
     const common::Level level = MakeLevel({"RB", "BR", ""}, 2);
     board::testing::Board board(level);
     EXPECT_TRUE(BoardInvariantsHold(board.world, level));
-    board.bottle(0)->numberOfColorsInBottle = 1;
+    const auto count = [](int n) { return [n](core::Bottle& b) { b.count = n; }; };
+    board.bottle(0)->Change(count(1));
     EXPECT_FALSE(BoardInvariantsHold(board.world, level));
-    board.bottle(0)->numberOfColorsInBottle = 5;
+    board.bottle(0)->Change(count(5));
     EXPECT_FALSE(BoardInvariantsHold(board.world, level));
-    board.bottle(0)->numberOfColorsInBottle = 2;
-    board.bottle(2)->bottleColors[0] = board.bottle(0)->bottleColors[0];
-    board.bottle(2)->numberOfColorsInBottle = 1;
+    board.bottle(0)->Change(count(2));
+    const engine::Color red = board.bottle(0)->bottleColors[0];
+    board.bottle(2)->Change([red](core::Bottle& b) {
+        b.layers[0] = red;
+        b.count = 1;
+    });
     EXPECT_FALSE(BoardInvariantsHold(board.world, level));
 }
 

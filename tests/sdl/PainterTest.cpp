@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "SdlTestScene.h"
 #include "platform/sdl/FontFinder.h"
@@ -114,6 +115,21 @@ TEST_F(PainterTest, PlainRectanglesBlendedStraightIntoThePixelsLookAsTheRenderer
     EXPECT_NE(PixelAt(direct, 40, 4), PixelAt(direct, 40, 90)) << "inside the clip the stripe shows";
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(direct);
+}
+
+// A picture more than twice the surface's larger side is a runaway scale: never made; one at twice is.
+TEST_F(PainterTest, APictureOverTwiceTheSurfaceIsRefused) {
+    const int made = painter->pictureRasterCount();
+    for (const auto& [w, h, makes] :
+         {std::tuple{401, 50, false}, std::tuple{50, 401, false}, std::tuple{400, 50, true}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const int before = painter->pictureRasterCount();
+        painter->BeginFrame();
+        DrawWhole(*painter, ("circle:" + std::to_string(w) + "x" + std::to_string(h)).c_str(), w, h);
+        painter->EndFrame();
+        EXPECT_EQ(painter->pictureRasterCount() - before, makes ? 1 : 0);
+    }
+    EXPECT_EQ(painter->pictureRasterCount() - made, 1);
 }
 
 TEST_F(PainterTest, PicturesStayUntilTheCacheIsFullThenTheLeastRecentlyDrawnGo) {

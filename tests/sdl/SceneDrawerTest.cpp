@@ -224,7 +224,7 @@ TEST(SceneDrawer, TheWinShowerCoversTheViewAtEveryShape) {
         world.setScreenSize(engine::FitScreen(w, h).design);
         MakeCamera(world, {0, 0, 0, 1})->orthographicSize = 5.0f * h / w;
         auto* shower = world.CreateObject("WinCelebration")->AddComponent<engine::ParticleHolder>();
-        shower->effect = "confetti";
+        shower->kind = engine::ParticleHolder::Kind::Confetti;
         shower->wholeView = true;
         std::string error;
         auto fe = HeadlessFrontEnd(world, w, h, &error);

@@ -113,9 +113,9 @@ TEST_F(SdlFrontEndTest, LayersShowTheirColoursWhereTheyBelong) {
 
 TEST_F(SdlFrontEndTest, EmptyBottleShowsNoLiquid) {
     TestBottle b = MakeBottle(world, {0, 0, 0}, {kRed, kRed, kRed, kRed}, 0);
-    // Colours left in the parameters must not show once "_splash" says the bottle is empty.
-    b.material->SetColor("_C1", kRed);
-    b.material->SetColor("_C2", kRed);
+    // Colours left in the look must not show once it says the bottle is empty.
+    b.look->layer[0] = kRed;
+    b.look->layer[1] = kRed;
     Frame f = Draw();
     auto [bx, by] = Pixel(1.5f, 0);  // background beside the bottle
     auto background = f.At(bx, by);
@@ -151,9 +151,9 @@ TEST_F(SdlFrontEndTest, TiltedSourceKeepsItsSurfaceLevelAndDrawsTheStream) {
     Vector3 lip = source.rotation->TransformPoint({kWidth / 2, kHeight / 2 - 0.1f, 0});
     source.rotation->RotateAround(lip, {0, 0, -1}, 60);
     source.cork->SetActive(false);
-    source.material->SetFloat("_FillAmount", 0.55f);
-    source.material->SetFloat("_elipse_height", 0);
-    target.material->SetFloat("_FillAmount", 0.30f);
+    source.look->fill = 0.55f;
+    source.look->ellipseHeight = 0;
+    target.look->fill = 0.30f;
     auto* line = world.CreateObject("Line")->AddComponent<engine::LineRenderer>();
     Vector3 end{1.2f, -1.0f + 0.4f, 0};
     line->positions = {lip, end};
@@ -227,9 +227,9 @@ TEST_F(SdlFrontEndTest, TiltCompensationBringsThePouringLiquidToTheLip) {
         b.cork->SetActive(false);
         Vector3 lip = b.rotation->TransformPoint({kWidth / 2, kHeight / 2 - 0.1f, 0});
         b.rotation->RotateAround(lip, {0, 0, -1}, 40);
-        b.material->SetFloat("_FillAmount", 0.62f);
-        b.material->SetFloat("_SARM", c.sarm);
-        b.material->SetColor("_Tc", kGreen);  // the surface shows the top colour left
+        b.look->fill = 0.62f;
+        b.look->tiltScale = c.sarm;
+        b.look->surface = kGreen;  // the surface shows the top colour left
         w.Frame(kStep);
         Frame f;
         ASSERT_TRUE(Capture(*front, shot, &f));
@@ -237,16 +237,16 @@ TEST_F(SdlFrontEndTest, TiltCompensationBringsThePouringLiquidToTheLip) {
         // there.
         Vector3 mouth = b.rotation->TransformPoint({0.15f, kHeight / 2 - 0.2f, 0});
         auto [x, y] = Pixel(mouth.x, mouth.y);
-        EXPECT_EQ(Distance(f.At(x, y), kGreen) <= 45, c.atLip) << "_SARM " << c.sarm;
+        EXPECT_EQ(Distance(f.At(x, y), kGreen) <= 45, c.atLip) << "tilt scale " << c.sarm;
     }
 }
 
 TEST_F(SdlFrontEndTest, BadValuesAreSkippedNotDrawn) {
     const float nan = std::nanf("");
     TestBottle b = MakeBottle(world, {-2, 0, 0}, {kRed, kRed, kRed, kRed}, 4);
-    b.material->SetFloat("_FillAmount", nan);
-    b.material->SetFloat("_SARM", 1e30f);
-    b.material->SetColor("_Tc", Color{nan, 0, 0, 1});
+    b.look->fill = nan;
+    b.look->tiltScale = 1e30f;
+    b.look->surface = Color{nan, 0, 0, 1};
     TestBottle huge = MakeBottle(world, {2, 0, 0}, {kRed, kRed, kRed, kRed}, 4);
     huge.root->transform().setLocalScale({1e6f, 1e6f, 1});
     auto* odd = world.CreateObject("Odd")->AddComponent<engine::SpriteRenderer>();

@@ -24,12 +24,12 @@
 
 namespace decant::sdl::testing {
 
-// A bottle shaped like the game's: a root, a tilted part "RotationObj" holding the liquid mask (material
-// "BottleLiquid"), the glass sprite above it and a cork sprite.
+// A bottle shaped like the game's: a root, a tilted part "RotationObj" holding the liquid (its look written
+// here as the game fills it), the glass sprite above it and a cork sprite.
 struct TestBottle {
     engine::GameObject* root = nullptr;
     engine::Transform* rotation = nullptr;
-    engine::Material* material = nullptr;
+    engine::LiquidLook* look = nullptr;
     engine::GameObject* cork = nullptr;
 };
 
@@ -51,20 +51,21 @@ inline TestBottle MakeBottle(engine::World& w, engine::Vector3 at, std::array<en
     auto* mask = w.CreateObject("bottleMaskSR", b.rotation)->AddComponent<engine::SpriteRenderer>();
     mask->size = {kWidth - 0.1f, kHeight - 0.2f};
     mask->sortingOrder = 1;
-    engine::Material& m = mask->EnsureMaterial("BottleLiquid");
-    b.material = &m;
-    const char* names[4] = {"_C1", "_C2", "_C3", "_C4"};
+    mask->kind = engine::DrawKind::Liquid;
+    engine::LiquidLook& look = mask->liquid;
+    b.look = &look;
     for (int i = 0; i < 4; ++i)
-        m.SetColor(names[i], i < n ? colours[static_cast<size_t>(i)] : engine::Color{0, 0, 0, 1});
-    m.SetFloat("_FillAmount", kFill[static_cast<size_t>(n)]);
-    m.SetFloat("_FA_1", kFill[3]);
-    m.SetFloat("_FA_2", kFill[2]);
-    m.SetFloat("_FA_3", kFill[1]);
-    m.SetInt("_splash", n == 0 ? 1 : 0);
-    m.SetColor("_Tc", n > 0 ? colours[static_cast<size_t>(n - 1)] : engine::Color{0, 0, 0, 1});
-    m.SetFloat("_elipse_size", 1.0f);
-    m.SetFloat("_elipse_height", 0.05f);
+        look.layer[i] = i < n ? colours[static_cast<size_t>(i)] : engine::Color{0, 0, 0, 1};
+    look.fill = kFill[static_cast<size_t>(n)];
+    look.bounds[0] = kFill[1];
+    look.bounds[1] = kFill[2];
+    look.bounds[2] = kFill[3];
+    look.empty = n == 0;
+    look.surface = n > 0 ? colours[static_cast<size_t>(n - 1)] : engine::Color{0, 0, 0, 1};
+    look.ellipseSize = 1.0f;
+    look.ellipseHeight = 0.05f;
     auto* glass = w.CreateObject("BottleSprite", b.rotation)->AddComponent<engine::SpriteRenderer>();
+    glass->kind = engine::DrawKind::BottleGlass;
     glass->sprite = "bottle:" + style;
     glass->size = {kWidth, kHeight};
     glass->sortingOrder = 2;

@@ -141,18 +141,21 @@ BottleController* LevleGeneartor::SpawnBottle(int slot) {
     engine::GameObject* object = world().Instantiate(bottlePrefab, at, 0, nullptr);
     object->setName("Bottle_" + std::to_string(slot));
     auto* bottle = object->GetComponent<BottleController>();
-    if (thisHidenLevel) bottle->HidenMode = true;
     bottle->Init(this, gameController, bonusBehuvior);
     object->transform().SetParent(parrentRefrence);
     return bottle;
 }
 
 void LevleGeneartor::generateBottles(const Level& level) {
+    live.Reset(level.Numberofbottles_FilledToWin);
     for (size_t i = 0; i < level.numberOfBottlesOnlevel.size(); ++i) {
         const Bottle& record = level.numberOfBottlesOnlevel[i];
+        core::Bottle slot;
+        slot.layers = record.bottleColors;
+        slot.count = LiquidLayers(record);
+        slot.hidden = thisHidenLevel;
         BottleController* bottle = SpawnBottle(static_cast<int>(i));
-        bottle->SetUp(record.bottleColors, LiquidLayers(record));
-        bottle->Pos = static_cast<int>(i);
+        live.Add(slot, bottle);
         bottle->lineRenderer = pouringEfectLine;
         bottles.push_back(bottle);
     }
@@ -175,10 +178,9 @@ void LevleGeneartor::addAnotherBottle() {
     SwitchPositionActiveBottles();
     const int last = current_levelBottlesNumber - 1;
     BottleController* bottle = SpawnBottle(last);
-    const bool hidden = bottle->HidenMode;
-    bottle->state = core::ExtraSlot();
-    bottle->HidenMode = hidden;
-    bottle->Pos = last;
+    core::Bottle slot = core::ExtraSlot();
+    slot.hidden = thisHidenLevel;
+    live.Add(slot, bottle);
     bottles.push_back(bottle);
     bottle->lineRenderer = pouringEfectLine;
     if (bottle->ShaderMat) bottle->ShaderMat->SetFloat("_FillAmount", 0);
@@ -203,7 +205,7 @@ void LevleGeneartor::AddBottleGhost() {
     services::audio::AudioManager::PlayEffect(services::audio::AudioManager::SoundType::add_bottle);
     BottleController* last = bottles.back();
     if (last->bottle_Animator) last->bottle_Animator->SetTrigger("SizeUp");
-    last->ItsGhostBonus = false;
+    live.Change(last->Pos, [](core::Bottle& b) { b.placeholder = false; });
 }
 
 // [SECTION] Snapshot and style change
@@ -219,10 +221,6 @@ void LevleGeneartor::UpdateTempColorToSwitcBottle() {
 void LevleGeneartor::SwitchBottleInPlay() {
     UpdateTempColorToSwitcBottle();
     const ColorSaver snapshot = _colorTempToSwitchBottle;
-    // The snapshot has no reveal count; carry it too, so a restyle never hides layers already revealed.
-    std::vector<int> unlocked;
-    for (BottleController* bottle : bottles)
-        unlocked.push_back(bottle->unlockedColor);
     const int n = static_cast<int>(bottles.size());
     for (BottleController* bottle : bottles)
         world().Destroy(bottle->gameObject());
@@ -236,16 +234,13 @@ void LevleGeneartor::SwitchBottleInPlay() {
     for (int idx = 0; idx < n && idx < static_cast<int>(bottlesPositions.size()); ++idx) {
         const ColorArr& entry = snapshot.colorBackArr[static_cast<size_t>(idx)];
         BottleController* bottle = SpawnBottle(idx);
-        bottle->Pos = idx;
+        // The board stays as it is; the new bottle draws the slot the old one drew.
+        live.Bind(idx, bottle);
         bottle->lineRenderer = pouringEfectLine;
-        bottle->numberOfColorsInBottle = entry.bottle.count;
         if (bottle->ShaderMat) bottle->ShaderMat->SetFloat("_FillAmount", entry.fillAmount);
-        bottle->ItsGhostBonus = entry.bottle.placeholder;
         if (bottle->Cork)
             if (auto* sr = bottle->Cork->GetComponent<engine::SpriteRenderer>()) sr->sprite = cork;
         bottle->MarkFull(entry.bottle.full);
-        bottle->state.layers = entry.bottle.layers;
-        if (bottle->HidenMode) bottle->unlockedColor = unlocked[static_cast<size_t>(idx)];
         bottle->UpdtColor();
         bottles.push_back(bottle);
     }
@@ -254,8 +249,7 @@ void LevleGeneartor::SwitchBottleInPlay() {
 // [SECTION] Counting, progress and the win
 
 void LevleGeneartor::CheckFulled() {
-    bottle_fulled =
-        static_cast<int>(std::count_if(bottles.begin(), bottles.end(), [](auto* b) { return b->Full; }));
+    live.SetCounted(core::CountFull(live.value()));
     checkFilled();
 }
 
@@ -279,15 +273,14 @@ engine::Sequence LevleGeneartor::FilledBar() {
 }
 
 void LevleGeneartor::full_abottle() {
-    bottle_fulled += 1;
+    // The board has counted the bottle; the win starts once, with the bottle that reaches the level's number.
     checkFilled();
-    if (bottle_fulled != m_currentLevel.Numberofbottles_FilledToWin) return;
+    if (!core::WonByLastCount(Board())) return;
     StartWin();
 }
 
 bool LevleGeneartor::WinIfComplete() {
-    const int toWin = m_currentLevel.Numberofbottles_FilledToWin;
-    if (toWin <= 0 || bottle_fulled < toWin) return false;
+    if (!core::IsWon(Board())) return false;
     StartWin();
     return true;
 }
@@ -314,11 +307,20 @@ engine::Sequence LevleGeneartor::AwaitWin() {
 
 // [SECTION] After a move
 
+void LevleGeneartor::LateUpdate() {
+    live.Step(engine::Time::deltaTime(), [this](const core::StepEvent& event, BottleController* target) {
+        if (!target) {
+            // The bottle's object is gone; the board has counted it all the same.
+            if (event.completion == core::Completion::Completed) full_abottle();
+            UpdateTempColorToSwitcBottle();
+        }
+        Save();
+    });
+}
+
 void LevleGeneartor::Save() {
     // A won board is not written: the win has deleted the save, and reopened it could no longer be won.
-    const int toWin = m_currentLevel.Numberofbottles_FilledToWin;
-    const bool won = toWin > 0 && bottle_fulled >= toWin;
-    if (hooks.saveBoard && !won) hooks.saveBoard();
+    if (hooks.saveBoard && !core::IsWon(Board())) hooks.saveBoard();
     CheckNoStep();
 }
 
@@ -351,16 +353,6 @@ void LevleGeneartor::DelSave() {
 bool LevleGeneartor::Solver() {
     if (hooks.solver) return hooks.solver();
     return SolveBoard(Board(), TopBaseColor, index);
-}
-
-core::Board LevleGeneartor::Board() const {
-    core::Board board;
-    board.filledToWin = m_currentLevel.Numberofbottles_FilledToWin;
-    board.bottlesCounted = bottle_fulled;
-    board.bottles.reserve(bottles.size());
-    for (const BottleController* bottle : bottles)
-        board.bottles.push_back(bottle->state);
-    return board;
 }
 
 // [SECTION] Back-step history
@@ -397,7 +389,7 @@ bool LevleGeneartor::BackColorCheck() {
             return false;
         }
     }
-    if (bottle_fulled == m_currentLevel.Numberofbottles_FilledToWin) {
+    if (core::IsWon(Board())) {
         ChekColorBack = false;
         return false;
     }
@@ -425,7 +417,7 @@ bool LevleGeneartor::BackColor() {
     }
     BottleController* source = bottles[static_cast<size_t>(s)];
     BottleController* target = bottles[static_cast<size_t>(t)];
-    bottle_fulled = entry.bottle_fulled_temp;
+    live.SetCounted(entry.bottle_fulled_temp);
     StartSequence(MoveBack(target, source, target->topColor));
     RestoreBottle(*source, entry.colorBackArr[0]);
     RestoreBottle(*target, entry.colorBackArr[1]);
@@ -444,11 +436,11 @@ bool LevleGeneartor::BackColor() {
 }
 
 void LevleGeneartor::RestoreBottle(BottleController& bottle, const ColorArr& record) {
-    bottle.numberOfColorsInBottle = record.bottle.count;
+    live.Change(bottle.Pos, [&record](core::Bottle& b) { b.count = record.bottle.count; });
     checkFilled();
     bottle.MarkFull(record.bottle.full);
     if (bottle.ShaderMat) bottle.ShaderMat->SetFloat("_FillAmount", record.fillAmount);
-    bottle.state.layers = record.bottle.layers;
+    live.Change(bottle.Pos, [&record](core::Bottle& b) { b.layers = record.bottle.layers; });
     bottle.UpdtColor();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/BoardLinks.h"
+#include "board/LiveBoard.h"
 #include "common/LevelData.h"
 #include "common/PrefKeys.h"
 #include "common/Scenes.h"
@@ -82,9 +83,12 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
 
     // [SECTION] Level state
     common::Level m_currentLevel;
+    // The live board, which this controller owns and alone changes: the bottles draw its slots, and the
+    // outlook, the save, the driver and the checks read it.
+    board::LiveBoard live;
     int current_levelBottlesNumber = 0;
     int SetUpBottleCounter = 0;
-    int bottle_fulled = 0;
+    const int& bottle_fulled = live.value().bottlesCounted;
     float PercentFilled = 0;
     int currentlevelNumberTemp = 0;
     bool thisHidenLevel = false;
@@ -104,6 +108,8 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
     // The level start-up. It runs as the scene is built (after the builder has wired the peers, which it
     // creates first), so the board stands before the first frame and every bottle starts in that frame.
     void Awake() override;
+    // Steps the board with the frame's time and runs the effects of what fell due (completion steps).
+    void LateUpdate() override;
     int getCurrentLevelIndex() const;
     void CheckHiddenLevel();
     void setupBottlle_back();
@@ -164,7 +170,7 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
     // a move is left.
     bool Solver();
     // The board as the board core sees it: every bottle's state, the fill target and the count.
-    core::Board Board() const;
+    const core::Board& Board() const { return live.value(); }
 
     // The cork picture of the stored "Selected_Cork" (index 0, with one log line, when out of range).
     std::string CorkPicture() override;

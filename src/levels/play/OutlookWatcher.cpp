@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/BottleController.h"
 #include "common/PrefKeys.h"
 #include "levels/play/LevleGeneartor.h"
 #include "platform/store/PrefStore.h"
@@ -21,27 +20,15 @@ void OutlookWatcher::Ask() {
     asked_ = true;
 }
 
-OutlookWatcher::Snapshot OutlookWatcher::Take() const {
-    Snapshot s;
-    if (!levleGeneartor) return s;
+bool OutlookWatcher::Look() {
     const LevleGeneartor& lg = *levleGeneartor;
-    s.board.filledToWin = lg.m_currentLevel.Numberofbottles_FilledToWin;
-    s.board.bottlesCounted = lg.bottle_fulled;
-    for (const board::BottleController* b : lg.bottles) {
-        core::Bottle c;
-        std::copy(b->bottleColors.begin(), b->bottleColors.end(), c.layers.begin());
-        c.count = std::clamp(b->numberOfColorsInBottle, 0, core::kCapacity);
-        c.revealed = b->unlockedColor;
-        c.hidden = b->HidenMode;
-        c.placeholder = b->ItsGhostBonus;
-        c.full = b->Full;
-        c.moving = b->Active;
-        c.receiving = b->Set;
-        c.completing = b->notsave;
-        s.board.bottles.push_back(c);
-    }
-    s.extraBottleUnused = !lg.Add_bottle_used;
-    return s;
+    const bool extraUnused = !lg.Add_bottle_used;
+    if (taken_ && lg.Board().revision == board_.board.revision && extraUnused == board_.extraBottleUnused)
+        return false;
+    taken_ = true;
+    board_.board = lg.Board();
+    board_.extraBottleUnused = extraUnused;
+    return true;
 }
 
 SolverBoard OutlookWatcher::Coded(const core::Board& board, std::vector<int>* sceneIndex) {
@@ -51,10 +38,7 @@ SolverBoard OutlookWatcher::Coded(const core::Board& board, std::vector<int>* sc
 
 void OutlookWatcher::Update() {
     if (!levleGeneartor) return;
-    Snapshot now = Take();
-    if (!taken_ || !(now == board_)) {
-        taken_ = true;
-        board_ = std::move(now);
+    if (Look()) {
         const bool had = answer_.has_value() || searching_;
         if (searchJobs && searching_) searchJobs->Cancel();
         searching_ = false;
@@ -116,13 +100,16 @@ void OutlookWatcher::StartSearch() {
         }
     }
     searching_ = true;
-    const Snapshot asked = board_;
+    const std::uint64_t asked = board_.board.revision;
+    const bool askedExtra = board_.extraBottleUnused;
     SolverBoard askedBoard = q.board;
     std::vector<int> askedIndex = q.sceneIndex;
     searchJobs->Start(std::make_unique<OutlookSearch>(std::move(q)),
-                      [this, asked, askedBoard, askedIndex](SearchWork& work) {
+                      [this, asked, askedExtra, askedBoard, askedIndex](SearchWork& work) {
                           searching_ = false;
-                          if (!(asked == board_)) return;  // the board moved on in the same frame
+                          // The board moved on in the same frame.
+                          if (asked != board_.board.revision || askedExtra != board_.extraBottleUnused)
+                              return;
                           answer_ = static_cast<OutlookSearch&>(work).answer();
                           if (answer_->outlook == Outlook::Winnable) {
                               plan_ = answer_;

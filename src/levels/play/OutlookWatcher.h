@@ -1,10 +1,11 @@
 #pragma once
 
 // Watches the game scene's board and keeps the board's outlook (can it still be won, and how) for the
-// no-win notice and the hint. Each frame it reads the board; when it has changed, the running search is
-// cancelled and the answer dropped. Once the board has settled (no bottle moving, receiving or waiting for
-// its completion step, the level not won) a search starts when the notice wants one or the hint has asked.
-// A player who follows the plan gets the next answer without a search: the rest of the same plan.
+// no-win notice and the hint. Each frame it looks at the board's revision; when the board has changed, the
+// running search is cancelled and the answer dropped. Once the board has settled (no bottle moving, receiving
+// or waiting for its completion step, the level not won) a search starts when the notice wants one or the
+// hint has asked. A player who follows the plan gets the next answer without a search: the rest of the same
+// plan.
 
 #include <functional>
 #include <map>
@@ -43,13 +44,14 @@ class OutlookWatcher : public engine::Component {
     void Update() override;
 
   private:
-    // The board as the core sees it, and whether the extra slot is still to be used.
+    // The board as the core sees it, and whether the extra slot is still to be used; taken when the board's
+    // revision moves on.
     struct Snapshot {
         core::Board board;
         bool extraBottleUnused = false;
-        bool operator==(const Snapshot&) const = default;
     };
-    Snapshot Take() const;
+    // Whether the board has changed since the last look; takes it when it has.
+    bool Look();
     // The bottles in play coded for the exact solver (the extra slot left out while it waits), with the
     // scene index of each.
     SolverBoard Coded(const core::Board& board, std::vector<int>* sceneIndex);

@@ -39,10 +39,36 @@ class Material {
     std::map<std::string, Color> colors_;
 };
 
+// What the front end draws for a sprite.
+enum class DrawKind {
+    Picture,      // the picture `sprite` names (none: a plain rectangle of `color`)
+    BottleGlass,  // a bottle's glass; a liquid beside it is drawn inside its shape
+    Liquid,       // a bottle's liquid, as its LiquidLook says, inside the glass beside it
+};
+
+// The look of a bottle's liquid as the front end reads it. The game fills it from the liquid material's
+// parameters every frame before the frame is drawn.
+struct LiquidLook {
+    float fill = 0;  // the fraction of the inside's area under liquid
+    Color layer[4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};  // bottom to top
+    Color surface{0, 0, 0, 1};                                                  // the surface ellipse
+    bool empty = false;                                                         // nothing shows
+    float bounds[3] = {0.205f, 0.41f, 0.615f};  // area fractions where layers 2, 3, 4 begin
+    float ellipseSize = 1;                      // the surface's width as a fraction of the liquid's width
+    float ellipseHeight = 0;                    // the surface's height as a fraction of the bottle's height
+    bool flowing = false;                       // liquid runs out of the mouth
+    // While the bottle tilts, the liquid is drawn this many times its amount, so a pouring bottle shows
+    // liquid up to its lip; 1 at rest.
+    float tiltScale = 1;
+    int symbol[4] = {0, 0, 0, 0};  // each layer's colour symbol (0: none)
+};
+
 // A picture in the world. `sprite` names a procedural picture the front end draws; `size` is in
 // world units. Higher sorting orders draw on top (sortingLayer first, then sortingOrder).
 class SpriteRenderer : public Component {
   public:
+    DrawKind kind = DrawKind::Picture;
+    LiquidLook liquid;  // read when kind is Liquid
     std::string sprite;
     Color color = Color::White();
     int sortingLayer = 0;
@@ -77,7 +103,11 @@ class LineRenderer : public Component {
 // A particle effect: the front end animates it while it plays.
 class ParticleHolder : public Component {
   public:
-    std::string effect;
+    enum class Kind {
+        Splash,    // drops that keep spraying while it plays
+        Confetti,  // one burst of paper
+    };
+    Kind kind = Kind::Splash;
     Color startColor = Color::White();
     int sortingOrder = 0;
     // A shower over the whole view (the win's celebration) rather than a burst where the holder stands.

@@ -31,10 +31,15 @@ ScreenFit FitScreen(int outputW, int outputH) {
     return f;
 }
 
-SafeArea SafeArea::For(Vector2 design) {
+SafeArea SafeArea::For(Vector2 design, SafeInsets insets) {
     SafeArea s;
-    s.top = design.y * kSafeMargin;
-    s.bottom = design.y * (1 - kSafeMargin);
+    const float margin = design.y * kSafeMargin;
+    s.topPush = std::max(0.0f, insets.top - margin);
+    s.bottomPush = std::max(0.0f, insets.bottom - margin);
+    s.top = margin + s.topPush;
+    s.bottom = design.y - margin - s.bottomPush;
+    s.left = std::max(0.0f, insets.left);
+    s.right = design.x - std::max(0.0f, insets.right);
     return s;
 }
 

@@ -25,15 +25,26 @@ struct ScreenFit {
 // call it; a window of no size is treated as the design shape.
 ScreenFit FitScreen(int outputW, int outputH);
 
-// Where nothing important may sit: the top and bottom 4% of the design height, and whatever the platform
-// reports as cut-outs (design pixels, origin top left). The banner strip is reported by the ad layer.
+// What the device covers at each edge (a cut-out, rounded corners, the home indicator), design pixels.
+struct SafeInsets {
+    float top = 0, right = 0, bottom = 0, left = 0;
+    bool operator==(const SafeInsets&) const = default;
+};
+
+// Where nothing important may sit: the top and bottom 4% of the design height or the device's insets where
+// they reach further, and whatever the platform reports as cut-outs (design pixels, origin top left). The
+// banner strip is reported by the ad layer.
 struct SafeArea {
     float top = 0, bottom = 1280;  // the usable band
+    float left = 0, right = 720;
     struct Rect {
         float x, y, w, h;
     };
     std::vector<Rect> cutouts;
-    static SafeArea For(Vector2 design);
+    static SafeArea For(Vector2 design, SafeInsets insets = {});
+    // How far the interface anchored to the top edge moves down, and the one anchored to the bottom edge
+    // moves up, to clear insets deeper than the margin the design already keeps.
+    float topPush = 0, bottomPush = 0;
 };
 
 }  // namespace decant::engine

@@ -46,6 +46,19 @@ bool UIRect::Contains(Vector2 point) const {
     return std::fabs(point.x - c.x) <= s.x * 0.5f && std::fabs(point.y - c.y) <= s.y * 0.5f;
 }
 
+Vector2 UIRect::HitSize() const {
+    Vector3 s = transform().lossyScale();
+    // A button takes presses on at least a thumb's square, whatever its picture's size.
+    const float least = gameObject()->GetComponent<Button>() ? kThumbTarget : 0;
+    const float w = std::max({size.x, hitSize.x, least}), h = std::max({size.y, hitSize.y, least});
+    return {w * std::fabs(s.x), h * std::fabs(s.y)};
+}
+
+bool UIRect::HitContains(Vector2 point) const {
+    Vector2 c = Center(), s = HitSize();
+    return std::fabs(point.x - c.x) <= s.x * 0.5f && std::fabs(point.y - c.y) <= s.y * 0.5f;
+}
+
 void Slider::SetValue(float v) {
     v = Clamp(v, minValue, maxValue);
     if (v == value_) return;
@@ -115,6 +128,7 @@ void UI::AnchorPending(World& world) {
     auto pending = std::move(world.unanchoredRects_);
     world.unanchoredRects_.clear();
     const float extra = std::max(0.0f, world.screenSize().y - kLayoutHeight);
+    const SafeArea safe = SafeArea::For(world.screenSize(), world.safeInsets());
     std::function<void(UIRect*)> anchor = [&](UIRect* r) {
         if (r->anchored_) return;
         r->anchored_ = true;
@@ -130,16 +144,16 @@ void UI::AnchorPending(World& world) {
         float want = carried;
         switch (a) {
             case Anchor::Inherit:
-                want = carried;
+                want = above ? carried : safe.topPush;
                 break;
             case Anchor::Top:
-                want = 0;
+                want = safe.topPush;
                 break;
             case Anchor::Middle:
-                want = extra / 2;
+                want = (extra + safe.topPush - safe.bottomPush) / 2;
                 break;
             case Anchor::Bottom:
-                want = extra;
+                want = extra - safe.bottomPush;
                 break;
             case Anchor::Stretch:
                 want = extra / 2;
@@ -179,7 +193,7 @@ GameObject* UI::Raycast(World& world, Vector2 point) {
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
         GameObject* o = *it;
         if (!IsRaycastTarget(*o)) continue;
-        if (o->GetComponent<UIRect>()->Contains(point)) return o;
+        if (o->GetComponent<UIRect>()->HitContains(point)) return o;
     }
     return nullptr;
 }

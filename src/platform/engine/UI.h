@@ -24,8 +24,15 @@ class Canvas : public Component {
 // constant-width fit gives a 20:9 phone 720 x 1600): Inherit follows its parent (the top edge at a canvas),
 // Top keeps its distance from the top edge, Bottom from the bottom edge, Middle from the centre; Stretch
 // covers the whole height (a full-screen shade; a 720 x 1280 rectangle at the centre is one by default).
+// The edges are the safe area's (World::safeInsets beyond the design's own margin); a shade still covers all.
 // Applied once per object, at the end of the build that made it, or before the next frame draws.
 enum class Anchor { Inherit, Top, Middle, Bottom, Stretch };
+
+// The smallest area a control takes presses in, design pixels: 48 CSS pixels on a 360-pixel-wide phone.
+// Its picture may be smaller; the press area grows about its centre.
+inline constexpr float kThumbTarget = 96;
+// The least room between two neighbouring controls' press areas, design pixels.
+inline constexpr float kThumbGap = 16;
 
 class UIRect : public Component {
   public:
@@ -35,6 +42,12 @@ class UIRect : public Component {
     Vector2 Center() const;
     Vector2 ScaledSize() const;
     bool Contains(Vector2 screenPoint) const;
+    // The smallest press area (before the object's scale). A button's is at least kThumbTarget square.
+    Vector2 hitSize{0, 0};
+    // The press area: the rectangle grown to hitSize (a button's to a thumb's) about its centre, scaled by
+    // the object's scale.
+    Vector2 HitSize() const;
+    bool HitContains(Vector2 screenPoint) const;
     // Design pixels this object was moved down by its anchor (and its parents'), once anchored.
     float anchorShift() const { return shift_; }
     bool anchored() const { return anchored_; }
@@ -80,6 +93,9 @@ class Button : public Component {
     Event<> onClick;
     bool interactable = true;
     bool playsClick = true;  // the game's click sound plays on its clicks (false: not the game's button)
+    // Drawn darker while not interactable; false where the control's own look tells its state (an opened
+    // gift box shows its prize in full).
+    bool dimsWhenOff = true;
     bool pressed() const { return pressed_; }
     void Click() {
         if (interactable) onClick.Raise();

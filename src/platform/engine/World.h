@@ -15,6 +15,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/ScreenFit.h"
 #include "platform/engine/SoundLog.h"
 
 namespace decant::engine {
@@ -138,6 +139,13 @@ class World {
     void QueueWheel(float notches);  // positive towards the user; taken by the next frame
     Vector2 screenSize() const { return screenSize_; }
     void setScreenSize(Vector2 size) { screenSize_ = size; }
+    // The device's insets (design pixels): the interface anchored to an edge keeps clear of them.
+    SafeInsets safeInsets() const { return safeInsets_; }
+    void setSafeInsets(SafeInsets insets) { safeInsets_ = insets; }
+    // Design pixels shown beside the design on each side (a window wider than the portrait design: a phone
+    // held sideways); 0 when the design fills the width. The front end updates it as the window changes.
+    float sideRoom() const { return sideRoom_; }
+    void setSideRoom(float room) { sideRoom_ = room > 0 ? room : 0; }
 
     // Runs the action during the next frame's update. Safe from any thread.
     void Post(std::function<void()> action);
@@ -240,6 +248,8 @@ class World {
     std::vector<PointerEvent> pointerQueue_;
     float wheelQueued_ = 0;
     Vector2 screenSize_{720, 1280};
+    SafeInsets safeInsets_{};
+    float sideRoom_ = 0;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     Random random_;

@@ -50,27 +50,21 @@ bool Contains(const std::vector<Pt>& p, Pt q) {
 
 }  // namespace
 
-LiquidParams ReadLiquid(const engine::Material& m) {
+LiquidParams ReadLiquid(const engine::LiquidLook& look) {
     LiquidParams p;
-    p.fill = m.HasFloat("_FillAmount") ? m.GetFloat("_FillAmount") : 0;
-    const char* names[4] = {"_C1", "_C2", "_C3", "_C4"};
-    for (int i = 0; i < 4; ++i)
-        p.layer[i] = m.HasColor(names[i]) ? ToRgba(m.GetColor(names[i])) : Rgba{0, 0, 0, 1};
-    p.surface = m.HasColor("_Tc") ? ToRgba(m.GetColor("_Tc")) : p.layer[3];
-    p.empty = m.HasInt("_splash") ? m.GetInt("_splash") == 1
-                                  : m.HasFloat("_splash") && m.GetFloat("_splash") >= 0.5f;
-    const char* fa[3] = {"_FA_3", "_FA_2", "_FA_1"};
-    for (int i = 0; i < 3; ++i)
-        if (m.HasFloat(fa[i])) p.bounds[i] = m.GetFloat(fa[i]);
-    if (m.HasFloat("_elipse_size")) p.ellipseSize = m.GetFloat("_elipse_size");
-    if (m.HasFloat("_elipse_height")) p.ellipseHeight = m.GetFloat("_elipse_height");
-    p.flowing = m.HasInt("_Mover") && m.GetInt("_Mover") == 1;
-    if (m.HasFloat("_SARM") && m.GetFloat("_SARM") > 0) p.tiltScale = m.GetFloat("_SARM");
-    if (m.HasInt("_symbols") && m.GetInt("_symbols") == 1) {
-        const char* symbols[4] = {"_S1", "_S2", "_S3", "_S4"};
-        for (int i = 0; i < 4; ++i)
-            p.symbol[i] = m.HasInt(symbols[i]) ? std::clamp(m.GetInt(symbols[i]), 0, 16) : 0;
+    p.fill = look.fill;
+    for (int i = 0; i < 4; ++i) {
+        p.layer[i] = ToRgba(look.layer[i]);
+        p.symbol[i] = std::clamp(look.symbol[i], 0, 16);
     }
+    p.surface = ToRgba(look.surface);
+    p.empty = look.empty;
+    for (int i = 0; i < 3; ++i)
+        p.bounds[i] = look.bounds[i];
+    p.ellipseSize = look.ellipseSize;
+    p.ellipseHeight = look.ellipseHeight;
+    p.flowing = look.flowing;
+    if (look.tiltScale > 0) p.tiltScale = look.tiltScale;
     return p;
 }
 

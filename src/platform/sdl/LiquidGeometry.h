@@ -5,28 +5,25 @@
 #include "platform/sdl/Raster.h"
 
 namespace decant::engine {
-class Material;
+struct LiquidLook;
 }
 
 namespace decant::sdl {
 
-// What the liquid material asks for, read from its parameters.
+// The liquid's look in the drawer's colours (engine::LiquidLook says what each field means).
 struct LiquidParams {
-    float fill = 0;      // "_FillAmount": the fraction of the inside's area under liquid
-    Rgba layer[4];       // "_C1".."_C4", bottom to top
-    Rgba surface;        // "_Tc"
-    bool empty = false;  // "_splash"
-    float bounds[3] = {0.205f, 0.41f,
-                       0.615f};  // area fractions where layers 2, 3, 4 begin ("_FA_3", "_FA_2", "_FA_1")
-    float ellipseSize = 1;       // "_elipse_size": the surface's width as a fraction of the liquid's width
-    float ellipseHeight = 0;  // "_elipse_height": the surface's height as a fraction of the bottle's height
-    bool flowing = false;     // "_Mover"
-    // "_SARM": while the bottle tilts, the liquid is drawn this many times its amount (the style's curve
-    // grows with the angle), so a pouring bottle shows liquid up to its lip; 1 at rest.
-    float tiltScale = 1;
-    int symbol[4] = {0, 0, 0, 0};  // "_S1".."_S4" while "_symbols" is 1: the colour symbol of each layer
+    float fill = 0;
+    Rgba layer[4];  // bottom to top
+    Rgba surface;
+    bool empty = false;
+    float bounds[3] = {0.205f, 0.41f, 0.615f};
+    float ellipseSize = 1;
+    float ellipseHeight = 0;
+    bool flowing = false;
+    float tiltScale = 1;           // the style's curve grows with the tilt angle
+    int symbol[4] = {0, 0, 0, 0};  // 0..16
 };
-LiquidParams ReadLiquid(const engine::Material& material);
+LiquidParams ReadLiquid(const engine::LiquidLook& look);
 
 struct LiquidPolygon {
     std::vector<Pt> points;  // convex

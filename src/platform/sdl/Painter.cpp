@@ -1,3 +1,11 @@
+// The painter: every pixel of a frame goes through it.
+//   [SECTION] Helpers: colours, picture keys, the span blender
+//   [SECTION] Frames: the picture cache and what a frame lets go of
+//   [SECTION] Rectangles and the clip
+//   [SECTION] The triangle batch
+//   [SECTION] Shapes: polygons and lines
+//   [SECTION] Pictures: drawn once per size, cached
+//   [SECTION] Text: fonts and cached labels
 #include "platform/sdl/Painter.h"
 
 #include <algorithm>
@@ -11,6 +19,8 @@
 namespace decant::sdl {
 
 namespace {
+
+// [SECTION] Helpers: colours, picture keys, the span blender
 
 constexpr float kPi = 3.14159265f;
 // Text textures not drawn for this many frames are released (a scene change, a counter that moved on).
@@ -79,6 +89,8 @@ void BlendSpan(std::uint32_t* p, int n, std::uint32_t colour) {
 }
 
 }  // namespace
+
+// [SECTION] Frames: the picture cache and what a frame lets go of
 
 Painter::Painter(SDL_Renderer* renderer, std::string fontPath, std::string boldFontPath)
     : renderer_(renderer), fontPath_(std::move(fontPath)), boldFontPath_(std::move(boldFontPath)) {
@@ -183,6 +195,8 @@ void Painter::FinishFrame() {
     }
 }
 
+// [SECTION] Rectangles and the clip
+
 void Painter::Clear(Rgba c) {
     if (recording_) return list_.Clear(c);
     Flush();
@@ -249,6 +263,8 @@ bool Painter::BlendRect(const std::vector<Pt>& p, Rgba colour) {
     return true;
 }
 
+// [SECTION] The triangle batch
+
 void Painter::Flush() {
     if (!indices_.empty()) {
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
@@ -272,6 +288,8 @@ void Painter::Vertex(Pt p, Rgba c, float u, float v) {
     vx.tex_coord = {u, v};
     vertices_.push_back(vx);
 }
+
+// [SECTION] Shapes: polygons and lines
 
 void Painter::Polygon(const std::vector<Pt>& pts, Rgba colour, bool antiAlias) {
     if (recording_) return list_.Polygon(pts, colour, antiAlias);
@@ -357,6 +375,8 @@ void Painter::Line(const std::vector<Pt>& pts, float w0, float w1, Rgba c0, Rgba
             indices_.insert(indices_.end(), {a + k, a + k + 1, b + k + 1, a + k, b + k + 1, b + k});
     }
 }
+
+// [SECTION] Pictures: drawn once per size, cached
 
 Painter::Cached* Painter::PictureTexture(const std::string& name, int w, int h) {
     std::string key = PictureKey(name, w, h);
@@ -518,6 +538,8 @@ void Painter::Picture(const std::string& name, const Pt c[4], float pixelW, floa
         }
     }
 }
+
+// [SECTION] Text: fonts and cached labels
 
 TTF_Font* Painter::Font(int px, bool bold) {
     px = std::clamp(px, 4, 400);

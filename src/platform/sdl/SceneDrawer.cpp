@@ -79,12 +79,12 @@ std::string StripTags(const std::string& text, Rgba* colour) {
     return out;
 }
 
-// The bottle glass ("bottle:<style>") drawn with a liquid mask: a sprite on the same object or a sibling.
-const engine::SpriteRenderer* GlassBeside(const engine::SpriteRenderer& mask) {
+// The bottle glass drawn with a liquid: a sprite on the same object or a sibling.
+const engine::SpriteRenderer* GlassBeside(const engine::SpriteRenderer& liquid) {
     auto isGlass = [](const engine::SpriteRenderer* s) {
-        return s && s->sprite.rfind("bottle:", 0) == 0 && !s->material;
+        return s && s->kind == engine::DrawKind::BottleGlass;
     };
-    const GameObject* o = mask.gameObject();
+    const GameObject* o = liquid.gameObject();
     for (auto& c : o->components())
         if (auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()); isGlass(s)) return s;
     if (engine::Transform* parent = o->transform().parent())
@@ -188,13 +188,14 @@ Pt SceneDrawer::ToOut(Vector2 w) const {
 }
 
 void SceneDrawer::DrawWorld(engine::World& world) {
+    enum class Kind { Sprite, Liquid, Line, Particles, Label };
     struct Item {
         int layer, order;
         std::size_t index;
+        Kind kind;
         engine::Component* component;
     };
     std::vector<Item> items;
-    std::vector<GameObject*> stack;
     std::size_t index = 0;
     // Depth-first over the world (non-UI) trees, in hierarchy order; inactive objects hide their children.
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
@@ -202,13 +203,14 @@ void SceneDrawer::DrawWorld(engine::World& world) {
         for (auto& c : o.components()) {
             if (!c->enabled()) continue;
             if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(c.get()))
-                items.push_back({sr->sortingLayer, sr->sortingOrder, index++, sr});
+                items.push_back({sr->sortingLayer, sr->sortingOrder, index++,
+                                 sr->kind == engine::DrawKind::Liquid ? Kind::Liquid : Kind::Sprite, sr});
             else if (auto* lr = dynamic_cast<engine::LineRenderer*>(c.get()))
-                items.push_back({0, lr->sortingOrder, index++, lr});
+                items.push_back({0, lr->sortingOrder, index++, Kind::Line, lr});
             else if (auto* ph = dynamic_cast<engine::ParticleHolder*>(c.get()))
-                items.push_back({0, ph->sortingOrder, index++, ph});
+                items.push_back({0, ph->sortingOrder, index++, Kind::Particles, ph});
             else if (auto* tl = dynamic_cast<engine::TextLabel*>(c.get()))
-                items.push_back({0, tl->sortingOrder, index++, tl});
+                items.push_back({0, tl->sortingOrder, index++, Kind::Label, tl});
         }
         for (engine::Transform* child : o.transform().children())
             walk(child->gameObject());
@@ -224,115 +226,140 @@ void SceneDrawer::DrawWorld(engine::World& world) {
     for (const Item& item : items) {
         GameObject& o = *item.component->gameObject();
         const Affine& A = WorldAffine(o);
-        auto out = [&](float x, float y) { return ToOut(A.Apply(x, y)); };
-        float axisX = std::hypot(A.a, A.b) * pixelsPerUnit_, axisY = std::hypot(A.c, A.d) * pixelsPerUnit_;
-        if (auto* sr = dynamic_cast<engine::SpriteRenderer*>(item.component)) {
-            float hw = sr->size.x * 0.5f, hh = sr->size.y * 0.5f;
-            if (sr->material && sr->material->shader() == "BottleLiquid") {
-                // The liquid fills the inside of the bottle's glass: the glass sprite beside the mask gives
-                // the style and the frame; a mask without one is drawn as a classic bottle of its own size.
-                const engine::SpriteRenderer* glass = GlassBeside(*sr);
-                const engine::SpriteRenderer& frame = glass ? *glass : *sr;
-                const Affine& F = glass ? WorldAffine(*glass->gameObject()) : A;
-                std::string style = glass                ? StyleOf(glass->sprite)
-                                    : sr->sprite.empty() ? std::string("classic")
-                                                         : StyleOf(sr->sprite);
-                BottleShape shape = MakeBottleShape(style, frame.size.x, frame.size.y);
-                std::vector<std::vector<Pt>> pieces;
-                for (auto& piece : shape.interior) {
-                    std::vector<Pt> q;
-                    for (auto& p : piece)
-                        q.push_back(ToOut(F.Apply(p.x, p.y)));
-                    pieces.push_back(std::move(q));
-                }
-                LiquidParams lp = ReadLiquid(*sr->material);
-                Rgba tint = ToRgba(sr->color);
-                float heightPx = frame.size.y * std::hypot(F.c, F.d) * pixelsPerUnit_;
-                if (!(heightPx < 4.0f * static_cast<float>(std::max(vp_.outputW, vp_.outputH)))) continue;
-                // The mouth's lower corner: the highest the liquid can stand.
-                float lipY = -1e30f;
-                if (!pieces.empty()) {
-                    float top = -1e30f;
-                    for (auto& p : shape.interior.back())
-                        top = std::max(top, p.y);
-                    for (auto& p : shape.interior.back())
-                        if (p.y >= top - 1e-4f) lipY = std::max(lipY, ToOut(F.Apply(p.x, p.y)).y);
-                }
-                std::vector<LiquidPolygon> liquid = BuildLiquid(pieces, lp, heightPx, lipY);
-                for (auto& poly : liquid) {
-                    Rgba c = poly.colour;
-                    c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
-                    // Layer boundaries are level (no stair steps to smooth) and the glass wall covers the
-                    // outer edge; only the curved surface needs a soft rim.
-                    painter_.Polygon(poly.points, c, poly.surface);
-                }
-                DrawSymbols(liquid, lp, frame.size.x * std::hypot(F.a, F.b) * pixelsPerUnit_);
-                if (engine::Transform* holder = o.transform().parent())
-                    liquids_[&holder->gameObject()] = std::move(liquid);
-                continue;
-            }
-            float l = sr->flipX ? hw : -hw, r = sr->flipX ? -hw : hw;
-            Pt corners[4] = {out(l, hh), out(r, hh), out(r, -hh), out(l, -hh)};
-            if (sr->backdrop) CoverOutput(corners);
-            if (sr->liquidLayer >= 0) PlaceOnLiquid(o, sr->liquidLayer, corners);
-            if (sr->sprite.empty()) {
-                painter_.Polygon({corners[0], corners[1], corners[2], corners[3]}, ToRgba(sr->color));
-            } else {
-                // The picture is made at its size at rest and stretched through a pulse or a grow-in.
-                float animated = AnimatedScale(o);
-                if (!(animated > 0.05f)) animated = 1;
-                painter_.Picture(sr->sprite, corners, sr->size.x * axisX / animated,
-                                 sr->size.y * axisY / animated, ToRgba(sr->color));
-            }
-        } else if (auto* lr = dynamic_cast<engine::LineRenderer*>(item.component)) {
-            if (lr->positionCount() < 2) continue;
-            std::vector<Pt> pts;
-            for (auto& p : lr->positions)
-                pts.push_back(ToOut({p.x, p.y}));  // line points are in world space
-            painter_.Line(pts, lr->startWidth * pixelsPerUnit_, lr->endWidth * pixelsPerUnit_,
-                          ToRgba(lr->startColor), ToRgba(lr->endColor));
-            // Round ends, so a thick stream does not end in a hard cut.
-            painter_.Polygon(CirclePolygon(pts.back(), lr->endWidth * pixelsPerUnit_ * 0.5f, 12),
-                             ToRgba(lr->endColor));
-        } else if (auto* ph = dynamic_cast<engine::ParticleHolder*>(item.component)) {
-            if (!ph->isPlaying()) continue;
-            float t = static_cast<float>(world.time().unscaledTime - ph->startedAt());
-            if (ph->wholeView) {
-                DrawShower(o.id(), t);
-                continue;
-            }
-            Rgba base = ToRgba(ph->startColor);
-            bool confetti =
-                ph->effect.find("onfet") != std::string::npos || ph->effect.find("full") != std::string::npos;
-            const int count = confetti ? 36 : 14;
-            const float cycle = confetti ? 1.2f : 0.55f;
-            for (int i = 0; i < count; ++i) {
-                unsigned seed = static_cast<unsigned>(i) * 7919u + static_cast<unsigned>(o.id());
-                // A splash keeps spraying while it plays; confetti bursts once.
-                float life =
-                    confetti
-                        ? t
-                        : std::fmod(t + cycle * static_cast<float>(i) / static_cast<float>(count), cycle);
-                if (life < 0 || life > cycle) continue;
-                float vx = (Scatter(seed) - 0.5f) * (confetti ? 5.0f : 2.2f);
-                float vy = (confetti ? 4.0f : 2.0f) + Scatter(seed + 1) * 2.0f;
-                float g = confetti ? 6.0f : 12.0f;
-                Vector2 p = A.Apply(vx * life, vy * life - 0.5f * g * life * life);
-                float k = 1 - life / cycle;
-                Rgba c = confetti ? Hsv(Scatter(seed + 2), 0.7f, 1.0f) : base;
-                c.a *= k;
-                float rad = (confetti ? 0.1f : 0.05f + 0.04f * Scatter(seed + 3)) * pixelsPerUnit_ *
-                            (0.5f + 0.5f * k);
-                painter_.Polygon(CirclePolygon(ToOut(p), std::max(1.0f, rad), confetti ? 4 : 8), c);
-            }
-        } else if (auto* tl = dynamic_cast<engine::TextLabel*>(item.component)) {
-            Rgba colour = ToRgba(tl->color);
-            std::string text = StripTags(tl->text, &colour);
-            float angle = std::atan2(A.b, A.a) * 180 / kPi;
-            painter_.Text(text, out(0, 0), 0, 0, tl->fontSize * axisY, false, Painter::Align::Center, colour,
-                          angle);
+        switch (item.kind) {
+            case Kind::Sprite:
+                DrawSprite(*static_cast<engine::SpriteRenderer*>(item.component), A);
+                break;
+            case Kind::Liquid:
+                DrawLiquid(*static_cast<engine::SpriteRenderer*>(item.component), A);
+                break;
+            case Kind::Line:
+                DrawLine(*static_cast<engine::LineRenderer*>(item.component));
+                break;
+            case Kind::Particles:
+                DrawParticles(*static_cast<engine::ParticleHolder*>(item.component), A,
+                              world.time().unscaledTime);
+                break;
+            case Kind::Label:
+                DrawLabel(*static_cast<engine::TextLabel*>(item.component), A);
+                break;
         }
     }
+}
+
+void SceneDrawer::DrawSprite(const engine::SpriteRenderer& sr, const Affine& A) {
+    const GameObject& o = *sr.gameObject();
+    auto out = [&](float x, float y) { return ToOut(A.Apply(x, y)); };
+    const float axisX = std::hypot(A.a, A.b) * pixelsPerUnit_, axisY = std::hypot(A.c, A.d) * pixelsPerUnit_;
+    const float hw = sr.size.x * 0.5f, hh = sr.size.y * 0.5f;
+    float l = sr.flipX ? hw : -hw, r = sr.flipX ? -hw : hw;
+    Pt corners[4] = {out(l, hh), out(r, hh), out(r, -hh), out(l, -hh)};
+    if (sr.backdrop) CoverOutput(corners);
+    if (sr.liquidLayer >= 0) PlaceOnLiquid(o, sr.liquidLayer, corners);
+    if (sr.sprite.empty()) {
+        painter_.Polygon({corners[0], corners[1], corners[2], corners[3]}, ToRgba(sr.color));
+    } else {
+        // The picture is made at its size at rest and stretched through a pulse or a grow-in.
+        float animated = AnimatedScale(o);
+        if (!(animated > 0.05f)) animated = 1;
+        painter_.Picture(sr.sprite, corners, sr.size.x * axisX / animated, sr.size.y * axisY / animated,
+                         ToRgba(sr.color));
+    }
+}
+
+void SceneDrawer::DrawLiquid(const engine::SpriteRenderer& sr, const Affine& A) {
+    const GameObject& o = *sr.gameObject();
+    // The liquid fills the inside of the bottle's glass: the glass sprite beside it gives the style and the
+    // frame; a liquid without one is drawn as a classic bottle of its own size.
+    const engine::SpriteRenderer* glass = GlassBeside(sr);
+    const engine::SpriteRenderer& frame = glass ? *glass : sr;
+    const Affine& F = glass ? WorldAffine(*glass->gameObject()) : A;
+    std::string style = glass               ? StyleOf(glass->sprite)
+                        : sr.sprite.empty() ? std::string("classic")
+                                            : StyleOf(sr.sprite);
+    BottleShape shape = MakeBottleShape(style, frame.size.x, frame.size.y);
+    std::vector<std::vector<Pt>> pieces;
+    for (auto& piece : shape.interior) {
+        std::vector<Pt> q;
+        for (auto& p : piece)
+            q.push_back(ToOut(F.Apply(p.x, p.y)));
+        pieces.push_back(std::move(q));
+    }
+    LiquidParams lp = ReadLiquid(sr.liquid);
+    Rgba tint = ToRgba(sr.color);
+    float heightPx = frame.size.y * std::hypot(F.c, F.d) * pixelsPerUnit_;
+    if (!(heightPx < 4.0f * static_cast<float>(std::max(vp_.outputW, vp_.outputH)))) return;
+    // The mouth's lower corner: the highest the liquid can stand.
+    float lipY = -1e30f;
+    if (!pieces.empty()) {
+        float top = -1e30f;
+        for (auto& p : shape.interior.back())
+            top = std::max(top, p.y);
+        for (auto& p : shape.interior.back())
+            if (p.y >= top - 1e-4f) lipY = std::max(lipY, ToOut(F.Apply(p.x, p.y)).y);
+    }
+    std::vector<LiquidPolygon> liquid = BuildLiquid(pieces, lp, heightPx, lipY);
+    for (auto& poly : liquid) {
+        Rgba c = poly.colour;
+        c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+        // Layer boundaries are level (no stair steps to smooth) and the glass wall covers the outer edge;
+        // only the curved surface needs a soft rim.
+        painter_.Polygon(poly.points, c, poly.surface);
+    }
+    DrawSymbols(liquid, lp, frame.size.x * std::hypot(F.a, F.b) * pixelsPerUnit_);
+    if (engine::Transform* holder = o.transform().parent())
+        liquids_[&holder->gameObject()] = std::move(liquid);
+}
+
+void SceneDrawer::DrawLine(const engine::LineRenderer& lr) {
+    if (lr.positionCount() < 2) return;
+    std::vector<Pt> pts;
+    for (auto& p : lr.positions)
+        pts.push_back(ToOut({p.x, p.y}));  // line points are in world space
+    painter_.Line(pts, lr.startWidth * pixelsPerUnit_, lr.endWidth * pixelsPerUnit_, ToRgba(lr.startColor),
+                  ToRgba(lr.endColor));
+    // Round ends, so a thick stream does not end in a hard cut.
+    painter_.Polygon(CirclePolygon(pts.back(), lr.endWidth * pixelsPerUnit_ * 0.5f, 12), ToRgba(lr.endColor));
+}
+
+void SceneDrawer::DrawParticles(const engine::ParticleHolder& ph, const Affine& A, double now) {
+    if (!ph.isPlaying()) return;
+    const GameObject& o = *ph.gameObject();
+    float t = static_cast<float>(now - ph.startedAt());
+    if (ph.wholeView) {
+        DrawShower(o.id(), t);
+        return;
+    }
+    Rgba base = ToRgba(ph.startColor);
+    const bool confetti = ph.kind == engine::ParticleHolder::Kind::Confetti;
+    const int count = confetti ? 36 : 14;
+    const float cycle = confetti ? 1.2f : 0.55f;
+    for (int i = 0; i < count; ++i) {
+        unsigned seed = static_cast<unsigned>(i) * 7919u + static_cast<unsigned>(o.id());
+        // A splash keeps spraying while it plays; confetti bursts once.
+        float life =
+            confetti ? t : std::fmod(t + cycle * static_cast<float>(i) / static_cast<float>(count), cycle);
+        if (life < 0 || life > cycle) continue;
+        float vx = (Scatter(seed) - 0.5f) * (confetti ? 5.0f : 2.2f);
+        float vy = (confetti ? 4.0f : 2.0f) + Scatter(seed + 1) * 2.0f;
+        float g = confetti ? 6.0f : 12.0f;
+        Vector2 p = A.Apply(vx * life, vy * life - 0.5f * g * life * life);
+        float k = 1 - life / cycle;
+        Rgba c = confetti ? Hsv(Scatter(seed + 2), 0.7f, 1.0f) : base;
+        c.a *= k;
+        float rad =
+            (confetti ? 0.1f : 0.05f + 0.04f * Scatter(seed + 3)) * pixelsPerUnit_ * (0.5f + 0.5f * k);
+        painter_.Polygon(CirclePolygon(ToOut(p), std::max(1.0f, rad), confetti ? 4 : 8), c);
+    }
+}
+
+void SceneDrawer::DrawLabel(const engine::TextLabel& tl, const Affine& A) {
+    const float axisY = std::hypot(A.c, A.d) * pixelsPerUnit_;
+    Rgba colour = ToRgba(tl.color);
+    std::string text = StripTags(tl.text, &colour);
+    float angle = std::atan2(A.b, A.a) * 180 / kPi;
+    painter_.Text(text, ToOut(A.Apply(0, 0)), 0, 0, tl.fontSize * axisY, false, Painter::Align::Center,
+                  colour, angle);
 }
 
 // The colour symbols on the layers: each upright at the middle of its layer's band, as large as the band
@@ -451,7 +478,7 @@ void SceneDrawer::DrawCanvases(engine::World& world, bool below) {
                     k = 0.94f;
                     darken *= 0.85f;
                 }
-                if (!b->interactable) darken *= 0.7f;
+                if (!b->interactable && b->dimsWhenOff) darken *= 0.7f;
             }
             Modifier mod = ModifierOf(a, now_);
             k *= mod.scale;
@@ -513,46 +540,51 @@ void SceneDrawer::DrawCanvases(engine::World& world, bool below) {
             bx0 - pad > static_cast<float>(view.x + view.w) ||
             by0 - pad > static_cast<float>(view.y + view.h))
             continue;
-        if (image && image->enabled()) {
-            Rgba c = Times(ToRgba(image->color), darken);
-            c.a *= alpha;
-            Painter::Fill fill = Painter::Fill::None;
-            switch (image->fillMethod) {
-                case engine::FillMethod::None:
-                    break;
-                case engine::FillMethod::Horizontal:
-                    fill = Painter::Fill::Horizontal;
-                    break;
-                case engine::FillMethod::Vertical:
-                    fill = Painter::Fill::Vertical;
-                    break;
-                case engine::FillMethod::Radial360:
-                    fill = Painter::Fill::Radial360;
-                    break;
-            }
-            float pw = restSize.x * vp_.scale, ph = restSize.y * vp_.scale;
-            if (!image->sprite.empty()) {
-                painter_.Picture(image->sprite, corners, pw, ph, c, fill, image->fillAmount);
-            } else if (image->cornerRadius <= 0 && fill == Painter::Fill::None) {
-                painter_.Polygon({corners[0], corners[1], corners[2], corners[3]}, c,
-                                 std::fabs(angle) > 0.01f);
-            } else {
-                int r = static_cast<int>(std::lround(image->cornerRadius * vp_.scale));
-                painter_.Picture("rrect:" + std::to_string(r), corners, pw, ph, c, fill, image->fillAmount);
-            }
-        }
-        if (text && text->enabled()) {
-            Rgba c = Times(ToRgba(text->color), darken);
-            std::string s = StripTags(text->text, &c);
-            c.a *= alpha;
-            Painter::Align align = text->alignment == engine::Text::Align::Left    ? Painter::Align::Left
-                                   : text->alignment == engine::Text::Align::Right ? Painter::Align::Right
-                                                                                   : Painter::Align::Center;
-            painter_.Text(s, DesignToOut(centre), size.x * vp_.scale, size.y * vp_.scale,
-                          text->fontSize * vp_.scale, text->bold, align, c, -angle);
-        }
+        const UiPlace place{corners, centre, size, restSize, angle, alpha, darken};
+        if (image && image->enabled()) DrawImage(*image, place);
+        if (text && text->enabled()) DrawText(*text, place);
     }
     if (clipNow) painter_.SetClip(nullptr);
+}
+
+void SceneDrawer::DrawImage(const engine::Image& image, const UiPlace& at) {
+    Rgba c = Times(ToRgba(image.color), at.darken);
+    c.a *= at.alpha;
+    Painter::Fill fill = Painter::Fill::None;
+    switch (image.fillMethod) {
+        case engine::FillMethod::None:
+            break;
+        case engine::FillMethod::Horizontal:
+            fill = Painter::Fill::Horizontal;
+            break;
+        case engine::FillMethod::Vertical:
+            fill = Painter::Fill::Vertical;
+            break;
+        case engine::FillMethod::Radial360:
+            fill = Painter::Fill::Radial360;
+            break;
+    }
+    const Pt(&corners)[4] = at.corners;
+    float pw = at.restSize.x * vp_.scale, ph = at.restSize.y * vp_.scale;
+    if (!image.sprite.empty()) {
+        painter_.Picture(image.sprite, corners, pw, ph, c, fill, image.fillAmount);
+    } else if (image.cornerRadius <= 0 && fill == Painter::Fill::None) {
+        painter_.Polygon({corners[0], corners[1], corners[2], corners[3]}, c, std::fabs(at.angle) > 0.01f);
+    } else {
+        int r = static_cast<int>(std::lround(image.cornerRadius * vp_.scale));
+        painter_.Picture("rrect:" + std::to_string(r), corners, pw, ph, c, fill, image.fillAmount);
+    }
+}
+
+void SceneDrawer::DrawText(const engine::Text& text, const UiPlace& at) {
+    Rgba c = Times(ToRgba(text.color), at.darken);
+    std::string s = StripTags(text.text, &c);
+    c.a *= at.alpha;
+    Painter::Align align = text.alignment == engine::Text::Align::Left    ? Painter::Align::Left
+                           : text.alignment == engine::Text::Align::Right ? Painter::Align::Right
+                                                                          : Painter::Align::Center;
+    painter_.Text(s, DesignToOut(at.centre), at.size.x * vp_.scale, at.size.y * vp_.scale,
+                  text.fontSize * vp_.scale, text.bold, align, c, -at.angle);
 }
 
 void SceneDrawer::Draw(engine::World& world, const Viewport& viewport) {

@@ -11,6 +11,12 @@
 namespace decant::engine {
 class World;
 class GameObject;
+class SpriteRenderer;
+class LineRenderer;
+class ParticleHolder;
+class TextLabel;
+class Image;
+class Text;
 }  // namespace decant::engine
 
 namespace decant::sdl {
@@ -52,8 +58,22 @@ class SceneDrawer {
     // The product of the animations' scales over an object and its parents.
     float AnimatedScale(const engine::GameObject& o) const;
     const Affine& WorldAffine(engine::GameObject& o);
+    // The world's renderers in drawing order, each by its kind.
     void DrawWorld(engine::World& world);
+    void DrawSprite(const engine::SpriteRenderer& sprite, const Affine& A);
+    void DrawLiquid(const engine::SpriteRenderer& liquid, const Affine& A);
+    void DrawLine(const engine::LineRenderer& line);
+    void DrawParticles(const engine::ParticleHolder& particles, const Affine& A, double now);
+    void DrawLabel(const engine::TextLabel& label, const Affine& A);
+    // The UI under or over the world: each element placed (pressed, popping up, clipped), then drawn by kind.
     void DrawCanvases(engine::World& world, bool below);
+    struct UiPlace {
+        const Pt (&corners)[4];
+        engine::Vector2 centre, size, restSize;  // design pixels; pictures are made at restSize
+        float angle, alpha, darken;
+    };
+    void DrawImage(const engine::Image& image, const UiPlace& at);
+    void DrawText(const engine::Text& text, const UiPlace& at);
     Pt ToOut(engine::Vector2 worldPoint) const;
     void CoverOutput(Pt (&corners)[4]) const;
     void DrawShower(std::uint64_t id, float t);

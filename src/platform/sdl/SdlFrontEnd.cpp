@@ -64,6 +64,7 @@ struct SdlFrontEnd::Impl {
         SDL_GetRendererOutputSize(renderer, &w, &h);
         engine::Vector2 design = world.screenSize();
         viewport = Viewport::Fit(w, h, design.x, design.y);
+        world.setSideRoom(viewport.scale > 0 ? viewport.offsetX / viewport.scale : 0);
     }
     engine::Vector2 FromWindow(float x, float y) const {
         // Mouse positions are in window coordinates, which may differ from the renderer's pixels.

@@ -1,3 +1,10 @@
+// The preference store and its file.
+//   [SECTION] Reading values: types, the 32-bit and float ranges
+//   [SECTION] Writing the text: keys, floats that read back exact, the two sections
+//   [SECTION] Opening: the file, its previous generation, what is set aside
+//   [SECTION] Values: get, set, delete
+//   [SECTION] Flushing: the text, the writer thread, failures and recovery
+//   [SECTION] Prefs: the installed store the game reads through
 #include "platform/store/PrefStore.h"
 
 #include <algorithm>
@@ -32,6 +39,8 @@ constexpr std::string_view kFloatsMember = "floats";
 constexpr std::string_view kNaN = "NaN";
 constexpr std::string_view kInfinity = "Infinity";
 constexpr std::string_view kMinusInfinity = "-Infinity";
+
+// [SECTION] Reading values: types, the 32-bit and float ranges
 
 std::string Quoted(const fs::path& path) {
     return "\"" + Printable(path.string()) + "\"";
@@ -82,6 +91,8 @@ std::optional<float> AsFloat(const json& value) {
     if (!std::isfinite(d) || std::fabs(d) >= limit) return std::nullopt;
     return static_cast<float>(d);
 }
+
+// [SECTION] Writing the text: keys, floats that read back exact, the two sections
 
 void AppendKey(std::string& out, const std::string& key) {
     bool plain = true;  // printable ASCII needing no escape: every key the game uses
@@ -156,6 +167,8 @@ void AppendSection(std::string& out, std::string_view name, const Map& map, Appe
 }
 
 }  // namespace
+
+// [SECTION] Opening: the file, its previous generation, what is set aside
 
 PrefStore::PrefStore(const fs::path& file) {
     Open(file);
@@ -359,6 +372,8 @@ LoadOutcome PrefStore::Open(const fs::path& file) {
     return lastLoad_;
 }
 
+// [SECTION] Values: get, set, delete
+
 std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t def) const {
     auto it = ints_.find(key);
     return it == ints_.end() ? def : it->second;
@@ -420,6 +435,8 @@ void PrefStore::DeleteAll() {
     floats_.clear();
     dirty_ = true;
 }
+
+// [SECTION] Flushing: the text, the writer thread, failures and recovery
 
 std::string PrefStore::ToText() const {
     std::string out;
@@ -495,8 +512,7 @@ void PrefStore::WriteThrough(BackgroundWriter* writer) {
     if (writer_ && !path_.empty()) writer_->Claim(path_);
 }
 
-// ---- Prefs
-// -------------------------------------------------------------------------------------------------------
+// [SECTION] Prefs: the installed store the game reads through
 
 namespace {
 PrefStore*& Installed() {

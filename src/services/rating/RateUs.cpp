@@ -200,7 +200,7 @@ RateUsPanel BuildRateUsPanel(engine::World& world, engine::Transform* canvas, in
         MakeText(world, root, "Title", {0, -260}, "Rate Decant", 48);
         MakeText(world, root, "Question", {0, -180}, "How many stars would you give?", 32);
         for (int i = 1; i <= kStarCount; ++i) {
-            float x = (static_cast<float>(i) - 3.0f) * 110.0f;
+            float x = (static_cast<float>(i) - 3.0f) * 112.0f;  // a thumb's press area apart
             engine::GameObject* star = MakeButton(world, root, "StarsFilled_" + std::to_string(i), {x, 0},
                                                   {96, 96}, "star", "", [rate, i] { rate->StarsFilled(i); });
             rate->Stars.push_back(star->GetComponent<engine::Image>());

@@ -122,8 +122,8 @@ engine::GameObject* MakeUi(engine::World& world, engine::Transform* parent, cons
 }
 
 // The card's rows, local design pixels from its centre.
-constexpr float kFirstRowY = -215;
-constexpr float kRowPitch = 100;
+constexpr float kFirstRowY = -220;
+constexpr float kRowPitch = 112;  // a thumb's press area (96) and the gap between two (16)
 
 engine::Button* MakeLinkButton(engine::World& world, engine::Transform* parent, const std::string& name,
                                engine::Vector2 at, engine::Vector2 size, const std::string& caption,
@@ -149,7 +149,7 @@ ProfilePanPanel BuildProfilePanPanel(engine::World& world, engine::Transform* ca
     ProfilePan* pan = out.profilePan = out.panel->AddComponent<ProfilePan>();
     engine::Transform* root = &out.panel->transform();
 
-    engine::GameObject* bg = MakeUi(world, root, "BG", {0, 0}, {640, 1000});
+    engine::GameObject* bg = MakeUi(world, root, "BG", {0, 0}, {640, 1040});
     pan->BG = bg->AddComponent<engine::Image>();
     pan->BG->cornerRadius = 32;
     engine::Transform* card = &bg->transform();
@@ -205,7 +205,7 @@ ProfilePanPanel BuildProfilePanPanel(engine::World& world, engine::Transform* ca
     MakeLinkButton(world, card, "Policy", {0, linksY}, {180, 80}, "Privacy", [pan] { pan->Policy(); });
     MakeLinkButton(world, card, "Mail", {200, linksY}, {180, 80}, "Support", [pan] { pan->Mail(); });
     engine::GameObject* panel = out.panel;
-    MakeLinkButton(world, card, "Close", {0, linksY + 115}, {420, 90}, "Close", [pan, panel] {
+    MakeLinkButton(world, card, "Close", {0, linksY + kRowPitch}, {420, 90}, "Close", [pan, panel] {
         pan->Close();
         panel->SetActive(false);
     });
