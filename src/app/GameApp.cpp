@@ -6,6 +6,7 @@
 #include "app/BoardState.h"
 #include "app/RunSeed.h"
 #include "app/StorageNotice.h"
+#include "levels/play/PlayTracker.h"
 #include "platform/device/Device.h"
 #include "platform/device/Environment.h"
 #include "platform/engine/Log.h"
@@ -219,6 +220,16 @@ const std::vector<std::filesystem::path>& GameApp::Quit() {
         engine::Log::Error("quitting: \"" + engine::Log::Printable(file.string()) +
                            "\" could not be written; what it should hold is lost");
     return unwritten_;
+}
+
+bool GameApp::LevelInPlay() const {
+    const auto* tracker = world_.FindObjectOfType<levels::PlayTracker>();
+    return tracker && tracker->inPlay();
+}
+
+bool GameApp::LevelWon() const {
+    const auto* tracker = world_.FindObjectOfType<levels::PlayTracker>();
+    return tracker && tracker->won();
 }
 
 nlohmann::json GameApp::State() {
