@@ -55,7 +55,6 @@ class DrawnGame {
         o.headless = true;
         o.scene = scene;
         o.dataDir = dir_.string();
-        o.sim = std::string(DECANT_SOURCE_DIR) + "/data/sim.json";  // adverts in the workload
         o.windowWidth = kWidth;
         o.windowHeight = kHeight;
         std::string error;

@@ -65,8 +65,6 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
         }
         simConfig = std::move(*read);
     }
-    // A player's run has no ad network unless a tester names one with --sim: no stand-in advert is drawn.
-    if (options.command == "play" && !options.sim) sim::WithoutAdNetwork(simConfig);
     SceneContext context;
     store::ResolvedDataDir folder = store::ResolveDataDir(options.dataDir);
     context.dataDir = folder.path;

@@ -39,7 +39,6 @@ std::vector<std::string> BotRun(unsigned long long seed) {
     options.scene = kGameScene;
     options.dataDir = (dir.path() / "data").string();
     options.seed = seed;
-    options.sim = std::string(DECANT_SOURCE_DIR) + "/data/sim.json";  // the gift and wheel adverts too
     std::string error;
     auto game = GameApp::Create(options, &error);
     EXPECT_TRUE(game) << error;

@@ -47,13 +47,8 @@ std::string ReadAll(const fs::path& p) {
 
 // The bot on the data folder: its argument list.
 std::vector<std::string> BotArgs(const fs::path& dataDir, int seed) {
-    // The simulated ad network, so that kills land during adverts too.
-    return {DECANT_BINARY, "play",
-            "--headless",  "--bot",
-            "--scene",     "2",
-            "--data-dir",  dataDir.string(),
-            "--seed",      std::to_string(seed),
-            "--sim",       std::string(DECANT_SOURCE_DIR) + "/data/sim.json"};
+    return {DECANT_BINARY, "play",       "--headless",     "--bot",  "--scene",
+            "2",           "--data-dir", dataDir.string(), "--seed", std::to_string(seed)};
 }
 
 // Starts the bot on the data folder and kills it with SIGKILL after `ms` milliseconds.

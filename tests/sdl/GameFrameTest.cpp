@@ -34,7 +34,6 @@ class GameFrameTest : public ::testing::Test {
         o.levels =
             (std::filesystem::path(DECANT_SOURCE_DIR) / "tests" / "sdl" / "fixture_levels.json").string();
         o.headless = true;
-        o.sim = (std::filesystem::path(DECANT_SOURCE_DIR) / "data" / "sim.json").string();  // its banner
         std::string error;
         game = app::GameApp::Create(o, &error);
         ASSERT_TRUE(game) << error;

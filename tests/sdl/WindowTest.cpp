@@ -122,8 +122,7 @@ TEST_F(WindowTest, TwoClicksOnTwoBottlesPour) {
     fs::path state = dir / "state.json";
     fs::path levels = fs::path(DECANT_SOURCE_DIR) / "tests" / "sdl" / "fixture_levels.json";
     game = Spawn({DECANT_BINARY, "play", "--scene", "2", "--data-dir", (dir / "data").string(), "--levels",
-                  levels.string(), "--state-out", state.string(), "--sim",
-                  (fs::path(DECANT_SOURCE_DIR) / "data" / "sim.json").string()},
+                  levels.string(), "--state-out", state.string()},
                  // The display libraries keep allocations until exit, which a sanitised build would
                  // report as leaks of the game's.
                  {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "SDL_RENDER_DRIVER=software",

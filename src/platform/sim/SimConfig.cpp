@@ -266,12 +266,4 @@ SimConfig ParseSimConfig(std::string_view text, std::string_view origin) {
     return config;
 }
 
-void WithoutAdNetwork(SimConfig& config) {
-    config.adsInitLatency = 0;
-    config.adDefaults = AdUnitBehaviour{};
-    config.adDefaults.load = AdUnitBehaviour::Load::NoFill;
-    config.adDefaults.latency = kNoNetworkLatency;
-    config.adUnits.clear();
-}
-
 }  // namespace decant::sim

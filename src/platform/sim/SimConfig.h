@@ -87,12 +87,6 @@ struct SimConfig {
     const AdUnitBehaviour& Unit(const std::string& adUnitId) const;
 };
 
-// The ad part of `config` as a run with no ad network configured has it: the service starts at once and
-// every load, of any unit, answers not filled (error code 3) after kNoNetworkLatency; nothing is ever shown.
-// The other services keep their behaviour.
-constexpr double kNoNetworkLatency = 0.5;
-void WithoutAdNetwork(SimConfig& config);
-
 // Reads the file: nothing when it cannot be read or is not a JSON object (`error` says which; the caller
 // stops, as for any bad authored data). A malformed member gives one warning line and its default.
 std::optional<SimConfig> LoadSimConfig(const std::filesystem::path& path, std::string* error);
