@@ -95,7 +95,8 @@ void BuildGameSceneDaily(GameSceneParts& parts) {
             dailyGame ? "icon:close" : "icon:daily");
     Label(world, "DailyLabel", &button->transform(), {x, kTopRowY + 26}, {90, 26},
           dailyGame ? "Leave" : "Daily", 20);
-    if (!session) {
+    // A one-off puzzle leads nowhere but back: no daily from it.
+    if (!session || session->puzzle) {
         button->gameObject()->SetActive(false);
         return;
     }
