@@ -17,7 +17,7 @@ fi
 
 # ---- Debian packages
 bash tools/install-deps.sh
-pkgs=(emscripten node-acorn dpkg-dev chromium python3 gzip)
+pkgs=(emscripten node-acorn dpkg-dev chromium python3 gzip fonttools)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

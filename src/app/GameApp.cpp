@@ -10,6 +10,7 @@
 #include "app/StorageNotice.h"
 #include "common/PrefKeys.h"
 #include "levels/PuzzleCheck.h"
+#include "levels/play/PlayTracker.h"
 #include "platform/device/Device.h"
 #include "platform/device/Environment.h"
 #include "platform/engine/Log.h"
@@ -234,6 +235,16 @@ const std::vector<std::filesystem::path>& GameApp::Quit() {
         engine::Log::Error("quitting: \"" + engine::Log::Printable(file.string()) +
                            "\" could not be written; what it should hold is lost");
     return unwritten_;
+}
+
+bool GameApp::LevelInPlay() const {
+    const auto* tracker = world_.FindObjectOfType<levels::PlayTracker>();
+    return tracker && tracker->inPlay();
+}
+
+bool GameApp::LevelWon() const {
+    const auto* tracker = world_.FindObjectOfType<levels::PlayTracker>();
+    return tracker && tracker->won();
 }
 
 nlohmann::json GameApp::State() {

@@ -54,6 +54,12 @@ class GameApp {
     const std::filesystem::path& dataDir() const { return context_.dataDir; }
     PlaySession& session() { return session_; }
 
+    // The level on screen is being played (not won, no panel or list over it, not paused): the front end
+    // keeps the screen awake only then.
+    bool LevelInPlay() const;
+    // The level on screen was won (its win screen may be up).
+    bool LevelWon() const;
+
     // The driver's `state` answer for the current frame.
     nlohmann::json State();
     // The puzzle code of the game scene's starting board (a one-off puzzle's, the daily's, the level's);

@@ -163,6 +163,8 @@ void LevelsUsage(std::ostream& out) {
            "       decant levels build-catalogue [--catalogue FILE] [--seed S] [--recipe FILE] "
            "[--drop-levels]\n"
            "                                     [--data DIR]\n"
+           "       decant levels compact OUT [--catalogue FILE] [--data DIR]   (the browser page's "
+           "catalogue)\n"
            "       --verbose shows the generator's own info lines; the level format: docs/levels.md\n";
 }
 

@@ -15,6 +15,7 @@
 #include "app/CatalogueRecipe.h"
 #include "app/LevelsCli.h"
 #include "app/RunSeed.h"
+#include "levels/CompactCatalogue.h"
 #include "levels/DataLoader.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
@@ -466,6 +467,60 @@ LevelCheck VerifyLevel(const Level& level, int levelNumber, const levels::SolveO
     return c;
 }
 
+namespace {
+
+// The catalogue in its compact form for the browser page, checked as the game will read it: the data folder
+// is loaded with every rule, the compact text is read back and must give the same levels (less their stored
+// solutions and figures), and the rules between the files must hold with them.
+int Compact(const Options& o, std::ostream& out, std::ostream& err) {
+    if (o.words.size() != 1) {
+        err << "decant levels: compact needs the file to write\n";
+        return 2;
+    }
+    std::optional<std::filesystem::path> catalogue;
+    if (o.catalogue) catalogue = *o.catalogue;
+    auto loaded = levels::LoadGameData(DataDir(o), catalogue);
+    if (auto* e = std::get_if<levels::LoadError>(&loaded)) {
+        err << e->ToString() << '\n';
+        return 2;
+    }
+    levels::GameData data = std::get<levels::GameData>(std::move(loaded));
+    std::vector<Level> plain = data.levels.game_levels;
+    for (Level& level : plain) {
+        level.solution.reset();
+        level.difficulty.reset();
+    }
+    std::string why;
+    std::optional<std::string> text = levels::WriteCompactCatalogue(plain, &why);
+    if (!text) {
+        err << "decant levels: the catalogue has no compact form: " << why << '\n';
+        return 1;
+    }
+    auto back = levels::ParseLevelCatalogue(*text, levels::kCompactLevelsFile);
+    if (auto* e = std::get_if<levels::LoadError>(&back)) {
+        err << "decant levels: the compact form does not read back: " << e->ToString() << '\n';
+        return 1;
+    }
+    data.levels = std::get<common::GameLevelSettings>(std::move(back));
+    if (levels::WriteLevelCatalogue(data.levels.game_levels) != levels::WriteLevelCatalogue(plain)) {
+        err << "decant levels: the compact form reads back as other levels\n";
+        return 1;
+    }
+    if (auto e = levels::CheckConsistency(data, levels::kCompactLevelsFile)) {
+        err << e->ToString() << '\n';
+        return 1;
+    }
+    std::string error;
+    if (!store::WriteFileAtomic(o.words[0], *text, &error)) {
+        err << "decant levels: " << error << '\n';
+        return 1;
+    }
+    out << o.words[0] << ": " << plain.size() << " levels, " << text->size() << " bytes\n";
+    return 0;
+}
+
+}  // namespace
+
 int RunLevelsCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                      std::ostream& err, const LevelsTools& tools) {
     if (args.empty()) {
@@ -494,6 +549,7 @@ int RunLevelsCommand(const std::vector<std::string>& args, std::istream& in, std
     if (args[0] == "recolor") return Recolor(*o, out, err);
     if (args[0] == "extend") return Extend(*o, out, err);
     if (args[0] == "build-catalogue") return BuildCatalogueCommand(*o, out, err);
+    if (args[0] == "compact") return Compact(*o, out, err);
     err << "decant levels: unknown subcommand \"" << args[0] << "\"\n";
     cli::LevelsUsage(err);
     return 2;

@@ -8,6 +8,9 @@
 //   solve [--level N [--catalogue FILE]] [--data DIR] [--max-states N] [--json]
 //       solves one level of the catalogue, or one level object read from standard input; exit 1 when not
 //       solvable
+//   compact OUT [--catalogue FILE] [--data DIR]
+//       writes the catalogue in its compact form (levels/CompactCatalogue.h) after checking that it reads
+//       back as the same levels under the loader's rules (the browser page's catalogue)
 //   generate, save, show, diff, recolor, extend, build-catalogue: see `decant levels --help` and
 //       docs/levels.md
 //

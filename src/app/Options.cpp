@@ -24,7 +24,7 @@ constexpr const char* kDriveUsage =
     "                    runs a record again (its flags and seed, --data-dir from this command line)\n"
     "                    and reports the first answer that differs (exit 1)\n";
 constexpr const char* kLevelsUsage =
-    "decant levels verify|solve|generate|save|show|diff|recolor|extend|build-catalogue [...]\n"
+    "decant levels verify|solve|generate|save|show|diff|recolor|extend|build-catalogue|compact [...]\n"
     "                    (decant levels --help)\n";
 const std::string kPlay = std::string("usage: ") + kPlayUsage;
 const std::string kDrive = std::string("usage: ") + kDriveUsage;

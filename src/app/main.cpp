@@ -32,6 +32,7 @@
 #include <emscripten.h>
 
 #include "app/BoardState.h"
+#include "board/BottleController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/UI.h"
 #include "platform/sdl/BrowserHost.h"
@@ -143,7 +144,11 @@ int Play(GameApp& app) {
             if (dt <= 0) dt = 1e-4;
         }
         app.Frame(dt);
-        if (fe) fe->Present();
+        if (fe) {
+            // A look every few frames is enough for the screen saver; the search walks the scene's objects.
+            if (!headless && frame % 15 == 0) fe->KeepScreenOn(app.LevelInPlay());
+            fe->Present();
+        }
         if (!headless) times.Add(frameStart, fe->lastFrameDrawn());
         // A window keeps to the display's pace: a frame not presented (nothing changed) or a present that
         // does not wait for the refresh leaves the rest of the frame's time to sleep. The game takes the
@@ -341,13 +346,14 @@ bool StartInBrowser(BrowserRun& run) {
         return false;
     }
     run.app->world().onRender = [&run] { run.fe->Render(); };
-    // Hidden is the last moment a closing tab surely gets: the store is flushed by the pause, and the folder
-    // is written to the browser's storage whatever the game did.
+    // Hidden, closed or frozen may be the last moment a tab gets: the store is flushed and every write handed
+    // over is made, and the folder goes to the browser's storage at once, whatever the game did.
     browser::OnVisibilityChange([&run](bool hidden) {
         run.fe->SetPaused(hidden);
         if (hidden) {
             run.app->prefs().Flush();
-            browser::SavePersistentFolder();
+            run.app->writer().Drain();
+            browser::SavePersistentFolderNow();
         }
     });
     run.app->Start();
@@ -363,20 +369,34 @@ void BrowserFrame(double seconds) {
             return;
         }
     }
+    // Setting a canvas's size, even to the one it has, makes the browser reallocate and clear its pixels:
+    // only a real change (a turn, a resized window) is passed on.
+    static int shownW = -1, shownH = -1;
     int w = 0, h = 0;
     browser::CanvasPixels(w, h);
-    run.fe->SetWindowSize(w, h);
+    if (w != shownW || h != shownH) {
+        run.fe->SetWindowSize(w, h);
+        shownW = w;
+        shownH = h;
+    }
     run.fe->PumpEvents();
     run.app->Frame(seconds);
     run.fe->Present();
     static bool first = true;
     if (std::exchange(first, false)) browser::NotifyStarted();
+    static long long frames = 0;
+    if (frames++ % 15 == 0) {
+        run.fe->KeepScreenOn(run.app->LevelInPlay());
+        // Progress worth keeping: the browser is asked not to evict it (once).
+        if (run.app->LevelWon()) browser::AskPersistentStorage();
+    }
 }
 
 int PlayInBrowser(Options options) {
     options.dataDir = kBrowserDataDir;
     if (!options.content) options.content = "/data";
     TheRun().options = std::move(options);
+    browser::RouteLogToConsole();
     browser::MountPersistentFolder(kBrowserDataDir);
     decant::store::SetFileChangedHook([](const std::filesystem::path&) { browser::SavePersistentFolder(); });
     browser::RunFrames(BrowserFrame);
@@ -394,6 +414,15 @@ EMSCRIPTEN_KEEPALIVE const char* decant_web_state() {
     BrowserRun& run = TheRun();
     run.answer = run.app ? decant::store::JsonLine(run.app->State()) : std::string("{\"scene\":null}");
     return run.answer.c_str();
+}
+
+// 1 while a bottle is on its way through a pour (the page lets a new build take over only between pours).
+EMSCRIPTEN_KEEPALIVE int decant_web_pouring() {
+    BrowserRun& run = TheRun();
+    if (!run.app) return 0;
+    for (const auto* b : run.app->world().FindObjectsOfType<decant::board::BottleController>())
+        if (b->Active) return 1;
+    return 0;
 }
 
 // Where a bottle ("bottle:N", N in the scene's list) or a shown UI element (by name) is on the page, in CSS
@@ -441,13 +470,14 @@ int main(int argc, char** argv) {
         std::cout << decant::app::UsageOf(options->command);
         return 0;
     }
+#ifndef DECANT_BROWSER
+    // The page only plays: the level tools run in the command-line builds.
     if (options->command == "levels") {
         decant::app::LevelsTools tools;
-#ifndef DECANT_BROWSER
         tools.picture = DrawLevel;
-#endif
         return decant::app::RunLevelsCommand(options->rest, std::cin, std::cout, std::cerr, tools);
     }
+#endif
     if (options->replay) {
         options = ReplayOptions(*options, &error);
         if (!options) {

@@ -6,8 +6,16 @@
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/UI.h"
 #include "platform/engine/World.h"
+#include "services/audio/AudioManager.h"
 
 namespace decant::board {
+
+namespace {
+void Hear(services::audio::AudioManager::SoundType type) {
+    services::audio::AudioManager::PlayEffect(type);
+}
+using Sound = services::audio::AudioManager::SoundType;
+}  // namespace
 
 bool GameController::IsPointerOverUIObject() const {
     return engine::UI::IsPointerOverUIObject(world());
@@ -56,8 +64,11 @@ void GameController::FirstTap(BottleController* b) {
         }
     } else if (!b->Active && !b->Set) {
         b->bottleSelected();
-        if (b->CanBeSource()) return;  // lifted: wait for the second tap
-        b->bottleInselected();         // an empty, full or completing bottle bobs and drops back at once
+        if (b->CanBeSource()) {  // lifted: wait for the second tap
+            Hear(Sound::lift);
+            return;
+        }
+        b->bottleInselected();  // an empty, full or completing bottle bobs and drops back at once
     }
     FirstBottle = nullptr;
 }
@@ -65,12 +76,14 @@ void GameController::FirstTap(BottleController* b) {
 void GameController::SecondTap(BottleController* b) {
     BottleController* f = FirstBottle;
     if (b == f) {
+        Hear(Sound::put_down);
         f->bottleInselected();
         FirstBottle = nullptr;
         return;
     }
     if (!is_transform_avilibal || f->Active) return;
     if (!f->CanBeSource()) {  // it has been completed or emptied while lifted
+        Hear(Sound::put_down);
         f->bottleInselected();
         FirstBottle = nullptr;
         return;
@@ -78,12 +91,14 @@ void GameController::SecondTap(BottleController* b) {
     SecondBottle = b;
     f->bottleControllerRef = b;
     if (b->ItsGhostBonus) {
+        Hear(Sound::refuse);
         f->playNot_mus_anime();
         f->bottleInselected();
     } else {
         f->UpadateTopColorValues();
         b->UpadateTopColorValues();
         if (!core::PlanPour(f->state, b->state)) {
+            Hear(Sound::refuse);
             f->playNot_mus_anime();
             f->bottleInselected();
         } else {

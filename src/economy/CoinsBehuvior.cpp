@@ -7,6 +7,7 @@
 #include "common/PrefKeys.h"
 #include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
+#include "services/audio/AudioManager.h"
 
 namespace decant::economy {
 
@@ -63,7 +64,11 @@ engine::Sequence CoinsBehuvior::CoinsMultiply(int coins, int target) {
         fraction = std::clamp(elapsed / duration, 0.0f, 1.0f);
         // Single precision, truncated toward zero: the figure a player sees on each frame.
         const float shown = static_cast<float>(start) + static_cast<float>(target - start) * fraction;
+        const int before = count.shown;
         count.shown = static_cast<int>(shown);
+        // A clink a counted step; the audio service keeps them apart.
+        if (count.shown != before)
+            services::audio::AudioManager::PlayEffect(services::audio::AudioManager::SoundType::coin);
         if (counter) counter->text = std::to_string(count.shown);
         co_await engine::EndOfFrame();
         if (fraction >= 1) break;

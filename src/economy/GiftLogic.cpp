@@ -11,6 +11,7 @@
 #include "levels/play/LevleGeneartor.h"
 #include "platform/engine/Log.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/audio/AudioManager.h"
 #include "services/settings/ExternalLinks.h"
 
 namespace decant::economy {
@@ -89,6 +90,7 @@ void GiftLogic::GiftSelected(int selected) {
     BoxShaffle = false;
     SpawnPoints.push_back(CoinSpawn[box]);
     PlayState(BoxHoldersAnimator[box], "BoxOpen");
+    services::audio::AudioManager::PlayEffect(services::audio::AudioManager::SoundType::reward);
     BoxOpen[box] = true;
     const bool allOpen = std::all_of(BoxOpen.begin(), BoxOpen.end(), [](bool open) { return open; });
     if (!allOpen) SetShown(RewardButton, true);

@@ -346,6 +346,7 @@ void SpinningWheel::GetSpinReward(int id) {
 }
 
 void SpinningWheel::BonusPopUp(int type, int count) {
+    services::audio::AudioManager::PlayEffect(services::audio::AudioManager::SoundType::reward);
     if (!BonusRewImg) return;
     BonusRewImg->SetActive(true);
     if (auto* hide = BonusRewImg->GetComponent<services::small::DisableThis>())

@@ -150,6 +150,7 @@ void WinningLogic::ActiveBonus() {
     SetShown(bonusBehuvior->CollectButton[1], forAnAd);
     SetShown(bonusBehuvior->LoseIt, forAnAd);
     SetShown(bonusBehuvior->AddBonusMenu, true);
+    AudioManager::PlayEffect(AudioManager::SoundType::reward);
 }
 
 void WinningLogic::HoldForGift() {

@@ -1,5 +1,7 @@
 #include "levels/DataLoader.h"
 
+#include "levels/CompactCatalogue.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <sstream>
 
 #include "levels/CatalogueReader.h"
+#include "levels/CompactCatalogue.h"
 #include "levels/ExactSolver.h"
 #include "platform/engine/Log.h"
 #include "platform/store/AtomicFile.h"
@@ -786,6 +789,11 @@ std::string LoadError::ToString() const {
 
 std::variant<GameLevelSettings, LoadError> ParseLevelCatalogue(std::string_view text,
                                                                std::string_view fileName, bool quick) {
+    if (IsCompactCatalogue(text)) {
+        auto levels = ReadCompactCatalogue(text, fileName);
+        if (auto* e = std::get_if<LoadError>(&levels)) return std::move(*e);
+        return GameLevelSettings{std::move(std::get<std::vector<Level>>(levels))};
+    }
     if (quick) {
         // The catalogue as the game writes it reads in one pass; anything else, faults included, takes the
         // full reader, which says what is wrong.
@@ -858,8 +866,14 @@ std::variant<GameData, LoadError> LoadGameData(const std::filesystem::path& data
                                                const std::optional<std::filesystem::path>& levelsOverride,
                                                bool contentRules) {
     GameData data;
-    const std::filesystem::path levelsPath = levelsOverride.value_or(dataDir / kLevelsFile);
-    const std::string levelsName = levelsOverride ? levelsPath.string() : std::string(kLevelsFile);
+    // A folder without levels.json may carry the compact form (the browser page's).
+    std::string_view defaultName = kLevelsFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(dataDir / kLevelsFile, ec) &&
+        std::filesystem::exists(dataDir / kCompactLevelsFile, ec))
+        defaultName = kCompactLevelsFile;
+    const std::filesystem::path levelsPath = levelsOverride.value_or(dataDir / defaultName);
+    const std::string levelsName = levelsOverride ? levelsPath.string() : std::string(defaultName);
 
     auto text = ReadFile(levelsPath);
     if (auto* e = std::get_if<LoadError>(&text)) {

@@ -33,6 +33,8 @@ struct GameData {
 };
 
 inline constexpr std::string_view kLevelsFile = "levels.json";
+// The catalogue's compact form (CompactCatalogue.h), read when a folder has no levels.json.
+inline constexpr std::string_view kCompactLevelsFile = "levels.compact";
 inline constexpr std::string_view kTutorialFile = "tutorial_levels.json";
 inline constexpr std::string_view kSettingsFile = "game_settings.json";
 inline constexpr std::string_view kLayoutsFile = "layouts.json";
@@ -44,7 +46,8 @@ std::variant<GameData, LoadError> LoadGameData(
     const std::filesystem::path& dataDir, const std::optional<std::filesystem::path>& levelsOverride = {},
     bool contentRules = true);
 
-// Each file on its own, from its text; fileName is only used in messages. quick off reads the catalogue with
+// Each file on its own, from its text; fileName is only used in messages. A catalogue in the compact form
+// is read as such. quick off reads the catalogue with
 // the full reader alone (the quick one of CatalogueReader.h gives the same levels, or leaves it to the full
 // one).
 std::variant<common::GameLevelSettings, LoadError> ParseLevelCatalogue(

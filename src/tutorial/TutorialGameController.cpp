@@ -5,6 +5,7 @@
 #include "board/BottleController.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/World.h"
+#include "services/audio/AudioManager.h"
 #include "tutorial/TutorialBottle.h"
 #include "tutorial/TutorialLevelInstance.h"
 
@@ -134,7 +135,10 @@ void TutorialGameController::FirstTap(TutorialBottle* tapped) {
         PutBack(b);
         return;
     }
-    if (t < 3) return;
+    if (t < 3) {
+        services::audio::AudioManager::PlayEffect(services::audio::AudioManager::SoundType::lift);
+        return;
+    }
     // Free play: while any pour runs the lift is undone, so no marks show for a board in motion.
     for (TutorialBottle* other : tutorialLevelInstance->bottles) {
         if (other->bottle->Active || other->bottle->Set) {
@@ -142,6 +146,7 @@ void TutorialGameController::FirstTap(TutorialBottle* tapped) {
             return;
         }
     }
+    services::audio::AudioManager::PlayEffect(services::audio::AudioManager::SoundType::lift);
     // The top colours are those last computed; a bottle shows the good mark exactly when b may pour into it
     // (b itself included, as the pour check answers for it).
     for (TutorialBottle* other : tutorialLevelInstance->bottles)

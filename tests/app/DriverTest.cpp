@@ -167,7 +167,8 @@ TEST_F(DriverFixture, SoundsListTheEffectsFromAnIndexOnAndTheMusic) {
         EXPECT_GT(s["frame"].get<long long>(), lastFrame);
         lastFrame = s["frame"].get<long long>();
     }
-    EXPECT_EQ(heard, (std::vector<std::string>{"pouring@bottle", "pouring@bottle", "full_bottle@bonus"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"lift@hand", "pouring@bottle", "lift@hand", "pouring@bottle",
+                                               "full_bottle@bonus"}));
     EXPECT_EQ(Do(R"({"op":"sounds","since":)" + after["next"].dump() + "}")["sounds"], json::array());
     EXPECT_EQ(Do(R"({"op":"sounds","since":-1})")["ok"], false);
 }

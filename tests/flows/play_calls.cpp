@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../economy/EconomyTestSupport.h"
+#include "../support/SoundsHeard.h"
 #include "economy/SpinningWheel.h"
 #include "services/audio/AudioManager.h"
 #include "services/small/ButtonClick.h"
@@ -15,25 +16,10 @@ namespace {
 using services::audio::AudioManager;
 using testing::EconomyScene;
 using testing::MakeLevel;
+using testsupport::Count;
+using testsupport::Heard;
 namespace keys = common::keys;
 using store::Prefs;
-
-// The effects heard from sound number `since` on, as "kind@channel" ("pouring@bottle" for a pour).
-std::vector<std::string> Heard(engine::World& world, std::uint64_t since = 0) {
-    std::vector<std::string> heard;
-    const AudioManager* audio = AudioManager::PeekInstance();
-    for (const auto& e : world.sounds().Since(since)) {
-        if (e.channel == AudioManager::kMusicChannel) continue;
-        std::string kind = audio ? audio->EffectName(e.clip) : "";
-        if (kind.empty()) kind = e.channel == "bottle" ? "pouring" : e.clip;
-        heard.push_back(kind + "@" + e.channel);
-    }
-    return heard;
-}
-
-int Count(const std::vector<std::string>& heard, const std::string& what) {
-    return static_cast<int>(std::count(heard.begin(), heard.end(), what));
-}
 
 TEST(PlayCalls, TheExtraBottleByEitherRouteSoundsOnceAndIsReportedOnce) {
     for (bool byPlaceholder : {true, false}) {
@@ -98,6 +84,76 @@ TEST(PlayCalls, AWinningPourPausesTheWheelSoundsTheFullBottleAndLowersTheMusic) 
     EXPECT_FLOAT_EQ(audio->BG_AS->volume, AudioManager::kMusicVolume);
     s.Run(levels::LevleGeneartor::kWinDelay - 0.7 + 0.1);
     EXPECT_FLOAT_EQ(audio->BG_AS->volume, AudioManager::kLoweredMusicVolume);
+}
+
+// The hand's sounds: a lift when a bottle stays up, a put-down when it is tapped again, a knock for a
+// refused pour, all on their own channel; a bottle that cannot be lifted bobs silently, a pour that runs
+// is heard as a pour; the effects switch silences them all.
+TEST(PlayCalls, TheHandSoundsALiftAPutDownAndARefusedPour) {
+    struct Case {
+        const char* what;
+        std::vector<int> taps;  // board: 0 [R B], 1 [B R], 2 empty, 3 [R B]
+        bool effects;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"a lift", {0}, true, {"lift@hand"}},
+        {"a put-down", {0, 0}, true, {"lift@hand", "put_down@hand"}},
+        {"a refused pour", {0, 1}, true, {"lift@hand", "refuse@hand"}},
+        {"an empty bottle", {2}, true, {}},
+        {"a pour", {0, 2}, true, {"lift@hand", "pouring@bottle"}},
+        {"effects off", {0, 0, 0, 1}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EconomyScene s;
+        if (!c.effects) AudioManager::PeekInstance()->SwitchEffects();  // the settings' switch
+        ASSERT_EQ(Prefs::GetInt(keys::Volume_Effects_set), c.effects ? 1 : 0);
+        const std::uint64_t since = s.world.sounds().next();
+        for (int bottle : c.taps) {
+            s.TapBottle(bottle);
+            s.Run(0.3);
+        }
+        s.Run(2);
+        EXPECT_EQ(Heard(s.world, since), c.heard);
+    }
+}
+
+// A count-up clinks on its own channel once for each figure it shows, no two closer than the cap, within
+// its half second; the effects switch silences it.
+TEST(PlayCalls, ACoinCountUpClinksPerCountedStepCappedOnItsOwnChannel) {
+    struct Case {
+        int coins;
+        bool effects;
+        int least, most;  // clinks
+    };
+    const int capped = 1 + static_cast<int>(CoinsBehuvior::kCountSeconds / AudioManager::kCoinGapSeconds);
+    for (const Case c : {Case{1, true, 1, 1}, Case{3, true, 3, 3}, Case{500, true, capped - 1, capped},
+                         Case{500, false, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.coins) + (c.effects ? "" : ", effects off"));
+        EconomyScene s;
+        if (!c.effects) AudioManager::PeekInstance()->SwitchEffects();  // the settings' switch
+        ASSERT_EQ(Prefs::GetInt(keys::Volume_Effects_set), c.effects ? 1 : 0);
+        const std::uint64_t since = s.world.sounds().next();
+        s.coins->AddCoins(c.coins);
+        s.coins->GetCoins();
+        s.Run(1);
+        const std::vector<std::string> heard = Heard(s.world, since);
+        const int clinks = Count(heard, "coin@coin");
+        EXPECT_EQ(clinks, static_cast<int>(heard.size())) << "a clink on another channel, or another sound";
+        EXPECT_GE(clinks, c.least);
+        EXPECT_LE(clinks, c.most);
+        std::vector<std::uint64_t> frames;
+        for (const auto& e : s.world.sounds().Since(since))
+            frames.push_back(e.frame);
+        for (std::size_t i = 1; i < frames.size(); ++i)
+            EXPECT_GE(static_cast<double>(frames[i] - frames[i - 1]) * testsupport::kStep,
+                      AudioManager::kCoinGapSeconds - 1e-9);
+        if (!frames.empty()) {
+            EXPECT_LE(static_cast<double>(frames.back() - frames.front()) * testsupport::kStep,
+                      CoinsBehuvior::kCountSeconds + 1e-9);
+        }
+    }
 }
 
 // Every button of the scene's panels carries the click behaviour, the ad network's own controls none; a

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "../support/SoundsHeard.h"
 #include "economy/RewardedManager.h"
 #include "wheel_support.h"
 
@@ -77,7 +78,9 @@ TEST(SpinningWheel, EachIndexPaysItsPrizeAndShowsItsPopUp) {
         SCOPED_TRACE(c.index);
         const int before = Prefs::GetInt(c.key, 0);
         s.Object("WheelBonusRewImg")->SetActive(false);
+        const std::uint64_t since = s.world.sounds().next();
         s.wheel->GetSpinReward(c.index);
+        EXPECT_EQ(testsupport::Count(testsupport::Heard(s.world, since), "reward@reward"), 1);
         EXPECT_EQ(Prefs::GetInt(c.key, 0), before + c.gain);
         EXPECT_TRUE(s.Shown("WheelBonusRewImg"));
         engine::Transform* content = s.Object("WheelBonusRewImg")->transform().GetChild(0);
@@ -87,9 +90,11 @@ TEST(SpinningWheel, EachIndexPaysItsPrizeAndShowsItsPopUp) {
     }
     // Nothing is paid for an index outside the table.
     const int coins = Prefs::GetInt(keys::Coins, 0);
+    const std::uint64_t since = s.world.sounds().next();
     s.wheel->GetSpinReward(9);
     s.wheel->GetSpinReward(0);
     EXPECT_EQ(Prefs::GetInt(keys::Coins, 0), coins);
+    EXPECT_EQ(testsupport::Count(testsupport::Heard(s.world, since), "reward@reward"), 0);
 }
 
 TEST(SpinningWheel, ClosingAfterTheFreeSpinStartsTheCooldownThen) {

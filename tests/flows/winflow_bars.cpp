@@ -1,6 +1,7 @@
 // The win screen's two progress bars in a real game scene: the stretches stored across wins, the texts and
 // fills, the animation and what opens after it.
 
+#include "../support/SoundsHeard.h"
 #include "winflow_support.h"
 
 namespace decant::economy {
@@ -48,6 +49,14 @@ TEST(FilledBarContol, WorkedExample) {
     EXPECT_TRUE(flow.Shown("Blocked"));
     ASSERT_TRUE(flow.RunUntil([&] { return flow.Shown("AddBonusMenu"); }, 0.2));
     EXPECT_FALSE(flow.Shown("Blocked"));
+    // The card's fanfare on its own channel: the win sound before it is the last the bonus channel played.
+    const std::vector<std::string> heard = testsupport::Heard(flow.world());
+    EXPECT_EQ(testsupport::Count(heard, "reward@reward"), 1);
+    std::vector<std::string> onBonus;
+    std::copy_if(heard.begin(), heard.end(), std::back_inserter(onBonus),
+                 [](const std::string& h) { return h.ends_with("@bonus"); });
+    ASSERT_FALSE(onBonus.empty());
+    EXPECT_EQ(onBonus.back(), "win_sound@bonus");
 
     // Collecting resets: 0 of the new stretch, and the bar drains to 0.
     ASSERT_TRUE(flow.Tap("Claim"));

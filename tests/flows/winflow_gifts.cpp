@@ -3,6 +3,7 @@
 
 #include <numeric>
 
+#include "../support/SoundsHeard.h"
 #include "economy/CoinAnimator.h"
 #include "economy/GiftBoxLook.h"
 #include "levels/Shaffle.h"
@@ -119,7 +120,9 @@ TEST_F(GiftBoxes, CollectPaysTheOpenBoxesOnly) {
 
 TEST_F(GiftBoxes, CollectHandsTheSumToTheWinScreen) {
     Pickable();
+    const std::uint64_t picked = flow.world().sounds().next();
     ASSERT_TRUE(Pick(0));
+    EXPECT_EQ(testsupport::Count(testsupport::Heard(flow.world(), picked), "reward@reward"), 1);
     const int due = gift->CoinReward[0];
     ASSERT_TRUE(flow.Tap("Collect"));
     ASSERT_TRUE(flow.Tap("Collect") == false);  // hidden once pressed
@@ -129,6 +132,9 @@ TEST_F(GiftBoxes, CollectHandsTheSumToTheWinScreen) {
     EXPECT_TRUE(flow.Shown("GiftPanel"));
     ASSERT_TRUE(flow.RunUntil([&] { return !flow.Shown("GiftPanel"); }, 0.5));
     EXPECT_EQ(flow.Coins(), 100 + due);
+    flow.Seconds(CoinsBehuvior::kCountSeconds);
+    EXPECT_GE(testsupport::Count(testsupport::Heard(flow.world(), picked), "coin@coin"), 1)
+        << "the win screen's counter counts the gift in";
     EXPECT_TRUE(flow.Shown("EarnedPanel"));
     ASSERT_TRUE(flow.Tap("NextLevelButton"));
     EXPECT_EQ(flow.Coins(), 110 + due);

@@ -162,6 +162,11 @@ TEST(Synth, EverySoundOfTheTableIsMadeAudibleAndNamedByEachOfItsWords) {
     EXPECT_EQ(KindOfClip("switch_sound"), SoundKind::Switch);
     EXPECT_EQ(KindOfClip("winSound"), SoundKind::Win);
     EXPECT_EQ(KindOfClip("music"), SoundKind::Music);
+    EXPECT_EQ(KindOfClip("sound:coin"), SoundKind::Coin);
+    EXPECT_EQ(KindOfClip("sound:fanfare"), SoundKind::Fanfare);
+    EXPECT_EQ(KindOfClip("sound:lift"), SoundKind::Lift);
+    EXPECT_EQ(KindOfClip("sound:put_down"), SoundKind::PutDown);
+    EXPECT_EQ(KindOfClip("sound:refuse"), SoundKind::Refuse);
     EXPECT_EQ(KindOfClip("something else"), SoundKind::Other);
 }
 

@@ -92,6 +92,31 @@ TEST_F(SdlInputTest, MouseAndTouchBothPressInDesignPixels) {
     EXPECT_EQ(clicks, 2) << "a tap";
 }
 
+// A window wider than the design shape shows the game centred with a margin left and right: a press is
+// mapped back through each axis's own offset.
+TEST(SdlInputWide, APressInAWideWindowMapsThroughEachAxissOwnOffset) {
+    engine::World world;
+    FrontEndOptions o;
+    o.headless = true;
+    o.width = 900;  // twice the default width: a 225-pixel margin each side
+    o.height = 800;
+    o.audio = false;
+    std::string error;
+    auto fe = SdlFrontEnd::Create(world, o, &error);
+    ASSERT_TRUE(fe) << error;
+    world.onRender = [&] { fe->Render(); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 450 + 125;  // 200 design pixels right of the centre
+    e.button.y = 400 - 125;  // and 200 up
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(fe->PumpEvents());
+    world.Frame(kStep);
+    EXPECT_FLOAT_EQ(world.input().position.x, 560);
+    EXPECT_FLOAT_EQ(world.input().position.y, 440);
+}
+
 TEST_F(SdlInputTest, TheWindowClosingEndsTheLoop) {
     SDL_Event e{};
     e.type = SDL_QUIT;

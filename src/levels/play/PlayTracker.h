@@ -32,6 +32,8 @@ class PlayTracker : public engine::Component {
     int pours() const;
     double seconds() const { return seconds_; }
     bool won() const { return won_; }
+    // The level is being played: not won, the board in view, the game not paused (the screen stays awake).
+    bool inPlay() const { return levleGeneartor && !won_ && !paused_ && !BoardCovered(); }
 
     // The board is won: the bests are recorded at once, so a kill right after the win keeps them.
     void Won();

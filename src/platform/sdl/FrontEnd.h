@@ -29,6 +29,8 @@ class FrontEnd {
     virtual double frameInterval() const = 0;
     // PNG of the last drawn frame.
     virtual bool SaveScreenshot(const std::filesystem::path& path) = 0;
+    // The screen stays awake while `on` (a level in play) and may sleep otherwise.
+    virtual void KeepScreenOn(bool on) = 0;
 };
 
 struct FrontEndRequest {

@@ -14,6 +14,7 @@ class SdlWindow final : public decant::sdl::FrontEnd {
     bool lastFrameDrawn() const override { return front_->lastFrameDrawn(); }
     double frameInterval() const override { return front_->frameInterval(); }
     bool SaveScreenshot(const std::filesystem::path& path) override { return front_->SaveScreenshot(path); }
+    void KeepScreenOn(bool on) override { front_->KeepScreenOn(on); }
 
   private:
     std::unique_ptr<decant::sdl::SdlFrontEnd> front_;

@@ -14,6 +14,11 @@
 #include "platform/sdl/Png.h"
 #include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SceneDrawer.h"
+#include "platform/sdl/SdlDevice.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/BrowserHost.h"
+#endif
 
 namespace decant::sdl {
 
@@ -36,9 +41,14 @@ struct SdlFrontEnd::Impl {
     bool paused = false;         // focus was lost and the world was told
     bool software = false;       // the software renderer: drawing lands in a surface in memory
     double interval = 1.0 / 60;  // frameInterval()
+    bool screenOn = true;        // SDL keeps the screen awake from the start
+    // A window's links and vibration; headless front ends (tests) keep the recording device.
+    std::unique_ptr<SdlDevice> device;
+    device::IDevice* previousDevice = nullptr;
 
     explicit Impl(engine::World& w, const FrontEndOptions& o) : world(w), options(o) {}
     ~Impl() {
+        if (device) device::Device::Install(previousDevice);
         mixer.reset();
         drawer.reset();
         painter.reset();
@@ -139,6 +149,10 @@ std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(engine::World& world, const Fro
         std::string why;
         impl->mixer = AudioMixer::Open(driver, &why);
         if (!impl->mixer) engine::Log::Warning("front end: no sound (" + why + ")");
+    }
+    if (!options.headless) {
+        impl->device = std::make_unique<SdlDevice>(impl->window);
+        impl->previousDevice = device::Device::Install(impl->device.get());
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
@@ -291,6 +305,21 @@ bool SdlFrontEnd::SaveScreenshot(const std::filesystem::path& path) {
 void SdlFrontEnd::SetPaused(bool paused) {
     Impl& m = *impl_;
     if (m.paused != paused) m.world.Pause(m.paused = paused);
+}
+
+void SdlFrontEnd::KeepScreenOn(bool on) {
+    Impl& m = *impl_;
+    if (m.screenOn == on) return;
+    m.screenOn = on;
+#ifdef __EMSCRIPTEN__
+    browser::KeepScreenOn(on);
+#else
+    if (on) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+#endif
 }
 
 void SdlFrontEnd::SetWindowSize(int width, int height) {

@@ -70,6 +70,9 @@ class SdlFrontEnd {
     // The page or the system hid (true) or showed the game: the world is paused once, however many of the
     // window's focus events and these calls come.
     void SetPaused(bool paused);
+    // Keeps the screen awake while a level is in play, lets it sleep while a panel, the list or the
+    // background takes over (natively SDL keeps it awake until told; the browser asks for a wake lock).
+    void KeepScreenOn(bool on);
     // Resizes the window (the browser's canvas) to that many pixels; the design space is fitted again.
     void SetWindowSize(int width, int height);
     // Where a point of the design space is in window coordinates (those of mouse events).

@@ -50,6 +50,20 @@ void Sweep(std::vector<float>& out, float start, float f0, float f1, float lengt
     }
 }
 
+// Adds low-passed noise (smoothing `k` a sample) dying away at `decay` a second: the body of a tap or a
+// knock.
+void Thud(std::vector<float>& out, float start, float length, float k, float gain, float decay,
+          unsigned& rng) {
+    const auto s0 = static_cast<std::size_t>(start * kSampleRate);
+    const auto n = static_cast<std::size_t>(length * kSampleRate);
+    float lp = 0;
+    for (std::size_t i = 0; i < n && s0 + i < out.size(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        lp += k * (Noise(rng) - lp);
+        out[s0 + i] += gain * lp * std::exp(-t * decay);
+    }
+}
+
 void Normalise(std::vector<float>& v, float peak) {
     float m = 0;
     for (float x : v)
@@ -167,6 +181,64 @@ std::vector<float> MakeMusic(unsigned /*seed*/) {
     return out;
 }
 
+// A short bright clink: two inharmonic partials of a small metal disc, struck.
+std::vector<float> MakeCoin(unsigned seed) {
+    unsigned rng = seed * 2654435761u + 777u;
+    std::vector<float> out = Silence(0.12f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        float t = static_cast<float>(i) / kSampleRate;
+        out[i] = 0.15f * Noise(rng) * std::exp(-t * 600);
+    }
+    Tone(out, 0, Note(39), 0.12f, 0.5f, 38.0f, 0.0f, 0.001f);         // about 3.9 kHz
+    Tone(out, 0, Note(39) * 1.47f, 0.1f, 0.3f, 55.0f, 0.0f, 0.001f);  // the disc's second mode
+    Normalise(out, 0.45f);
+    return out;
+}
+
+// A rising major arpeggio in the win sound's bell voice, ending on a held chord: shorter and brighter
+// than the win, so the two read as kin but not the same.
+std::vector<float> MakeFanfare(unsigned /*seed*/) {
+    std::vector<float> out = Silence(0.9f);
+    const int notes[] = {10, 14, 17, 22};  // G B D G
+    for (int i = 0; i < 4; ++i)
+        Tone(out, 0.075f * static_cast<float>(i), Note(notes[i]), 0.5f, 0.45f, 7.0f, 0.35f);
+    for (int n : {17, 22, 26})
+        Tone(out, 0.3f, Note(n), 0.6f, 0.28f, 4.5f, 0.25f, 0.01f);
+    Normalise(out, 0.6f);
+    return out;
+}
+
+// Glass lifted: a quiet upward glide with a soft ring.
+std::vector<float> MakeLift(unsigned /*seed*/) {
+    std::vector<float> out = Silence(0.14f);
+    Sweep(out, 0, 420, 760, 0.1f, 0.5f);
+    Tone(out, 0.03f, Note(19), 0.1f, 0.15f, 40.0f, 0.1f);
+    Normalise(out, 0.32f);
+    return out;
+}
+
+// Glass set down: a low, muffled tap.
+std::vector<float> MakePutDown(unsigned seed) {
+    unsigned rng = seed * 2654435761u + 4242u;
+    std::vector<float> out = Silence(0.12f);
+    Thud(out, 0, 0.12f, 0.06f, 2.0f, 70.0f, rng);
+    Tone(out, 0, Note(-2), 0.1f, 0.5f, 45.0f, 0.2f, 0.002f);
+    Normalise(out, 0.35f);
+    return out;
+}
+
+// A refused pour: a dull wooden knock, twice, low and damped.
+std::vector<float> MakeRefuse(unsigned seed) {
+    unsigned rng = seed * 2654435761u + 99u;
+    std::vector<float> out = Silence(0.26f);
+    for (float at : {0.0f, 0.11f}) {
+        Tone(out, at, Note(-17), 0.14f, 0.6f, 32.0f, 0.5f, 0.002f);  // about 165 Hz
+        Thud(out, at, 0.03f, 0.1f, 0.8f, 160.0f, rng);
+    }
+    Normalise(out, 0.5f);
+    return out;
+}
+
 std::vector<float> MakeOther(unsigned seed) {
     std::vector<float> out = Silence(0.25f);
     Tone(out, 0, 400.0f + static_cast<float>(seed % 600), 0.25f, 0.5f, 12.0f);
@@ -187,6 +259,11 @@ const std::vector<SoundRecipe>& SoundRecipes() {
         {SoundKind::Reward, {"rew", "reward", "undo", "back"}, MakeReward},
         {SoundKind::AddBottle, {"add"}, MakeAddBottle},
         {SoundKind::Switch, {"switch", "mix"}, MakeSwitch},
+        {SoundKind::Coin, {"coin", "clink"}, MakeCoin},
+        {SoundKind::Fanfare, {"fanfare"}, MakeFanfare},
+        {SoundKind::Lift, {"lift"}, MakeLift},
+        {SoundKind::PutDown, {"put_down", "putdown"}, MakePutDown},
+        {SoundKind::Refuse, {"refuse", "knock"}, MakeRefuse},
     };
     return recipes;
 }

@@ -7,7 +7,22 @@ namespace decant::sdl {
 
 // The game's sounds, synthesised at start (mono float samples at kSampleRate).
 constexpr int kSampleRate = 44100;
-enum class SoundKind { Click, Win, FullBottle, Reward, AddBottle, Switch, Pouring, Music, Other };
+enum class SoundKind {
+    Click,
+    Win,
+    FullBottle,
+    Reward,
+    AddBottle,
+    Switch,
+    Pouring,
+    Music,
+    Coin,
+    Fanfare,
+    Lift,
+    PutDown,
+    Refuse,
+    Other
+};
 
 struct SoundRecipe {
     SoundKind kind;

@@ -1,8 +1,11 @@
 #include "services/audio/AudioManager.h"
 
 #include <iterator>
+#include <string>
 
 #include "common/PrefKeys.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 #include "platform/store/PrefStore.h"
 
 namespace decant::services::audio {
@@ -29,9 +32,15 @@ void AudioManager::OnAwake() {
     if (BG_AS->clip.empty()) BG_AS->clip = musicClip;
     if (!DefSource) DefSource = Channel(*gameObject(), "DefSource");
     if (!BonusSource) BonusSource = Channel(*gameObject(), "BonusSource");
+    if (!CoinSource) CoinSource = Channel(*gameObject(), "CoinSource");
+    if (!RewardSource) RewardSource = Channel(*gameObject(), "RewardSource");
+    if (!HandSource) HandSource = Channel(*gameObject(), "HandSource");
     Name(BG_AS, kMusicChannel);
     Name(DefSource, "def");
     Name(BonusSource, "bonus");
+    Name(CoinSource, "coin");
+    Name(RewardSource, "reward");
+    Name(HandSource, "hand");
     // Already here, not only at Start: the scene that first asks for the service plays its music in its
     // own Start, which may run before this one's.
     StoreFirstSwitches();
@@ -87,24 +96,54 @@ void AudioManager::SwitchSound() {
     }
 }
 
+namespace {
+using M = AudioManager;
+struct Cue {
+    std::string M::*clip;
+    engine::AudioSource* M::*channel;
+    const char* name;  // the kind's name in the sound list
+};
+// One row a kind, in SoundType order. The first six keep the caller's channel; the later ones always
+// play on their own.
+constexpr Cue kCues[] = {
+    {&M::Click_sound, &M::DefSource, "click_sound"},
+    {&M::winSound, &M::BonusSource, "win_sound"},
+    {&M::full_bottle_sound, &M::BonusSource, "full_bottle"},
+    {&M::Rew_sound, &M::BonusSource, "rew_sound"},
+    {&M::add_bottle_sound, &M::BonusSource, "add_bottle"},
+    {&M::switch_sound, &M::BonusSource, "switch_sound"},
+    {&M::coin_sound, &M::CoinSource, "coin"},
+    {&M::fanfare_sound, &M::RewardSource, "reward"},
+    {&M::lift_sound, &M::HandSource, "lift"},
+    {&M::put_down_sound, &M::HandSource, "put_down"},
+    {&M::refuse_sound, &M::HandSource, "refuse"},
+};
+static_assert(std::size(kCues) == static_cast<std::size_t>(M::SoundType::refuse) + 1);
+constexpr std::size_t kCallerChannelKinds = static_cast<std::size_t>(M::SoundType::switch_sound) + 1;
+}  // namespace
+
 void AudioManager::PlaySound(SoundType type, Source source) {
     if (Prefs::GetInt(keys::Volume_Effects_set) != 1) return;
-    // Each kind has its fixed channel, whatever `source` says.
-    using M = AudioManager;
-    struct Cue {
-        std::string M::*clip;
-        engine::AudioSource* M::*channel;
-    };
-    static const Cue kCues[] = {
-        {&M::Click_sound, &M::DefSource},         {&M::winSound, &M::BonusSource},
-        {&M::full_bottle_sound, &M::BonusSource}, {&M::Rew_sound, &M::BonusSource},
-        {&M::add_bottle_sound, &M::BonusSource},  {&M::switch_sound, &M::BonusSource},
-    };
-    static_assert(std::size(kCues) == static_cast<std::size_t>(SoundType::switch_sound) + 1);
     const auto kind = static_cast<std::size_t>(type);
-    if (kind < std::size(kCues)) {
-        if (engine::AudioSource* fixed = this->*kCues[kind].channel) fixed->clip = this->*kCues[kind].clip;
+    if (kind >= std::size(kCues)) {
+        engine::Log::Warning("audio: no effect of kind " + std::to_string(kind));
+        return;
     }
+    const Cue& cue = kCues[kind];
+    if (kind >= kCallerChannelKinds) {
+        engine::AudioSource* own = this->*cue.channel;
+        if (!own) return;
+        if (type == SoundType::coin) {
+            const double now = world().time().unscaledTime;
+            if (now - lastCoin_ < kCoinGapSeconds) return;
+            lastCoin_ = now;
+        }
+        own->clip = this->*cue.clip;
+        own->Play();
+        return;
+    }
+    // Each of the six has its fixed channel's clip, whatever `source` says, and plays on `source`.
+    if (engine::AudioSource* fixed = this->*cue.channel) fixed->clip = this->*cue.clip;
     engine::AudioSource* channel = source == Source::def ? DefSource : BonusSource;
     if (!channel) return;
     // The click channel restarted with the same clip within one frame is heard once: a button whose own
@@ -118,11 +157,8 @@ void AudioManager::PlaySound(SoundType type, Source source) {
 }
 
 std::string AudioManager::EffectName(const std::string& clip) const {
-    const std::pair<const std::string*, const char*> kinds[] = {
-        {&Click_sound, "click_sound"}, {&winSound, "win_sound"},          {&full_bottle_sound, "full_bottle"},
-        {&Rew_sound, "rew_sound"},     {&add_bottle_sound, "add_bottle"}, {&switch_sound, "switch_sound"}};
-    for (const auto& [name, kind] : kinds)
-        if (*name == clip) return kind;
+    for (const Cue& cue : kCues)
+        if (this->*cue.clip == clip) return cue.name;
     return {};
 }
 

@@ -20,18 +20,29 @@ class AudioManager : public Singleton<AudioManager> {
         full_bottle = 2,
         rew_sound = 3,
         add_bottle = 4,
-        switch_sound = 5
+        switch_sound = 5,
+        // Each on a channel of its own, so that it cuts none of the six above.
+        coin = 6,      // one clink of a coin count-up, at most one a kCoinGapSeconds
+        reward = 7,    // the fanfare of a prize shown: the bonus card, a gift box, the wheel's prize
+        lift = 8,      // a bottle lifted
+        put_down = 9,  // a lifted bottle put back
+        refuse = 10    // a pour refused
     };
     enum class Source : std::int32_t { bonus = 0, def = 1 };
 
     static constexpr const char* kMusicChannel = "music";  // BG_AS in the sound log
     static constexpr float kMusicVolume = 0.17f;
     static constexpr float kLoweredMusicVolume = 0.1f;
+    // Clinks closer than this are dropped: a count-up steps every frame, and a clink a frame is a buzz.
+    static constexpr double kCoinGapSeconds = 0.06;
 
     // Scene set-up; made here (as children) when left unset.
     engine::AudioSource* BG_AS = nullptr;
     engine::AudioSource* DefSource = nullptr;
     engine::AudioSource* BonusSource = nullptr;
+    engine::AudioSource* CoinSource = nullptr;    // the coin clinks
+    engine::AudioSource* RewardSource = nullptr;  // the reward fanfare
+    engine::AudioSource* HandSource = nullptr;    // lift, put-down and refusal
     // Clip names the front end synthesises.
     std::string musicClip = "music:main";
     std::string winSound = "sound:win";
@@ -40,6 +51,11 @@ class AudioManager : public Singleton<AudioManager> {
     std::string Rew_sound = "sound:reward";
     std::string add_bottle_sound = "sound:add_bottle";
     std::string switch_sound = "sound:switch";
+    std::string coin_sound = "sound:coin";
+    std::string fanfare_sound = "sound:fanfare";
+    std::string lift_sound = "sound:lift";
+    std::string put_down_sound = "sound:put_down";
+    std::string refuse_sound = "sound:refuse";
 
     void Start() override;
     void PlaySound();
@@ -52,9 +68,11 @@ class AudioManager : public Singleton<AudioManager> {
     void SwitchEffects();
 
     // The effect of `type` on the channel every caller pairs it with (def for the click, bonus for the
-    // others), through the scene's audio service; nothing when there is none.
+    // other five above, its own channel for each later kind), through the scene's audio service; nothing
+    // when there is none.
     static void PlayEffect(SoundType type);
-    // The kind's name ("click_sound", "win_sound", ...) of one of the six effect clips; empty for any other.
+    // The kind's name ("click_sound", "win_sound", ..., "coin", "refuse") of an effect clip; empty for any
+    // other.
     std::string EffectName(const std::string& clip) const;
 
   protected:
@@ -68,7 +86,8 @@ class AudioManager : public Singleton<AudioManager> {
         std::uint64_t frame = UINT64_MAX;
         std::string clip;
     };
-    LastPlay lastClick_;  // on DefSource
+    LastPlay lastClick_;      // on DefSource
+    double lastCoin_ = -1e9;  // unscaled time of the last clink heard
 };
 
 }  // namespace decant::services::audio
