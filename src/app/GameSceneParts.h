@@ -65,6 +65,9 @@ void BuildGameSceneAdvice(GameSceneParts& parts);     // the board's searches, n
 void BuildGameSceneDaily(GameSceneParts& parts);      // the daily puzzle: its button, its game, its panel
 void BuildGameScenePuzzle(GameSceneParts& parts);     // a one-off puzzle from a code: its game, its panel
 
+// Loads the game scene afresh, through the scene loader's fade when there is one.
+void LoadGameScene(engine::World& world);
+
 // Checks a puzzle code and, when it passes, sets the session to play it (and loads the game scene into
 // `world` when given). Answers the failed check's one line, or nothing.
 std::string OpenPuzzle(PlaySession& session, const std::string& code, engine::World* world);

@@ -11,7 +11,6 @@
 #include "platform/engine/UiBuild.h"
 #include "platform/store/PrefStore.h"
 #include "shell/GameScManger.h"
-#include "shell/SceanLoader.h"
 
 namespace decant::app {
 
@@ -31,13 +30,6 @@ std::int32_t BoardHash(const std::string& code) {
     return static_cast<std::int32_t>(h & 0x7FFFFFFFu);
 }
 
-void LoadGameScene(engine::World& world) {
-    if (shell::SceanLoader* loader = shell::SceanLoader::Instance.get()) {
-        loader->LoadScene(kGameScene, shell::SceanLoader::LoadMode::Fade);
-    } else {
-        world.LoadScene(kGameScene);
-    }
-}
 }  // namespace
 
 std::string OpenPuzzle(PlaySession& session, const std::string& code, engine::World* world) {
