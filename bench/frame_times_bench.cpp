@@ -55,6 +55,7 @@ class DrawnGame {
         o.headless = true;
         o.scene = scene;
         o.dataDir = dir_.string();
+        o.sim = (fs::path(DECANT_SOURCE_DIR) / "data" / "sim.json").string();  // the workload has adverts
         o.windowWidth = kWidth;
         o.windowHeight = kHeight;
         std::string error;

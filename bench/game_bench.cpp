@@ -181,6 +181,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         options.command = "play";
         options.headless = true;
         options.dataDir = dir.string();
+        options.sim = (std::filesystem::path(DECANT_SOURCE_DIR) / "data" / "sim.json").string();
         state.ResumeTiming();
         std::string error;
         auto game = app::GameApp::Create(options, &error);

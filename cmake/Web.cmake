@@ -52,7 +52,9 @@ set_target_properties(decant_web PROPERTIES OUTPUT_NAME decant RUNTIME_OUTPUT_DI
 add_dependencies(decant_web decant_page_files)
 set_property(TARGET decant_web PROPERTY LINK_DEPENDS ${DECANT_PAGE_DATA_FILES} ${DECANT_PAGE_FONTS}/DejaVuSans.ttf
              ${DECANT_PAGE_FONTS}/DejaVuSans-Bold.ttf)
-target_link_options(decant_web PRIVATE
+# The link's own optimiser favours size (the code is compiled at -O3 all the same): the page is what a phone
+# downloads.
+target_link_options(decant_web PRIVATE -Os
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=4MB -sFORCE_FILESYSTEM=1
     -lidbfs.js -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString]
     -sEXPORTED_FUNCTIONS=[_main,_decant_web_state,_decant_web_locate,_decant_web_pouring,_decant_web_page_hidden]

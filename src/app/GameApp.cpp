@@ -182,8 +182,12 @@ GameApp::GameApp(Options options, levels::GameData data, SceneContext context, s
     // The simulated network fails its calls at random from the run's seed, unless its file pins one.
     if (!simConfig.adsSeed) simConfig.adsSeed = options_.seed;
     // The simulated services keep their records in the data folder too: not in one this run may not write.
+    // A player's run has no ad network unless --sim names one; the tester's driver always has the simulated
+    // one.
+    const sim::AdNetwork network =
+        options_.command == "play" && !options_.sim ? sim::AdNetwork::None : sim::AdNetwork::Simulated;
     sdks_ = sim::InstallSimulatedSdks(world_, simConfig,
-                                      folder.usable() ? context_.dataDir : std::filesystem::path());
+                                      folder.usable() ? context_.dataDir : std::filesystem::path(), network);
     // The store is flushed at most once a frame, after everything else the frame did.
     // A save that failed goes again first, so that it still lands before the preferences that name it.
     world_.onFrameEnd = [this] {

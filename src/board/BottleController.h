@@ -223,6 +223,10 @@ class BottleController : public engine::Component {
     int inflows_ = 0;  // pours into this bottle whose stream has not ended yet (their tilt is running)
     std::uint64_t flagsRaisedFrame_ = 0;
     bool flagsRaised_ = false;
+    // What the liquid's look was last filled from (LateUpdate).
+    const engine::Material* lookOf_ = nullptr;
+    const engine::SpriteRenderer* lookTo_ = nullptr;
+    std::uint64_t lookRevision_ = 0;
 };
 
 }  // namespace decant::board

@@ -170,7 +170,15 @@ void BottleController::UpdateSymbols() {
 void BottleController::LateUpdate() {
     UpdateSymbols();
     // Every write of the frame is in: the front end draws the liquid from this.
-    if (bottleMaskSR && ShaderMat) bottleMaskSR->liquid = LiquidLookOf(*ShaderMat);
+    // Filled again only when the material or the sprite changed: reading every parameter by name each frame
+    // was most of a headless frame.
+    if (bottleMaskSR && ShaderMat &&
+        (ShaderMat != lookOf_ || bottleMaskSR != lookTo_ || ShaderMat->revision() != lookRevision_)) {
+        bottleMaskSR->liquid = LiquidLookOf(*ShaderMat);
+        lookOf_ = ShaderMat;
+        lookTo_ = bottleMaskSR;
+        lookRevision_ = ShaderMat->revision();
+    }
     // A raised flag stays up through the drawing of the frame that raised it and is lowered in the next
     // frame's late step, so every flag lasts exactly one drawn frame wherever in the frame it was raised.
     if (!flagsRaised_ || !bottle_Animator || flagsRaisedFrame_ == engine::Time::frameCount()) return;

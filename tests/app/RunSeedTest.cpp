@@ -39,6 +39,8 @@ std::vector<std::string> BotRun(unsigned long long seed) {
     options.scene = kGameScene;
     options.dataDir = (dir.path() / "data").string();
     options.seed = seed;
+    // The simulated network's adverts and their draws are part of what must repeat.
+    options.sim = (std::filesystem::path(DECANT_SOURCE_DIR) / "data" / "sim.json").string();
     std::string error;
     auto game = GameApp::Create(options, &error);
     EXPECT_TRUE(game) << error;

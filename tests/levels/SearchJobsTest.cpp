@@ -52,12 +52,19 @@ TEST(SearchJobs, SlicedWorkAnswersInAFrameSetByItsSize) {
     EXPECT_FALSE(j.jobs->busy());
 }
 
+// Work that never ends by itself (a counted job of any size can end within a frame on a worker that runs
+// ahead of the frames).
+class Endless : public SearchWork {
+  public:
+    bool Advance(std::int64_t) override { return false; }
+};
+
 TEST(SearchJobs, ACancelledOrReplacedJobNeverAnswers) {
     for (const SearchMode mode : {SearchMode::Sliced, SearchMode::Worker}) {
         Jobs j;
         j.jobs->mode = mode;
         int first = 0, second = 0;
-        j.jobs->Start(std::make_unique<Counted>(1'000'000'000), [&](SearchWork&) { ++first; });
+        j.jobs->Start(std::make_unique<Endless>(), [&](SearchWork&) { ++first; });
         j.Frame();
         j.jobs->Start(std::make_unique<Counted>(10), [&](SearchWork&) { ++second; });
         for (int i = 0; i < 200 && second == 0; ++i) {
@@ -66,7 +73,7 @@ TEST(SearchJobs, ACancelledOrReplacedJobNeverAnswers) {
         }
         EXPECT_EQ(first, 0);
         EXPECT_EQ(second, 1);
-        j.jobs->Start(std::make_unique<Counted>(1'000'000'000), [&](SearchWork&) { ++first; });
+        j.jobs->Start(std::make_unique<Endless>(), [&](SearchWork&) { ++first; });
         j.jobs->Cancel();
         for (int i = 0; i < 5; ++i)
             j.Frame();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,11 +20,11 @@ class Material {
     explicit Material(std::string shader) : shader_(std::move(shader)) {}
     const std::string& shader() const { return shader_; }
 
-    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+    void SetFloat(const std::string& name, float v) { Set(floats_, name, v); }
     float GetFloat(const std::string& name) const;
-    void SetInt(const std::string& name, int v) { ints_[name] = v; }
+    void SetInt(const std::string& name, int v) { Set(ints_, name, v); }
     int GetInt(const std::string& name) const;
-    void SetColor(const std::string& name, Color c) { colors_[name] = c; }
+    void SetColor(const std::string& name, Color c) { Set(colors_, name, c); }
     Color GetColor(const std::string& name) const;
     bool HasFloat(const std::string& name) const { return floats_.count(name) != 0; }
     bool HasInt(const std::string& name) const { return ints_.count(name) != 0; }
@@ -31,9 +32,21 @@ class Material {
     const std::map<std::string, float>& floats() const { return floats_; }
     const std::map<std::string, int>& ints() const { return ints_; }
     const std::map<std::string, Color>& colors() const { return colors_; }
+    // Raised by every write that changes a value, so a reader can tell a changed material without reading it.
+    std::uint64_t revision() const { return revision_; }
 
   private:
+    template <typename T>
+    void Set(std::map<std::string, T>& values, const std::string& name, const T& v) {
+        auto [it, added] = values.try_emplace(name, v);
+        if (added || !(it->second == v)) {
+            it->second = v;
+            ++revision_;
+        }
+    }
+
     std::string shader_;
+    std::uint64_t revision_ = 0;
     std::map<std::string, float> floats_;
     std::map<std::string, int> ints_;
     std::map<std::string, Color> colors_;

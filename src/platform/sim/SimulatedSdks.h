@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/sdk/Sdks.h"
+#include "platform/sim/NoAdNetwork.h"
 #include "platform/sim/SimAds.h"
 #include "platform/sim/SimAnalytics.h"
 #include "platform/sim/SimConfig.h"
@@ -19,9 +20,14 @@ namespace decant::sim {
 // Every simulated SDK of one run, installed as the current SDKs (sdk::Installed()) for its lifetime. It
 // must not outlive the World it was made for. The network reachability of the configuration is applied
 // to the built-in headless device when that is the device in use.
+// A run without the simulated ad network (a player's run with none configured) installs NoAdNetwork as its
+// ads.
+enum class AdNetwork { Simulated, None };
+
 class SimulatedSdks {
   public:
-    SimulatedSdks(engine::World& world, SimConfig config, std::filesystem::path dataDir);
+    SimulatedSdks(engine::World& world, SimConfig config, std::filesystem::path dataDir,
+                  AdNetwork network = AdNetwork::Simulated);
     ~SimulatedSdks();
     SimulatedSdks(const SimulatedSdks&) = delete;
     SimulatedSdks& operator=(const SimulatedSdks&) = delete;
@@ -35,6 +41,7 @@ class SimulatedSdks {
 
     SimContext context;
     SimAds ads;
+    NoAdNetwork noAds;
     SimPrimaryAnalytics analytics;
     SimSocial social;
     SimSecondaryAnalytics secondary;
@@ -48,6 +55,7 @@ class SimulatedSdks {
 
 // Makes the simulated SDKs of a run and installs them. Keep the answer alive for the run.
 std::unique_ptr<SimulatedSdks> InstallSimulatedSdks(engine::World& world, const SimConfig& config,
-                                                    const std::filesystem::path& dataDir);
+                                                    const std::filesystem::path& dataDir,
+                                                    AdNetwork network = AdNetwork::Simulated);
 
 }  // namespace decant::sim
