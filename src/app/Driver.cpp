@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/BoardState.h"
+#include "app/GameSceneParts.h"
 #include "app/LevelVisit.h"
 #include "app/NameSuggestions.h"
 #include "app/PressAreas.h"
@@ -183,6 +184,7 @@ const Driver::Op Driver::kOps[] = {
     {"screenshot", &Driver::OpScreenshot},
     {"load_scene", &Driver::OpLoadScene},
     {"goto_level", &Driver::OpGotoLevel},
+    {"open_puzzle", &Driver::OpOpenPuzzle},
     {"push", &Driver::OpPush},
     {"quit", &Driver::OpQuit},
 };
@@ -387,6 +389,15 @@ json Driver::OpGotoLevel(const Command& c) {
     std::string error;
     if (!GoToLevel(app_, static_cast<int>(*level), panels, &error)) return Fail("goto_level: " + error);
     return {{"ok", true}, {"frame", app_.world().time().frameCount}, {"level", *level}};
+}
+
+json Driver::OpOpenPuzzle(const Command& c) {
+    auto code = TextArg(c.args, "code");
+    if (!code) return Fail("open_puzzle needs \"code\" (a puzzle code)");
+    const std::string why = OpenPuzzle(app_.session(), *code, &app_.world());
+    if (!why.empty()) return Fail("open_puzzle: " + why);
+    return {
+        {"ok", true}, {"frame", app_.world().time().frameCount}, {"puzzle_code", app_.session().puzzleCode}};
 }
 
 json Driver::OpPush(const Command& c) {

@@ -66,6 +66,7 @@ class Driver {
     nlohmann::json OpScreenshot(const Command& c);
     nlohmann::json OpLoadScene(const Command& c);
     nlohmann::json OpGotoLevel(const Command& c);
+    nlohmann::json OpOpenPuzzle(const Command& c);
     nlohmann::json OpPush(const Command& c);
     nlohmann::json OpQuit(const Command& c);
 

@@ -1,11 +1,15 @@
 #include "app/GameApp.h"
 #include "economy/WalletRange.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/BoardState.h"
+#include "app/GameSceneParts.h"
 #include "app/RunSeed.h"
 #include "app/StorageNotice.h"
+#include "common/PrefKeys.h"
+#include "levels/PuzzleCheck.h"
 #include "levels/play/PlayTracker.h"
 #include "platform/device/Device.h"
 #include "platform/device/Environment.h"
@@ -65,6 +69,17 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
         }
         simConfig = std::move(*read);
     }
+    // A puzzle code is checked before anything of the run starts: a bad one says which check failed.
+    std::optional<common::Puzzle> puzzle;
+    if (options.puzzle) {
+        auto checked = levels::CheckPuzzleCode(*options.puzzle);
+        if (auto* why = std::get_if<std::string>(&checked)) {
+            *error = *why;
+            if (exitCode) *exitCode = kExitBadData;
+            return nullptr;
+        }
+        puzzle = std::get<common::Puzzle>(std::move(checked));
+    }
     SceneContext context;
     store::ResolvedDataDir folder = store::ResolveDataDir(options.dataDir);
     context.dataDir = folder.path;
@@ -90,9 +105,11 @@ std::unique_ptr<GameApp> GameApp::Create(const Options& options, std::string* er
             engine::Log::Warning("data folder: " + lockError + "; playing on without the one-game lock");
             break;
     }
-    return std::unique_ptr<GameApp>(new GameApp(options, std::move(std::get<levels::GameData>(loaded)),
-                                                std::move(context), std::move(folder), std::move(lock),
-                                                std::move(simConfig)));
+    auto app = std::unique_ptr<GameApp>(new GameApp(options, std::move(std::get<levels::GameData>(loaded)),
+                                                    std::move(context), std::move(folder), std::move(lock),
+                                                    std::move(simConfig)));
+    if (puzzle) PlayPuzzle(app->session_, std::move(*puzzle), nullptr);
+    return app;
 }
 
 namespace {
@@ -243,7 +260,26 @@ nlohmann::json GameApp::State() {
                         {"objects", world_.liveObjectCount()},
                         {"sequences", world_.runningSequenceCount()}};
     DescribeBoard(world_, s);
+    s["puzzle_code"] = PuzzleCodeOfStart();
     return s;
+}
+
+nlohmann::json GameApp::PuzzleCodeOfStart() const {
+    if (world_.activeScene() != kGameScene) return nullptr;
+    std::string code;
+    if (session_.puzzle) {
+        code = session_.puzzleCode;
+    } else if (session_.daily) {
+        code = common::PuzzleCodeOf(*session_.daily, false);
+    } else if (!data_.levels.game_levels.empty()) {
+        // Clamped quietly: the level controller logs a stored number out of range already.
+        const int n = std::clamp(store::Prefs::GetInt(common::keys::current_Level_Index, 0), 1,
+                                 static_cast<int>(data_.levels.game_levels.size()));
+        code = common::PuzzleCodeOf(common::LevelByNumber(data_.levels.game_levels, n),
+                                    common::IsHiddenLevelNumber(n));
+    }
+    if (code.empty()) return nullptr;
+    return code;
 }
 
 }  // namespace decant::app

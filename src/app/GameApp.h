@@ -62,6 +62,9 @@ class GameApp {
 
     // The driver's `state` answer for the current frame.
     nlohmann::json State();
+    // The puzzle code of the game scene's starting board (a one-off puzzle's, the daily's, the level's);
+    // null outside the game scene or when the board has no code.
+    nlohmann::json PuzzleCodeOfStart() const;
     // The simulated SDKs of this run (the ad network, analytics receivers, remote config, push).
     sim::SimulatedSdks& sdks() { return *sdks_; }
 

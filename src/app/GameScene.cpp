@@ -89,6 +89,7 @@ void BuildGameScene(engine::World& world, const SceneContext& context) {
     BuildGameSceneTutorial(parts);
     BuildGameSceneAdvice(parts);
     BuildGameSceneDaily(parts);
+    BuildGameScenePuzzle(parts);
 }
 
 }  // namespace decant::app

@@ -39,14 +39,6 @@ std::optional<common::Level> MakeDailyCandidate(const levels::GameData& data, le
     return level;
 }
 
-void LoadGameScene(engine::World& world) {
-    if (shell::SceanLoader* loader = shell::SceanLoader::Instance.get()) {
-        loader->LoadScene(kGameScene, shell::SceanLoader::LoadMode::Fade);
-    } else {
-        world.LoadScene(kGameScene);
-    }
-}
-
 // The daily win panel: the coins, the streak and the strip of the last seven days.
 void BuildDailyPanel(engine::World& world, engine::Transform* panels, shell::DailyBehuvior* daily) {
     engine::GameObject* panel = UiObject(world, "DailyPanel", panels, {360, 640}, {720, 1280});
@@ -73,6 +65,14 @@ void BuildDailyPanel(engine::World& world, engine::Transform* panels, shell::Dai
 }
 }  // namespace
 
+void LoadGameScene(engine::World& world) {
+    if (shell::SceanLoader* loader = shell::SceanLoader::Instance.get()) {
+        loader->LoadScene(kGameScene, shell::SceanLoader::LoadMode::Fade);
+    } else {
+        world.LoadScene(kGameScene);
+    }
+}
+
 // The daily puzzle: in the main game its button; in the daily game the level controller plays the daily
 // board with its own save slot and win, and the controls that lead to other levels are put away.
 void BuildGameSceneDaily(GameSceneParts& parts) {
@@ -95,7 +95,8 @@ void BuildGameSceneDaily(GameSceneParts& parts) {
             dailyGame ? "icon:close" : "icon:daily");
     Label(world, "DailyLabel", &button->transform(), {x, kTopRowY + 26}, {90, 26},
           dailyGame ? "Leave" : "Daily", 20);
-    if (!session) {
+    // A one-off puzzle leads nowhere but back: no daily from it.
+    if (!session || session->puzzle) {
         button->gameObject()->SetActive(false);
         return;
     }

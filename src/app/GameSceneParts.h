@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/Scenes.h"
 #include "platform/engine/Camera.h"
@@ -62,5 +63,15 @@ void BuildGameSceneWheelShop(GameSceneParts& parts);  // prize wheel, cosmetics 
 void BuildGameSceneTutorial(GameSceneParts& parts);   // hint overlays of the first levels and the shop
 void BuildGameSceneAdvice(GameSceneParts& parts);     // the board's searches, no-win notice, hint, bests
 void BuildGameSceneDaily(GameSceneParts& parts);      // the daily puzzle: its button, its game, its panel
+void BuildGameScenePuzzle(GameSceneParts& parts);     // a one-off puzzle from a code: its game, its panel
+
+// Loads the game scene afresh, through the scene loader's fade when there is one.
+void LoadGameScene(engine::World& world);
+
+// Checks a puzzle code and, when it passes, sets the session to play it (and loads the game scene into
+// `world` when given). Answers the failed check's one line, or nothing.
+std::string OpenPuzzle(PlaySession& session, const std::string& code, engine::World* world);
+// The same for a puzzle already checked.
+void PlayPuzzle(PlaySession& session, common::Puzzle puzzle, engine::World* world);
 
 }  // namespace decant::app

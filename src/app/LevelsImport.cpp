@@ -1,5 +1,6 @@
-// `decant levels save --from FILE`: a hand-made level object stored in a catalogue, once the loader's rules
-// and the level rules pass and the solver has proven it, with the solver's solution and difficulty.
+// `decant levels save --from FILE`: a hand-made level object, or a puzzle code, stored in a catalogue, once
+// the loader's rules and the level rules pass and the solver has proven it, with the solver's solution and
+// difficulty.
 
 #include <ostream>
 #include <variant>
@@ -8,6 +9,7 @@
 #include "app/CatalogueBuilder.h"
 #include "app/LevelsCli.h"
 #include "app/LevelsCommand.h"
+#include "common/PuzzleCode.h"
 #include "platform/store/AtomicFile.h"
 
 namespace decant::app::cli {
@@ -29,12 +31,29 @@ int SaveFromFile(const LevelsOptions& o, std::ostream& out, std::ostream& err) {
         err << *o.from << ": /: expected a readable file holding one level object (" << why << ")\n";
         return 2;
     }
-    auto parsed = levels::ParseLevel(*text, *o.from);
-    if (auto* e = std::get_if<levels::LoadError>(&parsed)) {
-        err << e->ToString() << '\n';
-        return 2;
+    std::optional<common::Puzzle> puzzle;
+    const std::size_t first = text->find_first_not_of(" \t\r\n");
+    if (first != std::string::npos && (*text)[first] != '{') {
+        // Not a JSON object: the file holds a puzzle code.
+        const std::size_t last = text->find_last_not_of(" \t\r\n");
+        auto decoded = common::DecodePuzzle(std::string_view(*text).substr(first, last - first + 1));
+        if (auto* why = std::get_if<std::string>(&decoded)) {
+            err << *o.from << ": puzzle code: " << *why << '\n';
+            return 2;
+        }
+        puzzle = std::get<common::Puzzle>(std::move(decoded));
     }
-    common::Level level = std::get<common::Level>(std::move(parsed));
+    common::Level level;
+    if (puzzle) {
+        level = puzzle->level;
+    } else {
+        auto parsed = levels::ParseLevel(*text, *o.from);
+        if (auto* e = std::get_if<levels::LoadError>(&parsed)) {
+            err << e->ToString() << '\n';
+            return 2;
+        }
+        level = std::get<common::Level>(std::move(parsed));
+    }
     const int length = static_cast<int>(data->levels.game_levels.size());
     const int n = o.level.value_or(length + 1);
     if (n > length + 1) {
@@ -58,6 +77,9 @@ int SaveFromFile(const LevelsOptions& o, std::ostream& out, std::ostream& err) {
         err << "decant levels: a level that fails its checks is not saved\n";
         return 1;
     }
+    if (puzzle && puzzle->hidden != common::IsHiddenLevelNumber(n))
+        out << "level " << n << ": the code's hidden lower layers are not kept: the catalogue plays level "
+            << n << (puzzle->hidden ? " open" : " hidden") << " by its number\n";
     // Stored as the builder stores its levels: a hidden level's solution as the game plays it.
     StoreSolution(level, n, o.maxStates);
     if (!level.solution || !level.difficulty) {

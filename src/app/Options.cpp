@@ -16,7 +16,7 @@ constexpr const char* kPlayUsage =
     "decant play  [--headless] [--bot] [--levels-count N] [--screenshot PNG --frames N]\n"
     "                    [--state-out FILE] [--data-dir DIR] [--levels FILE] [--data DIR] [--sim FILE]\n"
     "                    [--seed N] [--scene N] [--step S] [--window WxH] [--renderer gl|software]\n"
-    "                    [--date YYYY-MM-DD] [--safe-area T,R,B,L]\n";
+    "                    [--date YYYY-MM-DD] [--safe-area T,R,B,L] [--puzzle CODE]\n";
 constexpr const char* kDriveUsage =
     "decant drive [the flags of play] [--record FILE | --replay FILE]\n"
     "                    one JSON command a line on standard input, one JSON answer a line (README's\n"
@@ -35,9 +35,9 @@ const std::string kAll = std::string("usage: ") + kPlayUsage + "       " + kDriv
 const char* const kUsage = kAll.c_str();
 
 const std::vector<std::string>& ReplayableFlags() {
-    static const std::vector<std::string> flags = {"--levels", "--data",     "--sim",
-                                                   "--scene",  "--step",     "--date",
-                                                   "--window", "--headless", "--safe-area"};
+    static const std::vector<std::string> flags = {"--levels",    "--data",  "--sim",    "--scene",
+                                                   "--step",      "--date",  "--window", "--headless",
+                                                   "--safe-area", "--puzzle"};
     return flags;
 }
 
@@ -121,6 +121,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             std::string why;
             if (!(o.date = levels::ParseDate(v, &why)))
                 return *error = "--date " + engine::Log::Printable(v) + " " + why, std::nullopt;
+        } else if (a == "--puzzle") {
+            if (!value(v)) return *error = "--puzzle needs a puzzle code", std::nullopt;
+            o.puzzle = v;
         } else if (a == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed))
                 return *error = "--seed needs a whole number", std::nullopt;

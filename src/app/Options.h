@@ -23,6 +23,7 @@ struct Options {
     bool help = false;                      // --help: the command's usage, exit 0
     std::vector<std::string> recordedArgs;  // drive's flags but --record, --data-dir and --seed, for a record
     std::optional<levels::CivilDate> date;  // --date: the local date the daily puzzle is made for
+    std::optional<std::string> puzzle;      // --puzzle: a puzzle code played as a one-off puzzle
     unsigned long long seed = 1;            // --seed: every random draw of the run comes from it
     bool seedFromClock = false;             // no --seed was given: the seed is the clock's, logged at start
     int scene = 0;

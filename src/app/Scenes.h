@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/PuzzleCode.h"
 #include "common/Scenes.h"
 #include "levels/DailyRecipe.h"
 #include "levels/DataLoader.h"
@@ -21,6 +22,9 @@ struct PlaySession {
     // Set while the game scenes play the daily puzzle: its board and its date.
     std::optional<common::Level> daily;
     levels::CivilDate dailyDate;
+    // Set while the game scenes play a one-off puzzle opened from a code: its board and its code.
+    std::optional<common::Puzzle> puzzle;
+    std::string puzzleCode;
     // The device's local date (a run may fix it); unbound: no daily puzzle.
     std::function<levels::CivilDate()> today;
 };

@@ -109,6 +109,15 @@ inline constexpr const char* Daily_Won_Mask = "Daily_Won_Mask";
 // int; 0 (local day number of the daily puzzle the save slot holds)
 inline constexpr const char* Daily_Day = "Daily_Day";
 
+// ---- A one-off puzzle opened from its code
+// int; 0 (the puzzle save slot holds a board in progress)
+inline constexpr const char* Puzzle_IsSave = "Puzzle_IsSave";
+// int; 0 (a hash of the code of the puzzle the save slot holds)
+inline constexpr const char* Puzzle_Board = "Puzzle_Board";
+// int; 0 and float; 0: finished pours and seconds of the puzzle in progress
+inline constexpr const char* Puzzle_Pours = "Puzzle_Pours";
+inline constexpr const char* Puzzle_Time = "Puzzle_Time";
+
 // ---- The level in progress, for its personal bests
 // int; 0 (finished pours so far; a back step does not take one back)
 inline constexpr const char* Play_Pours = "Play_Pours";
@@ -142,7 +151,7 @@ inline constexpr std::array<const char*, 3> PerRunKeys = {StartSpin, GetKey, Tim
 
 // Every key above, grouped as above.
 // clang-format off
-inline constexpr std::array<const char*, 55> AllKeys = {
+inline constexpr std::array<const char*, 59> AllKeys = {
     current_Level_Index, openLevels, lastlvlnewbutton, DataIsSave, current_tutorial_Index, Tutorial_Complete,
     Coins, last_coins, Bonus_0, Bonus_1, Bonus_2, Bonus_3, Filled, Filled_Gift, Next_Bonus, Next_Bonus_Gift,
     Setter, Setter_gift,
@@ -151,6 +160,7 @@ inline constexpr std::array<const char*, 55> AllKeys = {
     Timer, StartSpin, OpenSpinAgain,
     Audio_set, Volume_Effects_set, Vibr_Set, StartAppAudio, Rate, Warnings_Set, Symbols_set,
     Hints_Free, Daily_IsSave, Daily_Last_Won, Daily_Streak, Daily_Won_Mask, Daily_Day,
+    Puzzle_IsSave, Puzzle_Board, Puzzle_Pours, Puzzle_Time,
     Play_Pours, Play_Time, Daily_Pours, Daily_Time,
     GDRP, FirstLaunch, first_launch_interstitial, GetKey, token, Market};
 // clang-format on

@@ -12,6 +12,7 @@
 #include "../support/CommandRuns.h"
 #include "../support/ScratchDir.h"
 #include "app/LevelsCommand.h"
+#include "common/PuzzleCode.h"
 #include "levels/DataLoader.h"
 
 namespace decant::app {
@@ -83,6 +84,24 @@ TEST(LevelTools, SaveFromAFileStoresTheLevelProvenWithItsSolutionAndDifficulty) 
     EXPECT_EQ(levels::WriteLevelCatalogue({levels[0]}), levels::WriteLevelCatalogue(Shipped(1)));
 }
 
+TEST(LevelTools, SaveFromAFileHoldingAPuzzleCodeStoresItsBoard) {
+    TempDir dir;
+    const auto pack = dir / "pack.json", codeFile = dir / "code.txt";
+    Write(pack, levels::WriteLevelCatalogue(Shipped(30)));
+    const common::Level& source = Shipped(12)[11];
+    const std::string code = common::PuzzleCodeOf(source, true);
+    ASSERT_FALSE(code.empty());
+    Write(codeFile, "  " + code + "\n");
+    const CommandRun r =
+        Levels({"save", "--from", codeFile.string(), "--level", "31", "--catalogue", pack.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "hidden lower layers are not kept")) << r.out;
+    const auto levels = Catalogue(pack);
+    ASSERT_EQ(levels.size(), 31u);
+    EXPECT_EQ(common::PuzzleCodeOf(levels[30], true), code);
+    EXPECT_TRUE(levels[30].solution && levels[30].difficulty);
+}
+
 TEST(LevelTools, RefusedInputsSayWhyAndLeaveTheCatalogueAsItWas) {
     store::testing::LogCapture quiet;  // the award schedules reach beyond a small catalogue: only logged
     TempDir dir;
@@ -104,6 +123,7 @@ TEST(LevelTools, RefusedInputsSayWhyAndLeaveTheCatalogueAsItWas) {
         {"bottleColors": ["E53935FF", "43A047FF", "E53935FF", "43A047FF"], "numberOfColorsInBottle": 4},
         {"bottleColors": ["43A047FF", "E53935FF", "43A047FF", "E53935FF"], "numberOfColorsInBottle": 4}]})");
     const std::string good = file("good.json", level);
+    const std::string badCode = file("code.txt", "1ZZZ-ZZZZ\n");
     const std::string p = pack.string();
     const std::string recipe = file("recipe.json", R"({"planned_levels": 20, "levels": [
         {"colors": 4, "bottles": 6, "budget": "1/2/1", "seed": 1}, {"colors": 4, "bottles": 6, "budget": "1/2", "seed": 2}]})");
@@ -119,6 +139,7 @@ TEST(LevelTools, RefusedInputsSayWhyAndLeaveTheCatalogueAsItWas) {
     const Case cases[] = {
         {{"save", "--from", (dir / "none.json").string(), "--catalogue", p}, 2, "expected a readable file"},
         {{"save", "--from", torn, "--catalogue", p}, 2, "torn.json"},
+        {{"save", "--from", badCode, "--catalogue", p}, 2, "code.txt: puzzle code: checksum does not match"},
         {{"save", "--from", threeFile, "--catalogue", p},
          1,
          "three.json: /numberOfBottlesOnlevel: expected every liquid colour exactly 4 times, found 43A047 5"},

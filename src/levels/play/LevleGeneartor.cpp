@@ -81,8 +81,9 @@ int LevleGeneartor::getCurrentLevelIndex() const {
 }
 
 void LevleGeneartor::CheckHiddenLevel() {
-    // Hidden layers belong to catalogue levels by their number; a board played in place of one has none.
-    thisHidenLevel = !playLevel && IsHiddenLevelNumber(Prefs::GetInt(keys::current_Level_Index, 0));
+    // Hidden layers belong to catalogue levels by their number; a board played in place of one says itself.
+    thisHidenLevel =
+        playLevel ? playHidden : IsHiddenLevelNumber(Prefs::GetInt(keys::current_Level_Index, 0));
 }
 
 std::string LevleGeneartor::Picture(const std::string& kind, const std::string& name) {

@@ -62,7 +62,8 @@ class LevleGeneartor : public engine::Component, public board::LevelLink {
     const common::GeneralGameSettings* generalGameSettings = nullptr;
     const common::GameLevelSettings* levelSettings = nullptr;
     const common::Level* playLevel =
-        nullptr;  // played in place of the current catalogue level (the daily puzzle)
+        nullptr;  // played in place of the current catalogue level (the daily puzzle, a one-off puzzle)
+    bool playHidden = false;                          // playLevel's lower layers play hidden
     const char* saveFlag = common::keys::DataIsSave;  // the key that says the save file holds this board
     std::vector<engine::Color> TopBaseColor;
     engine::Template bottlePrefab;  // the chosen bottle style, set at start
