@@ -88,7 +88,7 @@ TEST(LevelTools, SaveFromAFileHoldingAPuzzleCodeStoresItsBoard) {
     TempDir dir;
     const auto pack = dir / "pack.json", codeFile = dir / "code.txt";
     Write(pack, levels::WriteLevelCatalogue(Shipped(30)));
-    const common::Level& source = Shipped(12)[11];
+    const common::Level source = Shipped(12)[11];
     const std::string code = common::PuzzleCodeOf(source, true);
     ASSERT_FALSE(code.empty());
     Write(codeFile, "  " + code + "\n");
