@@ -141,8 +141,8 @@ class BottleController : public engine::Component {
     // Corks it and counts it (full) or takes both away, with the cork, the effects and the tap area; no
     // completion effects run. The back step, the restyle and the save file's load put bottles back by it.
     void MarkFull(bool full);
-    // The effects of its completion step, which the board has run (the spec's is_ref_full without the
-    // rule): a newly completed bottle is corked and celebrated.
+    // The effects of its completion step, which the board has already decided and run: a newly completed
+    // bottle is corked and celebrated.
     void is_ref_full(core::Completion completion);
     // The completion step of the pour `serial` from this bottle has run: the pour lets go of its target.
     void LateFul(int serial, const BottleController* target);

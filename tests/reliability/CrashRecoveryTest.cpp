@@ -48,18 +48,12 @@ std::string ReadAll(const fs::path& p) {
 // The bot on the data folder: its argument list.
 std::vector<std::string> BotArgs(const fs::path& dataDir, int seed) {
     // With the simulated network, so that some kills land during adverts.
-    return {DECANT_BINARY,
-            "play",
-            "--headless",
-            "--bot",
-            "--scene",
-            "2",
-            "--data-dir",
-            dataDir.string(),
-            "--seed",
-            std::to_string(seed),
-            "--sim",
-            (fs::path(DECANT_SOURCE_DIR) / "data" / "sim.json").string()};
+    return {DECANT_BINARY, "play",
+            "--headless",  "--bot",
+            "--scene",     "2",
+            "--data-dir",  dataDir.string(),
+            "--seed",      std::to_string(seed),
+            "--sim",       (fs::path(DECANT_SOURCE_DIR) / "data" / "sim.json").string()};
 }
 
 // Starts the bot on the data folder and kills it with SIGKILL after `ms` milliseconds.
